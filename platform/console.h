@@ -1,0 +1,34 @@
+// The console: teletype output into video memory inside an output window, and line input.
+// Without a terminal each row the cursor leaves by a line end or a scroll is also written to
+// the host's standard output, so command-line runs print what a user would read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lb::platform::console {
+
+struct Window {      // 0-based screen cells, inclusive
+  int left = 0, top = 0, right = 79, bottom = 24;
+};
+
+void SetWindow(const Window& w);   // cursor moves to the window's top-left
+Window GetWindow();
+void ResetWindow();                // the whole screen
+
+void SetAttribute(std::uint8_t attr);   // attribute of written characters
+std::uint8_t Attribute();
+
+// CR to column 1, LF to the next row (scrolling the window on its last row), BS one left,
+// BEL rings; other bytes are written at the cursor, wrapping after the window's last column.
+void Write(std::string_view text);
+void WriteLine(std::string_view text = {});
+
+// Reads a line (echoed, ended by Enter, BkSp edits), at most max_len characters.
+std::string ReadLine(std::size_t max_len = 255);
+
+// Called at the end of a run: prints the cursor's row when the run wrote to it.
+void FlushPendingRow();
+
+}  // namespace lb::platform::console

@@ -1,0 +1,26 @@
+// Showing the screen to a person. On a terminal the video memory is drawn with code page 437
+// as Unicode and attributes as colours, only changed cells each time; keys are read in raw
+// mode. The terminal is put back however the run ends.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace lb::platform::display {
+
+// True when standard input and output are a terminal and LB_NOTERM is not set.
+bool TerminalWanted();
+
+void Start();       // raw mode, alternate screen; no-op without a terminal
+void Present();     // draw what changed since the last call
+void Stop();        // restore the terminal (also run at exit and on fatal signals)
+bool Active();
+
+// Terminal input decoded into key words; nullopt when no key arrives within timeout_ms.
+std::optional<std::uint16_t> ReadTerminalKey(int timeout_ms);
+
+// Optional snapshots (LB_SNAPSHOTS=DIR): the screen's characters and attributes, written as
+// DIR/NNNN.txt each time the program waits for a key.
+void Snapshot();
+
+}  // namespace lb::platform::display

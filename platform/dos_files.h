@@ -1,0 +1,48 @@
+// DOS file services by handle (interrupt 21h 3Ch-46h, 56h, 43h). Paths are DOS paths
+// ("C:\LB\X.DAT", "X.DAT", "..\Y"); every call resolves them on the machine's drives and
+// refuses names that are not DOS names. Results are DOS error codes (0 = success).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_error.h"
+
+namespace lb::platform::dos {
+
+using Handle = std::uint16_t;
+
+enum class OpenMode : std::uint8_t { Read = 0, Write = 1, ReadWrite = 2 };
+enum class SeekFrom : std::uint8_t { Start = 0, Current = 1, End = 2 };
+
+namespace attr {
+inline constexpr std::uint8_t kReadOnly = 0x01;
+inline constexpr std::uint8_t kHidden = 0x02;
+inline constexpr std::uint8_t kSystem = 0x04;
+inline constexpr std::uint8_t kVolume = 0x08;
+inline constexpr std::uint8_t kDirectory = 0x10;
+inline constexpr std::uint8_t kArchive = 0x20;
+}  // namespace attr
+
+// Handles 0-4 are the standard devices (CON input, CON output, error, AUX, PRN).
+ErrorCode CreateFile(std::string_view path, std::uint8_t attributes, Handle& handle);  // 3Ch
+ErrorCode OpenFile(std::string_view path, OpenMode mode, Handle& handle);               // 3Dh
+ErrorCode CloseFile(Handle handle);                                                     // 3Eh
+ErrorCode ReadFile(Handle handle, void* buffer, std::uint16_t count, std::uint16_t& done);   // 3Fh
+ErrorCode WriteFile(Handle handle, const void* buffer, std::uint16_t count,
+                    std::uint16_t& done);                                               // 40h
+ErrorCode DeleteFile(std::string_view path);                                            // 41h
+ErrorCode SeekFile(Handle handle, std::int32_t distance, SeekFrom from,
+                   std::uint32_t& position);                                            // 42h
+ErrorCode GetFileAttributes(std::string_view path, std::uint8_t& attributes);           // 4300h
+ErrorCode SetFileAttributes(std::string_view path, std::uint8_t attributes);            // 4301h
+ErrorCode RenameFile(std::string_view from, std::string_view to);                       // 56h
+// 4400h / 4401h: device information word of a handle (bit 7 set for a device, bit 5 raw).
+ErrorCode GetDeviceInfo(Handle handle, std::uint16_t& info);
+ErrorCode SetDeviceInfo(Handle handle, std::uint16_t info);
+
+// Closes every handle the run left open (program end).
+void CloseAllFiles();
+
+}  // namespace lb::platform::dos

@@ -1,0 +1,34 @@
+// The keyboard (interrupt 16h) and the DOS idle call (interrupt 28h). Keys come from a key
+// script (LB_KEYS or a file named by LB_KEYS_FILE) or, without one, from the terminal.
+// A scripted key is "pressed" only while the program waits for one: after a key has been
+// read, the next shows up when the program idles or blocks, so type-ahead flushes eat nothing.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace lb::platform::keyboard {
+
+using KeyWord = std::uint16_t;  // scan code << 8 | character; 0000h = Ctrl-Break
+
+// The script ran out while the program waited for a key; the run ends.
+struct ScriptExhausted : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+bool KeyAvailable();      // 16h/01h, does not consume
+KeyWord ReadKey();        // 16h/00h, waits
+void Idle();              // 28h: time passes, the terminal is redrawn, scripted keys arrive
+
+// Mouse button events from the script ("Click"), for the mouse driver.
+bool TakeMouseClick(int& col, int& row);
+
+// Sets up the key source for a run (script from the environment, else the terminal).
+void StartKeyboard();
+// Tests: replace the script.
+void SetScript(std::vector<KeyWord> keys);
+std::size_t ScriptRemaining();
+
+}  // namespace lb::platform::keyboard

@@ -1,0 +1,103 @@
+// The simulated PC as a whole: its settings (machine.cfg), its memory (memory.img), and the
+// folder that holds both. One machine is loaded per process.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/memory.h"
+
+namespace lb::platform {
+
+enum class DriveKind { None, Fixed, Floppy, RamDisk, Cartridge, Mapped };
+
+enum class FloppyFormat { F160K, F180K, F320K, F360K, F720K, F1200K, F1440K, F2880K };
+
+enum class DisketteState { None, Readable, Unreadable, WriteProtected };
+
+enum class AdapterKind { Monochrome, Hercules, Cga, Mcga, Ega, Vga };
+
+enum class PrinterState { Ready, OffLine, OutOfPaper, NotConnected };
+
+struct DriveConfig {
+  DriveKind kind = DriveKind::None;
+  std::filesystem::path host;         // the folder behind the drive's root
+  FloppyFormat format = FloppyFormat::F1440K;  // floppies only
+  DisketteState diskette = DisketteState::None;  // floppies only
+  std::string label;                  // volume label, up to 11 characters, "" = none
+  char mapped_to = 0;                 // Mapped: the host drive letter
+  std::string mapped_dir;             // Mapped: directory on that drive, e.g. "\GAMES"
+  std::optional<std::uint64_t> free_bytes;  // fixed free space for tests; else computed
+  std::string current_dir = "\\";     // current directory of the drive, "\" or "\DIR\SUB"
+};
+
+struct VideoConfig {
+  AdapterKind adapter = AdapterKind::Vga;
+  int columns = 80;
+  int rows = 25;
+  // Hercules card behaviour seen through its ports.
+  bool herc_retrace = true;      // status bit 7 toggles
+  bool herc_light_pen = true;    // light-pen latch responds
+  bool herc_graphics = false;    // the card is showing a graphics frame
+};
+
+struct ClockConfig {
+  bool fixed = false;            // fixed: every run starts at `start` and time moves only
+                                 // with waits and idle calls
+  std::string start = "2026-12-31 08:00:00";
+};
+
+struct MachineConfig {
+  std::array<DriveConfig, 26> drives{};  // index 0 = A:
+  char current_drive = 'C';
+  VideoConfig video;
+  bool mouse = false;
+  ClockConfig clock;
+  std::uint8_t dos_major = 6, dos_minor = 22;
+  int env_size = 512;                    // master environment, bytes
+  PrinterState lpt1 = PrinterState::Ready;
+  std::filesystem::path lpt1_file = "lpt1.out";  // relative to the machine folder
+  bool break_check = true;               // DOS break flag (function 33h)
+  std::uint32_t heap_limit = 0;          // 0 = the whole program block; else bytes of heap
+  std::uint16_t env_slack = 256;         // bytes a program's environment copy has spare
+  // Attributes of files and directories that differ from the default (20h for files, 10h for
+  // directories), keyed by the full upper-case DOS path ("C:\LB\TRAILMAP.DAT").
+  std::map<std::string, std::uint8_t> attributes;
+};
+
+// The whole state of one machine while a process works on it.
+struct Machine {
+  std::filesystem::path folder;
+  MachineConfig config;
+  Memory memory;
+};
+
+// The machine of this process. Valid between LoadMachine and SaveMachine/UnloadMachine.
+Machine& machine();
+inline Memory& mem() { return machine().memory; }
+
+// The folder named by --machine, LB_MACHINE, or ~/.local/share/lanternbrook/machine.
+std::filesystem::path DefaultMachineFolder();
+
+// Failure to load or save a machine, with a message that names the file and line.
+struct MachineError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Locks the folder (waiting for another run to finish), creates a new machine with the
+// defaults when the folder holds none, and loads it. Throws MachineError for a damaged one.
+void LoadMachine(const std::filesystem::path& folder);
+// Stores the state atomically and keeps the lock (a run may go on); UnloadMachine releases it.
+void SaveMachine();
+void UnloadMachine();
+
+// A new machine in `folder` with the defaults; `install_from` is the folder of the built
+// programs to link into C:\LB (empty: the folder of the running executable).
+void InitMachine(const std::filesystem::path& folder,
+                 const std::filesystem::path& install_from = {});
+
+}  // namespace lb::platform

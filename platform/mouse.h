@@ -1,0 +1,10 @@
+// The mouse driver (interrupt 33h), present or absent by the machine's setting.
+#pragma once
+
+namespace lb::platform::mouse {
+
+bool Reset();   // 0000h: true when a driver is installed
+void SetLimits(int min_col, int max_col, int min_row, int max_row);  // 0007h / 0008h, pixels
+bool ButtonPressed(int& col, int& row);  // 0005h: a press since the last call, text cells 1-based
+
+}  // namespace lb::platform::mouse

@@ -1,0 +1,48 @@
+// The video adapter: BIOS video state (kept in the BIOS data area, the one source of truth),
+// video memory, the cursor, the bell and the Hercules ports (interrupt 10h and port I/O).
+#pragma once
+
+#include <cstdint>
+
+#include "platform/machine.h"
+#include "platform/memory.h"
+
+namespace lb::platform::video {
+
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t attr = 0x07;
+  friend constexpr bool operator==(Cell, Cell) = default;
+};
+
+int Columns();               // 0040:004A
+int Rows();                  // 0040:0084 + 1
+std::uint8_t Mode();         // 0040:0049; 7 on monochrome and Hercules, 3 (or 1) on colour
+Segment VideoSegment();      // B000h for mode 7, B800h otherwise
+AdapterKind Adapter();       // what the machine's display combination answers
+
+// Sets a text mode with the given size, clears the screen and homes the cursor (00h / 1112h).
+void SetTextMode(std::uint8_t mode, int columns, int rows);
+
+// 0-based cell access in video memory, page 0. Out-of-screen positions are ignored / blank.
+Cell GetCell(int row, int col);
+void PutCell(int row, int col, Cell c);
+
+// 0-based cursor position (02h/03h) and shape (01h). A start line with bit 5 set hides it.
+int CursorRow();
+int CursorCol();
+void SetCursor(int row, int col);
+std::uint8_t CursorStartLine();
+std::uint8_t CursorEndLine();
+void SetCursorShape(std::uint8_t start_line, std::uint8_t end_line);
+bool CursorVisible();
+
+// Port I/O for the monochrome and Hercules ports (3B4h/3B5h CRTC, 3B8h mode, 3BAh status,
+// 3BFh configuration); other ports read FFh.
+std::uint8_t InPort(std::uint16_t port);
+void OutPort(std::uint16_t port, std::uint8_t value);
+
+void Bell();                 // BEL to the console; counted, and rung on a terminal
+int BellCount();             // bells since the run began
+
+}  // namespace lb::platform::video

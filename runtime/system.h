@@ -1,0 +1,64 @@
+// The run-time's system unit: the exit chain, halt, the exit code and error address, run-time
+// errors and their interception, and the program entry that ties a run to the machine.
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+
+#include "platform/memory.h"
+
+namespace lb::runtime {
+
+using ExitProcedure = void (*)();
+
+// Head of the exit chain. At termination the run-time takes the head, sets this to nullptr
+// and calls it, until it stays nullptr; a procedure continues the chain by putting back the
+// head it saved when it installed itself.
+inline ExitProcedure ExitChain = nullptr;
+inline std::uint16_t ProgramExitCode = 0;
+inline platform::FarPtr RunErrorAddress{};
+
+// Halt: unwinds to the program entry, which runs the exit chain.
+struct HaltSignal {};
+[[noreturn]] void EndProgram(std::uint16_t code);
+
+// The address of a run-time error raised at `where`: the same place gives the same address
+// in every run.
+platform::FarPtr ErrorAddressAt(const std::source_location& where);
+
+// Called in place of an operation that failed with a run-time error, when interception is on;
+// returns true to let the program go on after the operation.
+using RunErrorInterceptor = bool (*)();
+inline RunErrorInterceptor RunErrorHook = nullptr;
+
+// Raises run-time error `code`: sets ProgramExitCode and RunErrorAddress; when a hook is set
+// and this is not already inside it, calls it and returns when it answers true. Otherwise the
+// program halts and the "Runtime error N at SSSS:OOOO." line is written at the end.
+void RaiseRunError(std::uint16_t code,
+                   const std::source_location& where = std::source_location::current());
+
+// Integer division with the run-time's error 200 on a zero divisor (result 0 when the
+// program goes on).
+long CheckedDiv(long a, long b, const std::source_location& where = std::source_location::current());
+
+// Run-time error numbers used by the run-time itself.
+namespace rte {
+inline constexpr std::uint16_t kDiskReadError = 100;
+inline constexpr std::uint16_t kDiskWriteError = 101;
+inline constexpr std::uint16_t kFileNotAssigned = 102;
+inline constexpr std::uint16_t kFileNotOpen = 103;
+inline constexpr std::uint16_t kFileNotOpenForInput = 104;
+inline constexpr std::uint16_t kFileNotOpenForOutput = 105;
+inline constexpr std::uint16_t kInvalidNumericFormat = 106;
+inline constexpr std::uint16_t kDivisionByZero = 200;
+inline constexpr std::uint16_t kRangeCheck = 201;
+inline constexpr std::uint16_t kHeapOverflow = 203;
+inline constexpr std::uint16_t kInvalidPointer = 204;
+}  // namespace rte
+
+// Runs a program: begins the machine session, starts the run-time, calls main_block, runs the
+// exit chain and ends the session. Returns the host exit status (low 8 bits of the exit code,
+// or 124/125 when the machine could not run the program).
+int RunProgram(int argc, char** argv, const char* exe_name, void (*main_block)());
+
+}  // namespace lb::runtime
