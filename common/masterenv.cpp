@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/strings.h"
 #include "platform/dos_process.h"
 #include "platform/dos_system.h"
 #include "platform/guest.h"
@@ -26,13 +27,6 @@ constexpr std::uint32_t kAllocSlack = 31;
 
 Linear Base(std::uint16_t seg) {
   return Memory::Lin(seg, 0);
-}
-
-std::string UpperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return out;
 }
 
 std::uint16_t UsedBytesAt(Linear base) {
@@ -116,7 +110,7 @@ std::uint16_t EnvironmentFreeBytes(const EnvBlock& env) {
 }
 
 std::uint16_t FindEnvVariable(const EnvBlock& env, std::string& name) {
-  name = UpperAscii(name);
+  name = kit::UpperString(name);
   if (name.empty() || name.back() != '=') name.push_back('=');
   if (env.Segment == 0) return kNotFound;
   Linear base = Base(env.Segment);
@@ -234,7 +228,7 @@ bool PutProgramPath(const EnvBlock& env, std::string_view path) {
   if (env.Size < path.size() + used + 4) return false;
   Memory& m = mem();
   m.SetWord(base + used + 1, 1);
-  std::string upper = UpperAscii(path);
+  std::string upper = kit::UpperString(path);
   m.Write(base + used + 3, upper.data(), upper.size());
   m.SetByte(Linear(base + used + 3 + upper.size()), 0);
   return true;
