@@ -1,0 +1,234 @@
+#include "kit/keys.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "kit/screen.h"
+#include "platform/keyboard.h"
+#include "runtime/system.h"
+
+namespace lb::kit {
+
+namespace keyboard = platform::keyboard;
+
+namespace {
+
+// The second half of an extended key that ReadCharKey has handed out the first half of.
+std::optional<std::uint8_t> pending_scan;
+
+struct Binding {
+  std::array<KeyWord, kMaxKeySequence> keys{};
+  std::size_t length = 0;
+  Command command = cmd::None;
+  bool Matches(std::span<const KeyWord> seq) const {
+    return seq.size() == length && std::equal(seq.begin(), seq.end(), keys.begin());
+  }
+  bool StartsWith(std::span<const KeyWord> seq) const {
+    return seq.size() <= length && std::equal(seq.begin(), seq.end(), keys.begin());
+  }
+};
+
+struct KeyTable {
+  std::array<Binding, kKeyTableRoom> bindings{};
+  std::size_t used = 0;
+};
+
+std::array<KeyTable, kKeyUnits> tables;
+
+KeyTable& TableOf(KeyUnit unit) {
+  return tables[std::size_t(unit)];
+}
+
+struct DefaultBinding {
+  KeyWord key;
+  Command command;
+};
+
+constexpr DefaultBinding kMenuDefaults[] = {
+    {keys::Up, cmd::Up},
+    {keys::Down, cmd::Down},
+    {keys::Home, cmd::First},
+    {keys::End, cmd::Last},
+    {keys::Enter, cmd::MenuChosen},
+    {keys::Esc, cmd::MenuEscaped},
+    {keys::CtrlBreak, cmd::MenuEscaped},
+};
+constexpr DefaultBinding kPickDefaults[] = {
+    {keys::Up, cmd::Up},
+    {keys::Down, cmd::Down},
+    {keys::Left, cmd::CharLeft},
+    {keys::Right, cmd::CharRight},
+    {keys::PgUp, cmd::PageUp},
+    {keys::PgDn, cmd::PageDown},
+    {keys::Home, cmd::First},
+    {keys::End, cmd::Last},
+    {keys::Enter, cmd::PickPicked},
+    {keys::Esc, cmd::PickEscaped},
+    {keys::CtrlBreak, cmd::PickEscaped},
+};
+constexpr DefaultBinding kEditDefaults[] = {
+    {keys::Left, cmd::CharLeft},         {keys::Right, cmd::CharRight},
+    {keys::Home, cmd::LineStart},        {keys::End, cmd::LineEnd},
+    {keys::BackSpace, cmd::BackSpace},   {keys::Del, cmd::DeleteChar},
+    {keys::Ins, cmd::ToggleInsert},      {keys::CtrlLeft, cmd::WordLeft},
+    {keys::CtrlRight, cmd::WordRight},   {keys::CtrlEnd, cmd::DeleteToEnd},
+    {keys::Enter, cmd::EditAccept},      {keys::Esc, cmd::EditAbandon},
+    {keys::CtrlBreak, cmd::EditAbandon},
+};
+constexpr DefaultBinding kEntryDefaults[] = {
+    {keys::Left, cmd::CharLeft},          {keys::Right, cmd::CharRight},
+    {keys::Home, cmd::LineStart},         {keys::End, cmd::LineEnd},
+    {keys::BackSpace, cmd::BackSpace},    {keys::Del, cmd::DeleteChar},
+    {keys::Ins, cmd::ToggleInsert},       {keys::CtrlLeft, cmd::WordLeft},
+    {keys::CtrlRight, cmd::WordRight},    {keys::CtrlEnd, cmd::DeleteToEnd},
+    {keys::Down, cmd::NextField},         {keys::Tab, cmd::NextField},
+    {keys::Enter, cmd::NextField},        {keys::Up, cmd::PrevField},
+    {keys::ShiftTab, cmd::PrevField},     {keys::Esc, cmd::EntryAbandon},
+    {keys::CtrlBreak, cmd::EntryAbandon},
+};
+
+template <std::size_t N>
+void Load(KeyUnit unit, const DefaultBinding (&defaults)[N]) {
+  for (const auto& d : defaults) BindKeySequence(unit, {d.key}, d.command);
+}
+
+// Ctrl-Break with the kit's break check on ends the program, as Ctrl-C does under DOS.
+KeyWord CheckBreak(KeyWord k) {
+  if (k == keys::CtrlBreak && BreakCheckFlag) runtime::EndProgram(255);
+  return k;
+}
+
+KeyWord WaitRawKey() {
+  while (!keyboard::KeyAvailable()) keyboard::Idle();
+  return CheckBreak(keyboard::ReadKey());
+}
+
+}  // namespace
+
+bool KeyIsWaiting() {
+  return pending_scan.has_value() || keyboard::KeyAvailable();
+}
+
+KeyWord WaitKeyWord() {
+  pending_scan.reset();
+  return WaitRawKey();
+}
+
+std::uint8_t ReadCharKey() {
+  if (pending_scan) {
+    const std::uint8_t scan = *pending_scan;
+    pending_scan.reset();
+    return scan;
+  }
+  const KeyWord k = WaitRawKey();
+  const std::uint8_t ch = keys::CharOf(k);
+  if (ch == 0) pending_scan = keys::ScanOf(k);
+  return ch;
+}
+
+KeyWord WaitKeyOrButton() {
+  if (pending_scan) {
+    const KeyWord k = KeyWord(*pending_scan << 8);
+    pending_scan.reset();
+    return k;
+  }
+  // Button events are not enabled by any caller, so clicks are read and dropped.
+  int col = 0, row = 0;
+  while (!keyboard::KeyAvailable()) {
+    while (keyboard::TakeMouseClick(col, row)) {
+    }
+    keyboard::Idle();
+  }
+  return CheckBreak(keyboard::ReadKey());
+}
+
+bool BindKeySequence(KeyUnit unit, std::span<const KeyWord> seq, Command c) {
+  if (seq.empty() || seq.size() > kMaxKeySequence) return false;
+  KeyTable& t = TableOf(unit);
+  for (std::size_t i = 0; i < t.used; ++i) {
+    if (!t.bindings[i].Matches(seq)) continue;
+    if (c == cmd::None) {
+      std::move(t.bindings.begin() + long(i) + 1, t.bindings.begin() + long(t.used),
+                t.bindings.begin() + long(i));
+      --t.used;
+    } else {
+      t.bindings[i].command = c;
+    }
+    return true;
+  }
+  if (c == cmd::None || t.used == kKeyTableRoom) return false;
+  Binding& b = t.bindings[t.used++];
+  std::copy(seq.begin(), seq.end(), b.keys.begin());
+  b.length = seq.size();
+  b.command = c;
+  return true;
+}
+
+bool BindKeySequence(KeyUnit unit, std::initializer_list<KeyWord> seq, Command c) {
+  return BindKeySequence(unit, std::span<const KeyWord>(seq.begin(), seq.size()), c);
+}
+
+bool BindMenuKey(KeyWord k, Command c) {
+  return BindKeySequence(KeyUnit::Menu, {k}, c);
+}
+bool BindEntryKey(KeyWord k, Command c) {
+  return BindKeySequence(KeyUnit::Entry, {k}, c);
+}
+bool BindPickKey(KeyWord k, Command c) {
+  return BindKeySequence(KeyUnit::Pick, {k}, c);
+}
+bool BindEditKey(KeyWord k, Command c) {
+  return BindKeySequence(KeyUnit::Edit, {k}, c);
+}
+
+Command BoundCommand(KeyUnit unit, KeyWord k) {
+  const KeyTable& t = TableOf(unit);
+  const KeyWord seq[] = {k};
+  for (std::size_t i = 0; i < t.used; ++i) {
+    if (t.bindings[i].Matches(seq)) return t.bindings[i].command;
+  }
+  return cmd::None;
+}
+
+std::size_t KeyTableFreeRoom(KeyUnit unit) {
+  return kKeyTableRoom - TableOf(unit).used;
+}
+
+void ResetKeyTables() {
+  for (auto& t : tables) t = KeyTable{};
+  Load(KeyUnit::Menu, kMenuDefaults);
+  Load(KeyUnit::Pick, kPickDefaults);
+  Load(KeyUnit::Edit, kEditDefaults);
+  Load(KeyUnit::Entry, kEntryDefaults);
+}
+
+Command ReadCommand(KeyUnit unit, KeyReader reader, KeyWord& key) {
+  const KeyTable& t = TableOf(unit);
+  std::array<KeyWord, kMaxKeySequence> seq{};
+  std::size_t n = 0;
+  Command best = cmd::None;  // the longest bound sequence typed so far
+  while (true) {
+    key = reader();
+    seq[n++] = key;
+    const std::span<const KeyWord> typed(seq.data(), n);
+    bool longer = false;
+    for (std::size_t i = 0; i < t.used; ++i) {
+      const Binding& b = t.bindings[i];
+      if (b.Matches(typed)) {
+        best = b.command;
+      } else if (b.StartsWith(typed)) {
+        longer = true;
+      }
+    }
+    if (!longer || n == kMaxKeySequence) return best;
+  }
+}
+
+void StartKeyboardUnit() {
+  pending_scan.reset();
+  MenuKeyReader = EntryKeyReader = PickKeyReader = EditKeyReader = &WaitKeyWord;
+  ResetKeyTables();
+}
+
+}  // namespace lb::kit

@@ -1,0 +1,242 @@
+#include "kit/screen.h"
+
+#include <algorithm>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/dos_system.h"
+#include "platform/machine.h"
+#include "platform/video.h"
+
+namespace lb::kit {
+
+namespace video = platform::video;
+namespace console = platform::console;
+
+ConsoleAttribute::operator Attr() const {
+  return console::Attribute();
+}
+
+ConsoleAttribute& ConsoleAttribute::operator=(Attr a) {
+  console::SetAttribute(a);
+  return *this;
+}
+
+namespace {
+
+std::int8_t DetectedAdapterKind() {
+  switch (video::Adapter()) {
+    case platform::AdapterKind::Monochrome:
+    case platform::AdapterKind::Hercules:
+      return 0;
+    case platform::AdapterKind::Cga:
+      return 1;
+    case platform::AdapterKind::Mcga:
+      return 2;
+    case platform::AdapterKind::Ega:
+      return 3;
+    case platform::AdapterKind::Vga:
+      return 4;
+  }
+  return 4;
+}
+
+// Linear cell index of a 1-based screen position; column 0 is the cell before column 1.
+long CellIndex(int row, int col) {
+  return long(row - 1) * ScreenColumns + (col - 1);
+}
+
+bool IndexOnScreen(long i) {
+  return i >= 0 && i < long(ScreenColumns) * ScreenRows;
+}
+
+void PutCellIndex(long i, Cell c) {
+  if (IndexOnScreen(i)) video::PutCell(int(i / ScreenColumns), int(i % ScreenColumns), c);
+}
+
+Cell GetCellIndex(long i) {
+  if (!IndexOnScreen(i)) return Cell{' ', 0x07};
+  return video::GetCell(int(i / ScreenColumns), int(i % ScreenColumns));
+}
+
+}  // namespace
+
+void RefreshVideoState() {
+  ScreenColumns = video::Columns();
+  ScreenRows = video::Rows();
+  switch (ForcedAdapterKind) {
+    case 0:
+    case 1:
+      DisplayAdapterKind = video::Mode() == 7 ? 0 : 1;
+      break;
+    case 2:
+    case 3:
+    case 4:
+      DisplayAdapterKind = std::int8_t(ForcedAdapterKind);
+      break;
+    default:
+      DisplayAdapterKind = DetectedAdapterKind();
+      break;
+  }
+  // A shadow buffer comes from a multitasker; this machine runs none, so video memory is
+  // written directly whatever ShadowBufferFlag says.
+}
+
+void ResetToBaseAttribute() {
+  ActiveTextAttribute = BaseTextAttribute;
+}
+
+// The Hercules tests read the monochrome ports as a program on the PC would.
+bool HasMonoRetraceCard() {
+  const std::uint8_t first = video::InPort(0x3BA) & 0x80;
+  for (int i = 0; i < 0x8000; ++i) {
+    if ((video::InPort(0x3BA) & 0x80) != first) return true;
+  }
+  return false;
+}
+
+bool MonoLightPenLatchWorks() {
+  // Clear the latch, read the CRTC light-pen registers, set the latch, read them again.
+  auto read_pen = [] {
+    video::OutPort(0x3B4, 0x10);
+    const int high = video::InPort(0x3B5);
+    video::OutPort(0x3B4, 0x11);
+    return (high << 8) | video::InPort(0x3B5);
+  };
+  video::OutPort(0x3BB, 0);  // clear latch
+  const int before = read_pen();
+  video::OutPort(0x3B9, 0);  // set latch
+  const int after = read_pen();
+  video::OutPort(0x3BB, 0);
+  return before != after;
+}
+
+bool MonoCardInGraphics() {
+  // Bit 0 of the status port reads 1 outside the visible text lines; a card showing a
+  // graphics frame keeps its configuration's graphics bit, which the status port reports in
+  // bit 1 on this machine's card.
+  return (video::InPort(0x3BA) & 0x02) != 0;
+}
+
+void SwitchHerculesMode() {
+  video::OutPort(0x3BF, 0x00);  // configuration: text only, first page
+  video::OutPort(0x3B8, 0x28);  // mode control: text, video on, blink
+}
+
+void CursorHide() {
+  video::SetCursorShape(std::uint8_t(video::CursorStartLine() | 0x20), video::CursorEndLine());
+}
+
+void CursorUnderline() {
+  if (video::Mode() == 7) {
+    video::SetCursorShape(11, 12);
+  } else {
+    video::SetCursorShape(6, 7);
+  }
+}
+
+void PlaceCursorInWindow(int row, int col) {
+  const auto w = console::GetWindow();
+  video::SetCursor(w.top + row - 1, w.left + col - 1);
+}
+
+void PlaceCursorOnScreen(int row, int col) {
+  video::SetCursor(row - 1, col - 1);
+}
+
+int CursorRowInWindow() {
+  return video::CursorRow() - console::GetWindow().top + 1;
+}
+int CursorColInWindow() {
+  return video::CursorCol() - console::GetWindow().left + 1;
+}
+int CursorRowOnScreen() {
+  return video::CursorRow() + 1;
+}
+int CursorColOnScreen() {
+  return video::CursorCol() + 1;
+}
+
+void PutTextAt(std::string_view text, int row, int col, Attr attr) {
+  long i = CellIndex(row, col);
+  for (char ch : text) PutCellIndex(i++, Cell{std::uint8_t(ch), attr});
+}
+
+void PutTextInWindow(std::string_view text, int row, int col, Attr attr) {
+  const auto w = console::GetWindow();
+  PutTextAt(text, w.top + row, w.left + col, attr);
+}
+
+void PutTextCentered(int row, std::string_view text, Attr attr, Coords rowIn) {
+  const int col = ScreenColumns / 2 - int(text.size()) / 2 + 1;
+  const int screen_row = rowIn == Coords::Window ? console::GetWindow().top + row : row;
+  PutTextAt(text, screen_row, col, attr);
+}
+
+std::string GetTextAt(int row, int col, int count) {
+  std::string out;
+  long i = CellIndex(row, col);
+  for (int n = 0; n < count; ++n) out.push_back(char(GetCellIndex(i++).ch));
+  return out;
+}
+
+Cell GetCellAt(int row, int col) {
+  return GetCellIndex(CellIndex(row, col));
+}
+
+void PutCellAt(int row, int col, Cell c) {
+  PutCellIndex(CellIndex(row, col), c);
+}
+
+void SaveScreenRect(const Rect& r, std::span<Cell> into) {
+  std::size_t k = 0;
+  for (int y = r.y1; y <= r.y2; ++y) {
+    for (int x = r.x1; x <= r.x2; ++x, ++k) {
+      if (k >= into.size()) return;
+      if (y >= 1 && y <= ScreenRows && x >= 1 && x <= ScreenColumns) into[k] = GetCellAt(y, x);
+    }
+  }
+}
+
+void RestoreScreenRect(const Rect& r, std::span<const Cell> from) {
+  std::size_t k = 0;
+  for (int y = r.y1; y <= r.y2; ++y) {
+    for (int x = r.x1; x <= r.x2; ++x, ++k) {
+      if (k >= from.size()) return;
+      if (y >= 1 && y <= ScreenRows && x >= 1 && x <= ScreenColumns) PutCellAt(y, x, from[k]);
+    }
+  }
+}
+
+void ConsoleWrite(std::string_view text) {
+  console::Write(text);
+}
+void ConsoleWriteLn(std::string_view text) {
+  console::WriteLine(text);
+}
+std::string ConsoleReadLn(std::size_t max_len) {
+  return console::ReadLine(max_len);
+}
+
+void PauseMs(unsigned ms) {
+  platform::clock::PauseMs(ms);
+}
+
+void StartScreenUnit(bool keep_dos_break) {
+  ForcedAdapterKind = 0xFF;
+  ShadowBufferFlag = false;
+  MonoColorMapFlag = false;
+  BreakCheckFlag = true;
+  WindowFailureCode = 0;
+  RefreshVideoState();
+  if (!keep_dos_break) platform::dos::SetBreakFlag(false);
+  // The whole screen is the output window; the cursor stays where the last program left it.
+  const int row = video::CursorRow(), col = video::CursorCol();
+  console::SetWindow(console::Window{0, 0, ScreenColumns - 1, ScreenRows - 1});
+  video::SetCursor(row, col);
+  const Attr found = video::GetCell(row, col).attr;
+  ActiveTextAttribute = found;
+  BaseTextAttribute = found;
+}
+
+}  // namespace lb::kit

@@ -1,0 +1,89 @@
+// The kit's screen unit: screen size and adapter, text attributes, the cursor, direct
+// video reads and writes, the console (the current output window), pauses and the Ctrl-Break
+// setting. The kit writes only into video memory; the current output window and the
+// attribute of console output are the platform console's, so run-time output and the kit
+// share them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "kit/types.h"
+
+namespace lb::kit {
+
+// A name for the console's attribute: reading and writing it reads and writes the attribute
+// that console output (the kit's and the run-time's) is written in.
+struct ConsoleAttribute {
+  operator Attr() const;  // NOLINT: used as a plain byte
+  ConsoleAttribute& operator=(Attr a);
+  ConsoleAttribute& operator=(const ConsoleAttribute& other) { return *this = Attr(other); }
+};
+
+inline int ScreenColumns = 80;
+inline int ScreenRows = 25;
+inline ConsoleAttribute ActiveTextAttribute;
+inline Attr BaseTextAttribute = 0x07;
+// 0 monochrome or Hercules, 1 CGA, 2 MCGA, 3 EGA, 4 VGA, 5 PGC
+inline std::int8_t DisplayAdapterKind = 4;
+inline std::uint8_t ForcedAdapterKind = 0xFF;  // 0..4 force a kind; anything else detects
+inline bool ShadowBufferFlag = false;
+inline bool MonoColorMapFlag = false;       // attributes are stored as given either way
+inline bool BreakCheckFlag = true;          // on: Ctrl-Break read by the kit ends the program
+inline std::int16_t WindowFailureCode = 0;  // never changed by the kit
+
+// Re-reads the BIOS video mode, the screen size and the adapter kind, applying
+// ForcedAdapterKind.
+void RefreshVideoState();
+void ResetToBaseAttribute();  // ActiveTextAttribute := BaseTextAttribute
+
+// Hercules card tests on the monochrome ports.
+bool HasMonoRetraceCard();
+bool MonoLightPenLatchWorks();
+bool MonoCardInGraphics();
+void SwitchHerculesMode();  // text mode, first page
+
+// Cursor. Screen positions count from 1; window positions from 1 inside the current window.
+void CursorHide();
+void CursorUnderline();
+void PlaceCursorInWindow(int row, int col);
+void PlaceCursorOnScreen(int row, int col);
+int CursorRowInWindow();
+int CursorColInWindow();
+int CursorRowOnScreen();
+int CursorColOnScreen();
+
+// Direct video. The cursor does not move. Texts run on through consecutive cells of video
+// memory (past a row's end onto the next row; column 0 is the last cell of the row before)
+// and are clipped only at the ends of the screen buffer.
+void PutTextAt(std::string_view text, int row, int col, Attr attr);
+// Window coordinates of the current window, not clipped to the window.
+void PutTextInWindow(std::string_view text, int row, int col, Attr attr);
+// First column ScreenColumns div 2 - length div 2 + 1; the row counts as `rowIn` says.
+void PutTextCentered(int row, std::string_view text, Attr attr, Coords rowIn = Coords::Window);
+// Characters only; cells outside the screen read as blanks.
+std::string GetTextAt(int row, int col, int count);
+Cell GetCellAt(int row, int col);
+void PutCellAt(int row, int col, Cell c);
+
+// Copies the cells of a screen rectangle, row by row, into or out of a caller's buffer of
+// at least Width() x Height() cells. Cells outside the screen are skipped.
+void SaveScreenRect(const Rect& r, std::span<Cell> into);
+void RestoreScreenRect(const Rect& r, std::span<const Cell> from);
+
+// The console: text at the cursor in ActiveTextAttribute inside the current window; CR, LF
+// and BEL are understood; a full row wraps at once; the last row scrolls.
+void ConsoleWrite(std::string_view text);
+void ConsoleWriteLn(std::string_view text = {});
+std::string ConsoleReadLn(std::size_t max_len = 255);  // echoed, ended by Enter
+
+void PauseMs(unsigned ms);
+
+// Start section of the screen unit: reads the video state, switches DOS break checking off
+// unless `keep_dos_break`, and takes the attribute found on screen at the cursor as
+// ActiveTextAttribute and BaseTextAttribute.
+void StartScreenUnit(bool keep_dos_break);
+
+}  // namespace lb::kit

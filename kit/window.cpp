@@ -1,0 +1,322 @@
+#include "kit/window.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "kit/screen.h"
+#include "platform/console.h"
+#include "platform/video.h"
+#include "runtime/heap.h"
+
+namespace lb::kit {
+
+namespace console = platform::console;
+namespace video = platform::video;
+
+namespace {
+
+// Bottom first. Layers are owned by their windows, menus and pick lists.
+std::vector<ScreenLayer*> layer_stack;
+
+// The record a window takes in the heap besides its saved cells.
+constexpr std::uint32_t kWindowRecordBytes = 48;
+
+bool OnScreen(int row, int col) {
+  return row >= 1 && row <= ScreenRows && col >= 1 && col <= ScreenColumns;
+}
+
+bool Contains(const Rect& r, int row, int col) {
+  return col >= r.x1 && col <= r.x2 && row >= r.y1 && row <= r.y2;
+}
+
+Rect ClipToScreen(Rect r) {
+  r.x1 = std::max(r.x1, 1);
+  r.y1 = std::max(r.y1, 1);
+  r.x2 = std::min(r.x2, ScreenColumns);
+  r.y2 = std::min(r.y2, ScreenRows);
+  return r;
+}
+
+std::uint32_t CellBytes(const Rect& r) {
+  if (r.x2 < r.x1 || r.y2 < r.y1) return 0;
+  return std::uint32_t(r.Width()) * std::uint32_t(r.Height()) * 2;
+}
+
+std::uint8_t* CellSlot(const platform::FarPtr block, const Rect& r, int row, int col) {
+  return runtime::HostPointer(block) + (std::size_t(row - r.y1) * r.Width() + (col - r.x1)) * 2;
+}
+
+void SaveCells(const Rect& r, platform::FarPtr block) {
+  for (int y = r.y1; y <= r.y2; ++y) {
+    for (int x = r.x1; x <= r.x2; ++x) {
+      const Cell c = GetCellAt(y, x);
+      std::uint8_t* p = CellSlot(block, r, y, x);
+      p[0] = c.ch;
+      p[1] = c.attr;
+    }
+  }
+}
+
+Cell SavedCell(const Rect& r, platform::FarPtr block, int row, int col) {
+  const std::uint8_t* p = CellSlot(block, r, row, col);
+  return Cell{p[0], p[1]};
+}
+
+bool Allocate(std::uint32_t bytes, platform::FarPtr& at) {
+  if (bytes == 0) {
+    at = {};
+    return true;
+  }
+  at = runtime::TryGetMem(bytes);
+  return !at.IsNil();
+}
+
+void Release(platform::FarPtr& at, std::uint32_t& bytes) {
+  if (!at.IsNil() && bytes != 0) runtime::FreeMem(at, bytes);
+  at = {};
+  bytes = 0;
+}
+
+void PutClipped(int row, int col, Cell c) {
+  if (OnScreen(row, col)) PutCellAt(row, col, c);
+}
+
+Rect Interior(const TextWindow& w) {
+  Rect r = w.spec.corners;
+  if (w.spec.framed) r = Rect{r.x1 + 1, r.y1 + 1, r.x2 - 1, r.y2 - 1};
+  return r;
+}
+
+}  // namespace
+
+ScreenLayer::~ScreenLayer() {
+  // The machine may be gone by now: only forget the layer.
+  std::erase(layer_stack, this);
+}
+
+bool PushLayer(ScreenLayer& layer) {
+  if (layer.on_stack) return true;
+  layer.rect = ClipToScreen(layer.rect);
+  const std::uint32_t bytes = CellBytes(layer.rect);
+  if (!Allocate(bytes, layer.saved)) return false;
+  layer.saved_bytes = bytes;
+  if (bytes != 0) SaveCells(layer.rect, layer.saved);
+  if (layer.takes_output) layer.output = CurrentOutputState();
+  layer.on_stack = true;
+  layer_stack.push_back(&layer);
+  return true;
+}
+
+void RemoveLayer(ScreenLayer& layer) {
+  if (!layer.on_stack) return;
+  const auto at = std::find(layer_stack.begin(), layer_stack.end(), &layer);
+  const std::size_t index = std::size_t(at - layer_stack.begin());
+  const Rect& r = layer.rect;
+  if (layer.saved_bytes != 0) {
+    for (int y = r.y1; y <= r.y2; ++y) {
+      for (int x = r.x1; x <= r.x2; ++x) {
+        const Cell beneath = SavedCell(r, layer.saved, y, x);
+        // A layer above that covers the cell holds what it hides: that is now `beneath`.
+        ScreenLayer* cover = nullptr;
+        for (std::size_t j = index + 1; j < layer_stack.size() && !cover; ++j) {
+          if (layer_stack[j]->saved_bytes != 0 && Contains(layer_stack[j]->rect, y, x)) {
+            cover = layer_stack[j];
+          }
+        }
+        if (cover) {
+          std::uint8_t* p = CellSlot(cover->saved, cover->rect, y, x);
+          p[0] = beneath.ch;
+          p[1] = beneath.attr;
+        } else {
+          PutCellAt(y, x, beneath);
+        }
+      }
+    }
+  }
+  if (layer.takes_output) {
+    ScreenLayer* heir = nullptr;
+    for (std::size_t j = index + 1; j < layer_stack.size() && !heir; ++j) {
+      if (layer_stack[j]->takes_output) heir = layer_stack[j];
+    }
+    if (heir) {
+      heir->output = layer.output;
+    } else {
+      SetOutputState(layer.output);
+    }
+  }
+  layer_stack.erase(layer_stack.begin() + long(index));
+  layer.on_stack = false;
+  Release(layer.saved, layer.saved_bytes);
+}
+
+int LayerCount() {
+  return int(layer_stack.size());
+}
+
+OutputState CurrentOutputState() {
+  OutputState s;
+  s.window = console::GetWindow();
+  s.cursor_row = video::CursorRow();
+  s.cursor_col = video::CursorCol();
+  s.cursor_start = video::CursorStartLine();
+  s.cursor_end = video::CursorEndLine();
+  s.attr = ActiveTextAttribute;
+  return s;
+}
+
+void SetOutputState(const OutputState& s) {
+  console::SetWindow(s.window);
+  video::SetCursor(s.cursor_row, s.cursor_col);
+  video::SetCursorShape(s.cursor_start, s.cursor_end);
+  ActiveTextAttribute = s.attr;
+}
+
+void SetFrameGlyphs(const FrameGlyphSet& glyphs) {
+  WindowFrameGlyphs = glyphs;
+}
+
+bool DefineTextWindow(WindowHandle& w, const WindowSpec& spec) {
+  DestroyTextWindow(w);
+  auto made = std::make_unique<TextWindow>();
+  made->spec = spec;
+  made->glyphs = WindowFrameGlyphs;
+  made->record_bytes = kWindowRecordBytes + std::uint32_t(spec.header_text.size());
+  if (!Allocate(made->record_bytes, made->record)) return false;
+  made->layer.takes_output = true;
+  w = std::move(made);
+  return true;
+}
+
+bool DefineTextWindow(WindowHandle& w, int x1, int y1, int x2, int y2, bool framed,
+                      bool clear_when_shown, bool keep_contents, Attr window_attr, Attr frame_attr,
+                      Attr header_attr, std::string_view header) {
+  WindowSpec spec;
+  spec.corners = Rect{x1, y1, x2, y2};
+  spec.framed = framed;
+  spec.clear_when_shown = clear_when_shown;
+  spec.keep_contents = keep_contents;
+  spec.window = window_attr;
+  spec.frame = frame_attr;
+  spec.header = header_attr;
+  spec.header_text = std::string(header);
+  return DefineTextWindow(w, spec);
+}
+
+bool ShowTextWindow(TextWindow& w) {
+  if (w.shown) return true;
+  w.layer.rect = w.spec.corners;
+  if (!PushLayer(w.layer)) return false;
+  w.shown = true;
+  const Rect inside = Interior(w);
+  if (w.has_contents) {
+    for (int y = w.layer.rect.y1; y <= w.layer.rect.y2; ++y) {
+      for (int x = w.layer.rect.x1; x <= w.layer.rect.x2; ++x) {
+        PutCellAt(y, x, SavedCell(w.layer.rect, w.contents, y, x));
+      }
+    }
+    Release(w.contents, w.contents_bytes);
+    w.has_contents = false;
+  } else {
+    if (w.spec.framed) {
+      DrawFrame(w.spec.corners, w.glyphs, w.spec.frame, w.spec.header_text, w.spec.header);
+    }
+    if (w.spec.clear_when_shown) FillRect(inside, Cell{' ', w.spec.window});
+  }
+  // An interior without cells still gets an output window of one cell.
+  console::Window out{inside.x1 - 1, inside.y1 - 1, std::max(inside.x1, inside.x2) - 1,
+                      std::max(inside.y1, inside.y2) - 1};
+  console::SetWindow(out);
+  ActiveTextAttribute = w.spec.window;
+  video::SetCursor(out.top, out.left);
+  return true;
+}
+
+bool ShowTextWindow(WindowHandle& w) {
+  return w && ShowTextWindow(*w);
+}
+
+bool HideTextWindow(TextWindow& w) {
+  if (!w.shown) return true;
+  if (w.spec.keep_contents) {
+    const Rect& r = w.layer.rect;
+    const std::uint32_t bytes = CellBytes(r);
+    if (!Allocate(bytes, w.contents)) return false;
+    w.contents_bytes = bytes;
+    if (bytes != 0) SaveCells(r, w.contents);
+    w.has_contents = true;
+  }
+  RemoveLayer(w.layer);
+  w.shown = false;
+  return true;
+}
+
+void DestroyTextWindow(WindowHandle& w) {
+  if (!w) return;
+  if (w->shown) RemoveLayer(w->layer);
+  Release(w->contents, w->contents_bytes);
+  Release(w->record, w->record_bytes);
+  w.reset();
+}
+
+void BlankWindow() {
+  const auto win = console::GetWindow();
+  FillRect(Rect{win.left + 1, win.top + 1, win.right + 1, win.bottom + 1},
+           Cell{FillGlyph, ActiveTextAttribute});
+  FillGlyph = ' ';
+  video::SetCursor(win.top, win.left);
+}
+
+WindowEdge WindowTopLeft() {
+  const auto w = console::GetWindow();
+  return WindowEdge{w.left, w.top};
+}
+
+WindowEdge WindowBottomRight() {
+  const auto w = console::GetWindow();
+  return WindowEdge{w.right, w.bottom};
+}
+
+void SetWindowEdges(WindowEdge top_left, WindowEdge bottom_right) {
+  const int row = video::CursorRow(), col = video::CursorCol();
+  console::SetWindow(
+      console::Window{top_left.col, top_left.row, bottom_right.col, bottom_right.row});
+  video::SetCursor(row, col);
+}
+
+void DrawFrame(const Rect& r, const FrameGlyphSet& g, Attr attr, std::string_view header,
+               Attr header_attr) {
+  for (int x = r.x1 + 1; x < r.x2; ++x) {
+    PutClipped(r.y1, x, Cell{g[4], attr});
+    PutClipped(r.y2, x, Cell{g[4], attr});
+  }
+  for (int y = r.y1 + 1; y < r.y2; ++y) {
+    PutClipped(y, r.x1, Cell{g[5], attr});
+    PutClipped(y, r.x2, Cell{g[5], attr});
+  }
+  PutClipped(r.y1, r.x1, Cell{g[0], attr});
+  PutClipped(r.y1, r.x2, Cell{g[2], attr});
+  PutClipped(r.y2, r.x1, Cell{g[1], attr});
+  PutClipped(r.y2, r.x2, Cell{g[3], attr});
+  const int inner = r.Width() - 2;
+  if (header.empty() || inner <= 0) return;
+  if (int(header.size()) > inner) header = header.substr(0, std::size_t(inner));
+  const int first = r.x1 + 1 + (inner - int(header.size())) / 2;
+  for (std::size_t i = 0; i < header.size(); ++i) {
+    PutClipped(r.y1, first + int(i), Cell{std::uint8_t(header[i]), header_attr});
+  }
+}
+
+void FillRect(const Rect& r, Cell c) {
+  for (int y = r.y1; y <= r.y2; ++y) {
+    for (int x = r.x1; x <= r.x2; ++x) PutClipped(y, x, c);
+  }
+}
+
+void StartWindowUnit() {
+  for (ScreenLayer* l : layer_stack) l->on_stack = false;
+  layer_stack.clear();
+  FillGlyph = ' ';
+  WindowFrameGlyphs = kDoubleFrame;
+}
+
+}  // namespace lb::kit
