@@ -20,7 +20,10 @@ class ShortString {
     s_.assign(s.substr(0, Max));
     return *this;
   }
-  ShortString& operator+=(std::string_view s) { return *this = s_ + std::string(s); }
+  ShortString& operator+=(std::string_view s) {
+    s_.append(s.substr(0, Max - s_.size()));
+    return *this;
+  }
   const std::string& str() const { return s_; }
   operator const std::string&() const { return s_; }
   operator std::string_view() const { return s_; }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <source_location>
+#include <string>
+#include <string_view>
 
 #include "platform/memory.h"
 
@@ -25,6 +27,9 @@ struct HaltSignal {};
 // The address of a run-time error raised at `where`: the same place gives the same address
 // in every run.
 platform::FarPtr ErrorAddressAt(const std::source_location& where);
+// The same from a source file name and line; only the file's last two path components count,
+// so every checkout and build folder gives the same address.
+platform::FarPtr ErrorAddressFor(std::string_view file, std::uint_least32_t line);
 
 // Called in place of an operation that failed with a run-time error, when interception is on;
 // returns true to let the program go on after the operation.
@@ -36,10 +41,15 @@ inline RunErrorInterceptor RunErrorHook = nullptr;
 // program halts and the "Runtime error N at SSSS:OOOO." line is written at the end.
 void RaiseRunError(std::uint16_t code,
                    const std::source_location& where = std::source_location::current());
+// The same with a given address (tests inject errors at chosen addresses this way).
+void RaiseRunErrorAt(std::uint16_t code, platform::FarPtr address);
+// True while RunErrorHook runs (an error raised then is not intercepted again).
+bool InsideRunErrorHook();
 
 // Integer division with the run-time's error 200 on a zero divisor (result 0 when the
 // program goes on).
-long CheckedDiv(long a, long b, const std::source_location& where = std::source_location::current());
+long CheckedDiv(long a, long b,
+                const std::source_location& where = std::source_location::current());
 
 // Run-time error numbers used by the run-time itself.
 namespace rte {
@@ -55,6 +65,13 @@ inline constexpr std::uint16_t kRangeCheck = 201;
 inline constexpr std::uint16_t kHeapOverflow = 203;
 inline constexpr std::uint16_t kInvalidPointer = 204;
 }  // namespace rte
+
+// The end of a run, without the machine session (RunProgram calls these; tests call them
+// alone). RunExitChain takes the head of ExitChain, sets it to nullptr and calls it until it
+// stays nullptr; a halt inside a procedure ends that procedure only.
+void RunExitChain();
+// "Runtime error N at SSSS:OOOO." when RunErrorAddress is not nil, else "".
+std::string RunErrorReport();
 
 // Runs a program: begins the machine session, starts the run-time, calls main_block, runs the
 // exit chain and ends the session. Returns the host exit status (low 8 bits of the exit code,
