@@ -1,0 +1,146 @@
+#include "platform/keyscript.h"
+
+#include <cctype>
+#include <charconv>
+#include <stdexcept>
+
+#include "platform/detail/cp437.h"
+#include "platform/detail/key_words.h"
+
+namespace lb::platform::keyscript {
+namespace {
+
+bool IsSeparator(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',';
+}
+
+[[noreturn]] void Fail(std::string_view what, std::string_view item, std::size_t pos) {
+  throw std::invalid_argument("key script: " + std::string(what) + " '" + std::string(item) +
+                              "' at character " + std::to_string(pos + 1));
+}
+
+// Quoted text is UTF-8; each character becomes the key that types its CP437 code.
+void AddText(std::string_view text, std::size_t pos, std::vector<Item>& out) {
+  for (std::size_t i = 0; i < text.size();) {
+    auto b = static_cast<unsigned char>(text[i]);
+    char32_t cp = b;
+    std::size_t n = 1;
+    if (b >= 0x80) {
+      n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 0;
+      if (n == 0 || i + n > text.size()) Fail("bad UTF-8 in text", text, pos);
+      cp = b & (0x3F >> (n - 1));
+      for (std::size_t k = 1; k < n; ++k) cp = (cp << 6) | (text[i + k] & 0x3F);
+    }
+    std::uint8_t ch;
+    if (cp < 0x80) {
+      ch = std::uint8_t(cp);
+    } else if (auto c = cp437::FromUnicode(cp)) {
+      ch = *c;
+    } else {
+      Fail("character not on the PC's code page in text", text.substr(i, n), pos);
+    }
+    out.push_back(Item{keys::ForChar(ch)});
+    i += n;
+  }
+}
+
+std::optional<int> Number(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  int v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || v < 1) return std::nullopt;
+  return v;
+}
+
+bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+  return true;
+}
+
+Item ParseWord(std::string_view word, std::size_t pos) {
+  if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) {
+    unsigned v = 0;
+    auto digits = word.substr(2);
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v, 16);
+    if (ec != std::errc() || end != digits.data() + digits.size() || v > 0xFFFF)
+      Fail("bad key word", word, pos);
+    return Item{keys::KeyWord(v)};
+  }
+  if (StartsWithNoCase(word, "click")) {
+    Item click{0, true, 1, 1};
+    auto rest = word.substr(5);
+    if (rest.empty()) return click;
+    auto comma = rest.find(',');
+    if (rest.front() != '(' || rest.back() != ')' || comma == std::string_view::npos)
+      Fail("bad click, write Click or Click(col,row)", word, pos);
+    auto col = Number(rest.substr(1, comma - 1));
+    auto row = Number(rest.substr(comma + 1, rest.size() - comma - 2));
+    if (!col || !row) Fail("bad click position", word, pos);
+    click.col = *col;
+    click.row = *row;
+    return click;
+  }
+  if (auto k = keys::ByName(word)) return Item{*k};
+  Fail("unknown key", word, pos);
+}
+
+}  // namespace
+
+std::vector<Item> Parse(std::string_view script) {
+  std::vector<Item> items;
+  std::size_t i = 0;
+  while (i < script.size()) {
+    char c = script[i];
+    if (IsSeparator(c)) {
+      ++i;
+    } else if (c == '#') {
+      while (i < script.size() && script[i] != '\n') ++i;
+    } else if (c == '"') {
+      std::size_t start = i++;
+      std::string text;
+      while (i < script.size() && script[i] != '"') {
+        if (script[i] == '\\' && i + 1 < script.size()) ++i;  // \" and \\ .
+        text.push_back(script[i++]);
+      }
+      if (i >= script.size()) Fail("unterminated text", script.substr(start, 20), start);
+      ++i;
+      AddText(text, start, items);
+    } else {
+      std::size_t start = i;
+      // Click(col,row) may hold a comma and blanks inside its parentheses.
+      bool in_parens = false;
+      while (i < script.size()) {
+        char d = script[i];
+        if (d == '(') in_parens = true;
+        if (d == ')') in_parens = false;
+        if (!in_parens && (IsSeparator(d) || d == '#' || d == '"')) break;
+        if (d == '\n') break;
+        ++i;
+        if (d == ')') break;
+      }
+      items.push_back(ParseWord(script.substr(start, i - start), start));
+    }
+  }
+  return items;
+}
+
+std::string Notation() {
+  return R"(Key scripts (LB_KEYS, LB_KEYS_FILE, --keys): items separated by blanks, commas or
+line ends; # starts a comment that runs to the end of the line.
+  "text"                  each character typed ("\"" types a quote, "\\" a backslash)
+  Enter Esc Tab Shift-Tab BkSp Space
+  Up Down Left Right Home End PgUp PgDn Ins Del   (also with Ctrl- or Alt-)
+  F1 .. F12               also Shift-F1, Ctrl-F1, Alt-F1 ...
+  Alt-A .. Alt-Z, Alt-0 .. Alt-9, Ctrl-A .. Ctrl-Z
+  Ctrl-Break              the break key (key word 0000h)
+  Click, Click(col,row)   a mouse button press at a text cell (1-based; default 1,1)
+  0x1C0D                  a raw key word: scan code * 256 + character
+Names are not case-sensitive. A run whose script is used up while the program waits for a
+key ends with a message and a failing exit status.
+)";
+}
+
+}  // namespace lb::platform::keyscript
