@@ -12,7 +12,4 @@ using RunErrorHandler = bool (*)();
 // intercepted.
 void SetRunErrorHandler(bool enable, RunErrorHandler hook);
 
-// True while the program's hook runs.
-bool InsideRunErrorHandler();
-
 }  // namespace lb::kit
