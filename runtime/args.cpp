@@ -1,0 +1,71 @@
+#include "runtime/args.h"
+
+#include "platform/dos_process.h"
+#include "platform/dos_system.h"
+#include "platform/guest.h"
+#include "platform/machine.h"
+
+namespace lb::runtime {
+
+namespace {
+
+namespace dos = platform::dos;
+
+constexpr std::size_t kEnvironmentLimit = 0x8000;  // the largest environment DOS builds
+
+std::string CommandTail() {
+  const auto& psp = platform::mem().At<platform::Psp>(dos::CurrentPsp());
+  std::size_t n = std::min<std::size_t>(psp.tail_length, sizeof psp.tail);
+  std::string tail(psp.tail, n);
+  if (auto cr = tail.find('\r'); cr != std::string::npos) tail.resize(cr);
+  return tail;
+}
+
+// The path after the environment's strings: the empty string, the count word, the path.
+std::string ProgramPath() {
+  if (dos::GetVersion().major < 3) return {};
+  const platform::Memory& m = platform::mem();
+  platform::Segment env = m.At<platform::Psp>(dos::CurrentPsp()).env_seg;
+  if (env == 0) return {};
+  platform::Linear base = platform::Memory::Lin(env, 0);
+  // `end` is the offset of the empty string that ends the strings.
+  std::size_t end = 0;
+  while (m.Byte(platform::Linear(base + end)) != 0) {
+    while (m.Byte(platform::Linear(base + end)) != 0) {
+      if (++end >= kEnvironmentLimit) return {};
+    }
+    ++end;
+  }
+  if (m.Word(platform::Linear(base + end + 1)) == 0) return {};
+  return m.ReadAsciiz(platform::Linear(base + end + 3), 128);
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCommandTail(std::string_view tail) {
+  std::vector<std::string> args;
+  std::size_t i = 0;
+  while (i < tail.size()) {
+    if (static_cast<unsigned char>(tail[i]) <= 0x20) {
+      ++i;
+      continue;
+    }
+    std::size_t start = i;
+    while (i < tail.size() && static_cast<unsigned char>(tail[i]) > 0x20) ++i;
+    args.emplace_back(tail.substr(start, i - start));
+  }
+  return args;
+}
+
+int CommandLineArgumentCount() {
+  return int(SplitCommandTail(CommandTail()).size());
+}
+
+std::string CommandLineArgument(int n) {
+  if (n == 0) return ProgramPath();
+  if (n < 0) return {};
+  std::vector<std::string> args = SplitCommandTail(CommandTail());
+  return std::size_t(n) <= args.size() ? args[std::size_t(n) - 1] : std::string();
+}
+
+}  // namespace lb::runtime

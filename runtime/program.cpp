@@ -1,0 +1,95 @@
+// The program entry: ties a run to the machine session. Kept apart from the system unit so
+// that tests of the exit chain and run-time errors need no machine.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "platform/dos_process.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/session.h"
+#include "runtime/heap.h"
+#include "runtime/io.h"
+#include "runtime/messages.h"
+#include "runtime/system.h"
+#include "runtime/textfile.h"
+
+namespace lb::runtime {
+
+namespace {
+
+void Complain(const char* exe_name, std::string_view text) {
+  std::fprintf(stderr, "%s\n", msg::HostMessage(exe_name, text).c_str());
+}
+
+// The run-time's own start section: heap, standard files, a clean I/O result.
+void StartRunTime() {
+  ProgramExitCode = 0;
+  RunErrorAddress = {};
+  ExitChain = nullptr;
+  RunErrorHook = nullptr;
+  IoChecking = false;
+  (void)TakeIoResult();
+  const platform::dos::RunInfo& run = platform::dos::CurrentRun();
+  InitHeap(run.heap_start, run.heap_paras);
+  InitStandardFiles();
+}
+
+// The end of a program: the exit chain, then the run-time error line when an error address
+// is still set.
+void EndOfProgram() {
+  RunExitChain();
+  std::string report = RunErrorReport();
+  if (!report.empty()) WriteLn(report);
+}
+
+// Ends the session when the program could not go on normally; a session that cannot even be
+// saved is given up without saving.
+void EndSessionAfterFailure(const char* exe_name) {
+  try {
+    platform::EndSession();
+  } catch (const std::exception& e) {
+    Complain(exe_name, e.what());
+    platform::AbortSession();
+  }
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv, const char* exe_name, void (*main_block)()) {
+  try {
+    platform::BeginSession(argc, argv, exe_name);
+  } catch (const std::exception& e) {
+    Complain(exe_name, e.what());
+    return 125;
+  }
+  try {
+    StartRunTime();
+    try {
+      main_block();
+      ProgramExitCode = 0;  // the end of the main block is a halt with code 0
+    } catch (const HaltSignal&) {
+    }
+    EndOfProgram();
+  } catch (const platform::keyboard::ScriptExhausted&) {
+    Complain(exe_name, msg::kScriptExhausted);
+    EndSessionAfterFailure(exe_name);
+    return 124;
+  } catch (const HaltSignal&) {
+    // A halt while the run-time error line was written: the run ends as it stands.
+  } catch (const std::exception& e) {
+    Complain(exe_name, std::string(msg::kInternalError) + e.what());
+    EndSessionAfterFailure(exe_name);
+    return 125;
+  }
+  try {
+    platform::EndSession();
+  } catch (const std::exception& e) {
+    Complain(exe_name, e.what());
+    platform::AbortSession();
+    return 125;
+  }
+  return ProgramExitCode & 0xFF;
+}
+
+}  // namespace lb::runtime
