@@ -112,10 +112,10 @@ bool MonoLightPenLatchWorks() {
 }
 
 bool MonoCardInGraphics() {
-  // Bit 0 of the status port reads 1 outside the visible text lines; a card showing a
-  // graphics frame keeps its configuration's graphics bit, which the status port reports in
-  // bit 1 on this machine's card.
-  return (video::InPort(0x3BA) & 0x02) != 0;
+  // The card's mode control reads back; bit 1 is set while it shows a graphics frame. A port
+  // without a card behind it reads FFh.
+  const std::uint8_t mode = video::InPort(0x3B8);
+  return mode != 0xFF && (mode & 0x02) != 0;
 }
 
 void SwitchHerculesMode() {

@@ -1,0 +1,45 @@
+// The kit's pick-list unit: a list of items whose texts come from a function, in one or more
+// columns, scrolling, in a window of its own that is removed on return.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "kit/types.h"
+
+namespace lb::kit {
+
+using PickItemText = std::function<std::string(std::uint16_t index)>;  // 1..count
+enum class PickItemKind { Normal, Alternate, Unpickable };
+using PickItemKindOf = std::function<PickItemKind(std::uint16_t index)>;
+
+inline Command PickLastCommand = 0;  // 9 Enter, 8 Esc, or a program's own bound command
+// 0 no type-ahead; 1 and 2 typed characters move to a matching item, 3 and 4 also pick it;
+// 1 and 3 match the last character typed, 2 and 4 up to 16 characters typed in a row.
+inline int PickTypeAheadMode = 0;
+inline int PickColumnCount = 1;
+inline int PickLeastRows = 1;
+inline int PickMostRows = 0;  // 0 = as many as the screen holds
+inline PickColorSet PickColors{0x1F, 0x1F, 0x1F, 0x1E, 0x17, 0x1E, 0x19};
+// Which items are alternate or unpickable; empty: every item is a normal one.
+inline PickItemKindOf PickItemKinds;
+
+// The "more" marks on the frame: items above, items below.
+inline constexpr std::uint8_t kMoreAbove = 0x1E, kMoreBelow = 0x1F;
+
+// Shows the list and lets the user pick, with keys from PickKeyReader. `choice` gives the
+// item highlighted first (item 1 when it is 0 or beyond the count) and receives the item
+// picked. The bottom edge is computed from PickLeastRows and PickMostRows; corners beyond the
+// screen are clipped. False when the window cannot be made for lack of memory.
+bool PickFromList(const PickItemText& item_text, std::uint16_t count, const Rect& corners,
+                  bool framed, const PickColorSet& colors, std::string_view header,
+                  std::uint16_t& choice);
+
+// The rectangle PickFromList takes for these arguments and the current settings.
+Rect PickListRect(std::uint16_t count, const Rect& corners, bool framed);
+
+void StartPickUnit();
+
+}  // namespace lb::kit
