@@ -1,0 +1,190 @@
+// The machine's state on disk under stress: runs killed between start and end, damaged files,
+// and runs started at the same time.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "tests/support/scenario.h"
+
+namespace lb::scenario {
+namespace {
+
+using namespace std::chrono_literals;
+
+class MachineState : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(m.Lbdos({"init"}).status, 0);
+    auto inst = m.Lbdos({"install", BinPath("envtest").string(), "C:\\TEST\\ENVTEST.EXE"});
+    ASSERT_EQ(inst.status, 0) << inst.err;
+  }
+  std::vector<std::string> RunArgs(const std::vector<std::string>& args) const {
+    std::vector<std::string> argv{BinPath("lbdos").string(), "--machine", m.folder().string(),
+                                  "run", "C:\\TEST\\ENVTEST.EXE"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return argv;
+  }
+  // Waits until the held run has made its changes (its marker file is there).
+  bool WaitForHold() const {
+    for (int i = 0; i < 2000; ++i) {
+      if (std::filesystem::exists(m.Drive('C') / "ENVTEST.HLD")) return true;
+      std::this_thread::sleep_for(10ms);
+    }
+    return false;
+  }
+  std::optional<std::string> Variable(const std::string& name) const {
+    auto env = m.Lbdos({"env"});
+    EXPECT_EQ(env.status, 0) << env.err;
+    for (const auto& l : Lines(env.out))
+      if (l.starts_with(name + "=")) return l.substr(name.size() + 1);
+    return std::nullopt;
+  }
+  ScenarioMachine m;
+};
+
+TEST_F(MachineState, RunKilledAfterItsChangesLeavesTheOldState) {
+  Process p(RunArgs({"LBTEST=killed", "/HOLD:30000"}), {});
+  ASSERT_TRUE(WaitForHold());
+  p.Kill(SIGKILL);
+  p.Wait();
+  EXPECT_EQ(Variable("LBTEST"), std::nullopt);
+  // The lock went with the killed process: the next run gets the machine at once.
+  auto r = RunProcess(RunArgs({"LBTEST=after"}), {}, 20);
+  EXPECT_EQ(r.status, 44) << r.err;
+  EXPECT_EQ(Variable("LBTEST"), "after");
+}
+
+TEST_F(MachineState, RunsKilledAtAnyPointLeaveTheOldOrTheNewState) {
+  auto t0 = std::chrono::steady_clock::now();
+  ASSERT_EQ(RunProcess(RunArgs({"LBTEST=v0"})).status, 44);
+  auto run_us =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0)
+          .count();
+  std::mt19937 rng(1234);
+  std::uniform_int_distribution<long> delay(0, run_us * 3 / 2);
+  std::string last = "v0";
+  for (int i = 1; i <= 16; ++i) {
+    std::string value = "v" + std::to_string(i);
+    Process p(RunArgs({"LBTEST=" + value}), {});
+    std::this_thread::sleep_for(std::chrono::microseconds(delay(rng)));
+    p.Kill(SIGKILL);
+    p.Wait();
+    auto now = Variable("LBTEST");
+    ASSERT_TRUE(now == last || now == value) << "run " << i << ": " << now.value_or("(none)");
+    last = *now;
+    auto mem = m.Lbdos({"mem"});
+    ASSERT_EQ(mem.status, 0) << "run " << i << ": " << mem.out << mem.err;
+  }
+  EXPECT_EQ(RunProcess(RunArgs({"LBTEST=end"})).status, 44);
+  EXPECT_EQ(Variable("LBTEST"), "end");
+}
+
+TEST_F(MachineState, RunsStartedTogetherTakeTurnsAndKeepEveryChange) {
+  Process first(RunArgs({"FIRST=1", "/HOLD:400"}), {});
+  ASSERT_TRUE(WaitForHold());
+  Process second(RunArgs({"SECOND=2"}), {});
+  auto r1 = first.Wait();
+  auto r2 = second.Wait();
+  EXPECT_EQ(r1.status, 44) << r1.err;
+  EXPECT_EQ(r2.status, 44) << r2.err;
+  // The second waited for the first to end and found its change.
+  EXPECT_TRUE(HasLine(r2.out, "FOUND FIRST=1") || HasLine(r2.out, "ENV FIRST=1")) << r2.out;
+  EXPECT_EQ(Variable("FIRST"), "1");
+  EXPECT_EQ(Variable("SECOND"), "2");
+
+  // A crowd at once, with lbdos changes among them.
+  struct Started {
+    std::unique_ptr<Process> process;
+    int status;
+  };
+  std::vector<Started> crowd;
+  for (int i = 0; i < 6; ++i) {
+    std::string n = std::to_string(i);
+    crowd.push_back({std::make_unique<Process>(RunArgs({"CROWD" + n + "=x"}),
+                                               std::map<std::string, std::string>{}),
+                     44});
+    std::vector<std::string> set{
+        BinPath("lbdos").string(), "--machine", m.folder().string(), "env", "set", "SET" + n, "y"};
+    crowd.push_back({std::make_unique<Process>(set, std::map<std::string, std::string>{}), 0});
+  }
+  for (auto& s : crowd) {
+    auto r = s.process->Wait();
+    EXPECT_EQ(r.status, s.status) << r.err;
+  }
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(Variable("CROWD" + std::to_string(i)), "x") << i;
+    EXPECT_EQ(Variable("SET" + std::to_string(i)), "y") << i;
+  }
+}
+
+// Damaged state files are refused with a message naming the file, and left as they are.
+struct Damage {
+  const char* name;
+  const char* file;
+  void (*apply)(const std::filesystem::path& file);
+};
+
+const Damage kDamages[] = {
+    {"ShortMemoryImage", "memory.img",
+     [](const std::filesystem::path& f) { std::filesystem::resize_file(f, 4096); }},
+    {"EmptyMemoryImage", "memory.img",
+     [](const std::filesystem::path& f) { std::filesystem::resize_file(f, 0); }},
+    {"LongMemoryImage", "memory.img",
+     [](const std::filesystem::path& f) {
+       std::filesystem::resize_file(f, std::filesystem::file_size(f) + 16);
+     }},
+};
+
+class DamagedMachine : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedMachine, IsRefusedNamingTheFileAndLeftUntouched) {
+  ScenarioMachine m;
+  ASSERT_EQ(m.Lbdos({"init"}).status, 0);
+  ASSERT_EQ(m.Lbdos({"install", BinPath("envtest").string(), "C:\\LB\\ENVTEST.EXE"}).status, 0);
+  const Damage& d = GetParam();
+  d.apply(m.folder() / d.file);
+  std::string img = ReadFile(m.folder() / "memory.img");
+  std::string cfg = ReadFile(m.folder() / "machine.cfg");
+  std::vector<ProcessResult> tries = {
+      m.Lbdos({}),
+      m.Lbdos({"env"}),
+      m.Lbdos({"env", "set", "X", "1"}),
+      m.Lbdos({"set", "mouse", "on"}),
+      m.Lbdos({"run", "C:\\LB\\ENVTEST.EXE"}),
+      m.RunBin("envtest", {}),
+  };
+  for (std::size_t i = 0; i < tries.size(); ++i) {
+    EXPECT_NE(tries[i].status, 0) << "try " << i;
+    EXPECT_TRUE(Contains(tries[i].err + tries[i].out, d.file))
+        << "try " << i << ": " << tries[i].err;
+  }
+  EXPECT_TRUE(ReadFile(m.folder() / "memory.img") == img) << "memory.img changed";
+  EXPECT_EQ(ReadFile(m.folder() / "machine.cfg"), cfg);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedMachine, ::testing::ValuesIn(kDamages),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(DamagedConfig, BadLineIsRefusedNamingTheLine) {
+  ScenarioMachine m;
+  ASSERT_EQ(m.Lbdos({"init"}).status, 0);
+  std::string cfg = ReadFile(m.folder() / "machine.cfg");
+  std::string bad = cfg + (cfg.ends_with('\n') ? "" : "\n") + "frobnicate the widgets\n";
+  WriteFile(m.folder() / "machine.cfg", bad);
+  std::string line_no = std::to_string(Lines(bad).size());
+  std::string img = ReadFile(m.folder() / "memory.img");
+  for (const auto& r : {m.Lbdos({"env"}), m.Lbdos({"cd", "C:\\"}), m.RunBin("envtest", {})}) {
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(Contains(r.err, "machine.cfg")) << r.err;
+    EXPECT_TRUE(Contains(r.err, line_no)) << r.err;
+  }
+  EXPECT_EQ(ReadFile(m.folder() / "machine.cfg"), bad);
+  EXPECT_TRUE(ReadFile(m.folder() / "memory.img") == img);
+}
+
+}  // namespace
+}  // namespace lb::scenario

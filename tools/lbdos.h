@@ -1,0 +1,95 @@
+// The machine command: shared pieces of its subcommands (argument reading, errors, the loaded
+// machine) and the handlers, one file per subcommand group.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/machine.h"
+#include "platform/memory.h"
+
+namespace lb::tools {
+
+using Args = std::vector<std::string>;
+
+// Bad arguments: the message and the subcommand's usage go to stderr, status 2.
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+// A request the machine refuses (no room, no such directory, ...): status 1.
+struct CommandError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Context {
+  std::filesystem::path machine;   // the machine folder
+  std::filesystem::path self_dir;  // the folder lbdos itself lies in (bin/)
+};
+
+// The machine loaded for one subcommand; unloaded without saving unless Save() was called,
+// so a refused change leaves the machine as it was.
+class LoadedMachine {
+ public:
+  explicit LoadedMachine(const Context& ctx);
+  ~LoadedMachine();
+  LoadedMachine(const LoadedMachine&) = delete;
+  LoadedMachine& operator=(const LoadedMachine&) = delete;
+  platform::MachineConfig& config();
+  void Save();
+  void Unload();
+
+ private:
+  bool loaded_ = false;
+};
+
+// Argument helpers.
+std::string Upper(std::string_view s);
+bool IsFlag(std::string_view arg);
+// "A:" or "a" -> 'A'; throws UsageError otherwise.
+char DriveLetterArg(std::string_view arg);
+bool OnOffArg(std::string_view arg, std::string_view what);
+std::uint64_t NumberArg(std::string_view arg, std::string_view what, std::uint64_t min,
+                        std::uint64_t max);
+void ExpectCount(const Args& args, std::size_t min, std::size_t max);
+
+// Names of machine settings, as the command shows and reads them.
+std::string DriveKindName(platform::DriveKind k);
+std::string FormatName(platform::FloppyFormat f);
+std::optional<platform::FloppyFormat> ParseFormat(std::string_view s);
+std::string DisketteName(platform::DisketteState s);
+std::string AdapterName(platform::AdapterKind a);
+std::string PrinterName(platform::PrinterState s);
+
+// The master environment, found as a program finds it: the interrupt 2Eh vector's segment is
+// the interpreter's PSP, whose word 2Ch names the block; its MCB gives the size.
+struct EnvBlock {
+  platform::Segment seg = 0;
+  std::uint16_t size = 0;  // bytes
+};
+std::optional<EnvBlock> MasterEnvironment();
+std::vector<std::string> EnvStrings(const EnvBlock& env);
+std::size_t EnvUsed(const EnvBlock& env);  // offset of the terminating empty string
+// false when NAME=value does not fit; the block is then unchanged.
+bool EnvSet(const EnvBlock& env, std::string_view name, std::string_view value);
+bool EnvUnset(const EnvBlock& env, std::string_view name);
+std::optional<std::string> EnvGet(const EnvBlock& env, std::string_view name);
+
+// The subcommands.
+int CmdShow(const Context& ctx, const Args& args);
+int CmdInit(const Context& ctx, const Args& args);
+int CmdInstall(const Context& ctx, const Args& args);
+int CmdEnv(const Context& ctx, const Args& args);
+int CmdMem(const Context& ctx, const Args& args);
+int CmdCd(const Context& ctx, const Args& args);
+int CmdDrive(const Context& ctx, const Args& args);
+int CmdFloppy(const Context& ctx, const Args& args);
+int CmdSet(const Context& ctx, const Args& args);
+int CmdScreen(const Context& ctx, const Args& args);
+int CmdRun(const Context& ctx, const Args& args);
+
+}  // namespace lb::tools

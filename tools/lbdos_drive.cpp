@@ -1,0 +1,228 @@
+// lbdos cd, drive and floppy: the current directory, the drive set and the diskettes.
+#include <iostream>
+
+#include "platform/dos_drives.h"
+#include "platform/dos_files.h"
+#include "platform/dos_path.h"
+#include "tools/lbdos.h"
+
+namespace lb::tools {
+
+using namespace lb::platform;
+
+namespace {
+
+DriveConfig& Drive(char letter) {
+  return machine().config.drives[std::size_t(letter - 'A')];
+}
+
+std::string CurrentPath() {
+  std::string dir;
+  dos::GetCurrentDirectory(0, dir);
+  return std::string(1, dos::CurrentDrive()) + ":\\" + dir;
+}
+
+std::string DosErrorText(dos::ErrorCode e) {
+  switch (e) {
+    case dos::err::kFileNotFound:
+    case dos::err::kPathNotFound:
+      return "no such directory";
+    case dos::err::kInvalidDrive:
+      return "no such drive";
+    case dos::err::kNotReady:
+      return "drive not ready (no diskette)";
+    case dos::err::kGeneralFailure:
+    case dos::err::kReadFault:
+      return "the disk can't be read";
+    default:
+      return "DOS error " + std::to_string(e);
+  }
+}
+
+// The host folder of a drive that gets one: what it had, else drives/X in the machine folder.
+void GiveHostFolder(DriveConfig& d, char letter) {
+  if (d.host.empty()) d.host = std::filesystem::path("drives") / std::string(1, letter);
+  std::filesystem::create_directories(dos::DriveRootFolder(letter));
+}
+
+std::string CheckLabel(std::string_view label) {
+  std::string l = Upper(label);
+  if (l == "NONE") return "";
+  if (l.empty() || l.size() > 11) throw UsageError("a volume label has 1 to 11 characters");
+  for (char c : l)
+    if (std::string_view("*?/\\|.,;:+=<>[]\"").find(c) != std::string_view::npos || c < 0x20)
+      throw UsageError("'" + std::string(label) + "' is not a volume label");
+  return l;
+}
+
+}  // namespace
+
+int CmdCd(const Context& ctx, const Args& args) {
+  ExpectCount(args, 0, 1);
+  LoadedMachine lm(ctx);
+  if (args.empty()) {
+    std::cout << CurrentPath() << '\n';
+    return 0;
+  }
+  std::string path = Upper(args[0]);
+  std::string rest = path;
+  if (path.size() >= 2 && path[1] == ':') {
+    char letter = path[0];
+    if (letter < 'A' || letter > 'Z' || Drive(letter).kind == DriveKind::None)
+      throw CommandError("no drive " + path.substr(0, 2));
+    rest = path.substr(2);
+    if (!rest.empty()) {
+      if (auto e = dos::ChangeDirectory(path); e != dos::err::kNone)
+        throw CommandError(DosErrorText(e) + ": " + args[0]);
+    }
+    if (auto e = dos::SelectDrive(letter); e != dos::err::kNone)
+      throw CommandError(DosErrorText(e) + ": " + path.substr(0, 2));
+  } else if (auto e = dos::ChangeDirectory(path); e != dos::err::kNone) {
+    throw CommandError(DosErrorText(e) + ": " + args[0]);
+  }
+  lm.Save();
+  std::cout << CurrentPath() << '\n';
+  return 0;
+}
+
+int CmdDrive(const Context& ctx, const Args& args) {
+  ExpectCount(args, 2, 3);
+  char letter = DriveLetterArg(args[0]);
+  std::string what = Upper(args[1]);
+  LoadedMachine lm(ctx);
+  DriveConfig& d = Drive(letter);
+  std::string x = std::string(1, letter) + ":";
+
+  auto need_value = [&](std::size_t n) { ExpectCount(args, n, n); };
+  if (what == "FIXED" || what == "RAM" || what == "CARTRIDGE") {
+    need_value(2);
+    d.kind = what == "FIXED" ? DriveKind::Fixed
+             : what == "RAM" ? DriveKind::RamDisk
+                             : DriveKind::Cartridge;
+    d.diskette = DisketteState::None;
+    d.mapped_to = 0;
+    d.mapped_dir.clear();
+    GiveHostFolder(d, letter);
+  } else if (what == "FLOPPY") {
+    need_value(3);
+    auto f = ParseFormat(args[2]);
+    if (!f) throw UsageError("no floppy format '" + args[2] + "'");
+    if (d.kind != DriveKind::Floppy) d.diskette = DisketteState::None;
+    d.kind = DriveKind::Floppy;
+    d.format = *f;
+    d.mapped_to = 0;
+    d.mapped_dir.clear();
+    GiveHostFolder(d, letter);
+  } else if (what == "MAP") {
+    need_value(3);
+    std::string target = Upper(args[2]);
+    if (target.size() < 2 || target[1] != ':' || target[0] < 'A' || target[0] > 'Z')
+      throw UsageError("map needs a drive and directory, like C:\\GAMES");
+    char host = target[0];
+    if (host == letter) throw CommandError("a drive can't be mapped onto itself");
+    const DriveConfig& h = Drive(host);
+    if (h.kind == DriveKind::None || h.kind == DriveKind::Mapped)
+      throw CommandError(std::string(1, host) + ": is not a drive that can be mapped onto");
+    std::string dir = target.substr(2);
+    if (dir.empty() || dir[0] != '\\') dir = "\\" + dir;
+    while (dir.size() > 1 && dir.back() == '\\') dir.pop_back();
+    if (dir != "\\") {
+      std::uint8_t a = 0;
+      auto e = dos::GetFileAttributes(std::string(1, host) + ":" + dir, a);
+      if (e != dos::err::kNone || !(a & dos::attr::kDirectory))
+        throw CommandError("no such directory: " + std::string(1, host) + ":" + dir);
+    }
+    d.kind = DriveKind::Mapped;
+    d.mapped_to = host;
+    d.mapped_dir = dir;
+    d.current_dir = "\\";
+  } else if (what == "NONE") {
+    need_value(2);
+    if (machine().config.current_drive == letter)
+      throw CommandError(x + " is the current drive (lbdos cd another drive first)");
+    for (const auto& other : machine().config.drives)
+      if (other.kind == DriveKind::Mapped && other.mapped_to == letter)
+        throw CommandError("another drive is mapped onto " + x);
+    d.kind = DriveKind::None;
+  } else if (what == "FREE") {
+    need_value(3);
+    if (d.kind == DriveKind::None) throw CommandError("no drive " + x);
+    if (Upper(args[2]) == "AUTO")
+      d.free_bytes.reset();
+    else
+      d.free_bytes = NumberArg(args[2], "free bytes", 0, 0xFFFFFFFFull * 64);
+  } else if (what == "LABEL") {
+    need_value(3);
+    if (d.kind == DriveKind::None) throw CommandError("no drive " + x);
+    d.label = CheckLabel(args[2]);
+  } else {
+    throw UsageError("unknown drive setting '" + args[1] + "'");
+  }
+  lm.Save();
+  return 0;
+}
+
+int CmdFloppy(const Context& ctx, const Args& args) {
+  ExpectCount(args, 2, 9);
+  char letter = DriveLetterArg(args[0]);
+  std::string action = args[1];
+  LoadedMachine lm(ctx);
+  DriveConfig& d = Drive(letter);
+  std::string x = std::string(1, letter) + ":";
+  if (d.kind != DriveKind::Floppy) throw CommandError(x + " is not a floppy drive");
+
+  if (action == "insert") {
+    std::optional<FloppyFormat> format;
+    std::optional<std::string> label;
+    bool blank = false;
+    DisketteState state = DisketteState::Readable;
+    for (std::size_t i = 2; i < args.size(); ++i) {
+      const std::string& a = args[i];
+      auto value = [&]() -> const std::string& {
+        if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
+        return args[++i];
+      };
+      if (a == "--format") {
+        format = ParseFormat(value());
+        if (!format) throw UsageError("no floppy format '" + args[i] + "'");
+      } else if (a == "--label") {
+        label = CheckLabel(value());
+      } else if (a == "--blank") {
+        blank = true;
+      } else if (a == "--unreadable") {
+        state = DisketteState::Unreadable;
+      } else if (a == "--protected") {
+        state = DisketteState::WriteProtected;
+      } else {
+        throw UsageError("unknown option '" + a + "'");
+      }
+    }
+    GiveHostFolder(d, letter);
+    if (blank) {
+      for (const auto& entry :
+           std::filesystem::directory_iterator(dos::DriveRootFolder(letter)))
+        std::filesystem::remove_all(entry.path());
+      std::erase_if(machine().config.attributes,
+                    [&](const auto& kv) { return kv.first.starts_with(x); });
+      d.label.clear();
+      d.current_dir = "\\";
+    }
+    if (format) d.format = *format;
+    if (label) d.label = *label;
+    d.diskette = state;
+  } else if (action == "eject") {
+    ExpectCount(args, 2, 2);
+    d.diskette = DisketteState::None;
+    d.current_dir = "\\";
+  } else if (action == "label") {
+    ExpectCount(args, 3, 3);
+    if (d.diskette == DisketteState::None) throw CommandError("no diskette in " + x);
+    d.label = CheckLabel(args[2]);
+  } else {
+    throw UsageError("unknown action '" + action + "'");
+  }
+  lm.Save();
+  return 0;
+}
+
+}  // namespace lb::tools

@@ -1,0 +1,82 @@
+// lbdos env: the master environment, listed, changed or dumped.
+#include <cstdio>
+#include <iostream>
+
+#include "tools/lbdos.h"
+
+namespace lb::tools {
+
+using namespace lb::platform;
+
+namespace {
+
+EnvBlock RequireMaster() {
+  auto env = MasterEnvironment();
+  if (!env)
+    throw CommandError(
+        "the machine has no master environment (the interrupt 2Eh vector does not lead to "
+        "the command interpreter's block)");
+  return *env;
+}
+
+void CheckName(std::string_view name) {
+  if (name.empty() || name.find('=') != std::string_view::npos ||
+      name.find('\0') != std::string_view::npos)
+    throw UsageError("'" + std::string(name) + "' is not a variable name");
+}
+
+void HexDump(const EnvBlock& env) {
+  const Memory& m = mem();
+  for (std::size_t row = 0; row < env.size; row += 16) {
+    char line[96];
+    int n = std::snprintf(line, sizeof line, "%04zX ", row);
+    std::string text;
+    for (std::size_t i = row; i < row + 16 && i < env.size; ++i) {
+      std::uint8_t b = m.Byte(env.seg, Offset(i));
+      n += std::snprintf(line + n, sizeof line - std::size_t(n), " %02X", b);
+      text += (b >= 0x20 && b < 0x7F) ? char(b) : '.';
+    }
+    std::string out(line);
+    out.resize(5 + 16 * 3, ' ');
+    std::cout << out << "  " << text << '\n';
+  }
+}
+
+}  // namespace
+
+int CmdEnv(const Context& ctx, const Args& args) {
+  std::string action = args.empty() ? "" : args[0];
+  LoadedMachine lm(ctx);
+  EnvBlock env = RequireMaster();
+  if (action.empty()) {
+    for (const auto& s : EnvStrings(env)) std::cout << s << '\n';
+    return 0;
+  }
+  if (action == "raw") {
+    ExpectCount(args, 1, 1);
+    HexDump(env);
+    return 0;
+  }
+  if (action == "set") {
+    ExpectCount(args, 3, 3);
+    CheckName(args[1]);
+    if (!EnvSet(env, args[1], args[2])) {
+      std::size_t free = env.size - EnvUsed(env) - 1;
+      throw CommandError("no room in the master environment for " + args[1] + "=" + args[2] + " (" +
+                         std::to_string(env.size) + " bytes, " + std::to_string(free) +
+                         " free; lbdos set envsize makes it larger)");
+    }
+    lm.Save();
+    return 0;
+  }
+  if (action == "unset") {
+    ExpectCount(args, 2, 2);
+    CheckName(args[1]);
+    if (!EnvUnset(env, args[1])) throw CommandError(args[1] + " is not in the master environment");
+    lm.Save();
+    return 0;
+  }
+  throw UsageError("unknown action '" + action + "'");
+}
+
+}  // namespace lb::tools

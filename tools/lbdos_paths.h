@@ -1,0 +1,22 @@
+// DOS paths as lbdos needs them: made full from the machine's current drive and directories,
+// and the host file behind one.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_error.h"
+
+namespace lb::tools {
+
+// "x.exe" -> "C:\DIR\X.EXE": drive and current directory filled in, "." and ".." folded,
+// canonical 8.3 names; nullopt (and the DOS error in `error`) when it is not a DOS path.
+std::optional<std::string> FullDosPath(std::string_view path,
+                                       platform::dos::ErrorCode* error = nullptr);
+// The host file or folder behind a DOS path, following mapped letters; nullopt when it
+// does not exist.
+std::optional<std::filesystem::path> HostPathOf(std::string_view path);
+
+}  // namespace lb::tools

@@ -1,0 +1,194 @@
+// lbdos run: finds a program as the command interpreter would, then runs the host executable
+// behind it as a child process on the machine and ends with its status. The machine is not
+// held while the program runs; the program loads it itself.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+#include "platform/dos_files.h"
+#include "platform/keyscript.h"
+#include "tools/lbdos.h"
+#include "tools/lbdos_paths.h"
+
+namespace lb::tools {
+
+using namespace lb::platform;
+
+namespace {
+
+struct RunRequest {
+  std::string program;
+  Args program_args;
+  std::optional<std::string> keys;
+  std::optional<std::filesystem::path> keys_file;
+};
+
+RunRequest ReadRunArgs(const Args& args) {
+  RunRequest r;
+  bool verbatim = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (!verbatim && (a == "--keys" || a == "--keys-file")) {
+      if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
+      if (a == "--keys")
+        r.keys = args[++i];
+      else
+        r.keys_file = std::filesystem::absolute(args[++i]);
+    } else if (!verbatim && a == "--") {
+      verbatim = true;
+    } else if (r.program.empty()) {
+      if (IsFlag(a)) throw UsageError("unknown option '" + a + "'");
+      r.program = a;
+    } else {
+      r.program_args.push_back(a);
+    }
+  }
+  if (r.program.empty()) throw UsageError("which program?");
+  if (r.keys && r.keys_file) throw UsageError("--keys and --keys-file don't go together");
+  return r;
+}
+
+// A script that doesn't parse is refused before the program starts.
+void CheckScript(const RunRequest& r) {
+  std::string script;
+  std::string where = "--keys";
+  if (r.keys) {
+    script = *r.keys;
+  } else if (r.keys_file) {
+    std::ifstream in(*r.keys_file, std::ios::binary);
+    if (!in) throw CommandError("can't read the key file " + r.keys_file->string());
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    script = ss.str();
+    where = r.keys_file->string();
+  } else {
+    return;
+  }
+  try {
+    keyscript::Parse(script);
+  } catch (const std::invalid_argument& e) {
+    throw UsageError("bad key script in " + where + ": " + e.what());
+  }
+}
+
+struct Found {
+  std::string dos_path;
+  std::filesystem::path host;
+};
+
+bool IsFile(const std::string& dos_path) {
+  std::uint8_t a = 0;
+  return dos::GetFileAttributes(dos_path, a) == dos::err::kNone &&
+         !(a & (dos::attr::kDirectory | dos::attr::kVolume));
+}
+
+// The candidates for one name in one directory: as given when it has an extension, else
+// .COM then .EXE, as the interpreter tries them.
+std::optional<std::string> TryIn(const std::string& dir, const std::string& name) {
+  std::string base = dir.empty() || dir.ends_with('\\') || dir.ends_with(':') ? dir : dir + "\\";
+  auto last = name.find_last_of("\\:");
+  std::string file = last == std::string::npos ? name : name.substr(last + 1);
+  std::vector<std::string> tries;
+  if (file.find('.') != std::string::npos)
+    tries.push_back(base + name);
+  else
+    tries = {base + name + ".COM", base + name + ".EXE"};
+  for (const auto& t : tries) {
+    auto full = FullDosPath(t);
+    if (full && IsFile(*full)) return full;
+  }
+  return std::nullopt;
+}
+
+Found FindProgram(const std::string& program) {
+  std::string name = Upper(program);
+  std::optional<std::string> hit;
+  if (name.find_first_of("\\:") != std::string::npos) {
+    hit = TryIn("", name);
+  } else {
+    hit = TryIn("", name);  // the current directory
+    if (!hit) {
+      if (auto env = MasterEnvironment()) {
+        std::string path = EnvGet(*env, "PATH").value_or("");
+        std::size_t start = 0;
+        while (!hit && start <= path.size()) {
+          std::size_t end = path.find(';', start);
+          if (end == std::string::npos) end = path.size();
+          std::string dir = path.substr(start, end - start);
+          if (!dir.empty()) hit = TryIn(dir, name);
+          start = end + 1;
+        }
+      }
+    }
+  }
+  if (!hit) throw CommandError("no program " + program + " on the machine");
+  auto host = HostPathOf(*hit);
+  if (!host || access(host->c_str(), X_OK) != 0)
+    throw CommandError(*hit + " is not a program this machine can run (lbdos install HOSTEXE " +
+                       *hit + " links a built program there)");
+  return {*hit, *host};
+}
+
+int RunChild(const Context& ctx, const RunRequest& r, const Found& f) {
+  std::vector<std::string> argv_s{f.host.string()};
+  argv_s.insert(argv_s.end(), r.program_args.begin(), r.program_args.end());
+  std::vector<char*> argv;
+  for (auto& s : argv_s) argv.push_back(s.data());
+  argv.push_back(nullptr);
+
+  // Ctrl-C belongs to the program while it runs.
+  struct sigaction ignore {
+  }, old_int{}, old_quit{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGINT, &ignore, &old_int);
+  sigaction(SIGQUIT, &ignore, &old_quit);
+  std::cout.flush();
+  pid_t pid = fork();
+  if (pid == 0) {
+    sigaction(SIGINT, &old_int, nullptr);
+    sigaction(SIGQUIT, &old_quit, nullptr);
+    setenv("LB_MACHINE", ctx.machine.c_str(), 1);
+    setenv("LB_DOS_PATH", f.dos_path.c_str(), 1);
+    unsetenv("LB_KEYS");
+    unsetenv("LB_KEYS_FILE");
+    if (r.keys) setenv("LB_KEYS", r.keys->c_str(), 1);
+    if (r.keys_file) setenv("LB_KEYS_FILE", r.keys_file->c_str(), 1);
+    execv(argv[0], argv.data());
+    std::fprintf(stderr, "lbdos run: can't start %s: %s\n", argv[0], std::strerror(errno));
+    _exit(127);
+  }
+  int status = 0;
+  int rc = pid < 0 ? -1 : 0;
+  while (pid > 0 && (rc = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+  }
+  sigaction(SIGINT, &old_int, nullptr);
+  sigaction(SIGQUIT, &old_quit, nullptr);
+  if (pid < 0 || rc < 0) throw CommandError(std::string("can't run: ") + std::strerror(errno));
+  if (WIFSIGNALED(status)) {
+    std::cerr << "lbdos run: " << f.dos_path << " ended by signal " << WTERMSIG(status) << '\n';
+    return 128 + WTERMSIG(status);
+  }
+  return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+int CmdRun(const Context& ctx, const Args& args) {
+  RunRequest r = ReadRunArgs(args);
+  CheckScript(r);
+  Found f;
+  {
+    LoadedMachine lm(ctx);
+    f = FindProgram(r.program);
+  }  // released here: the program takes the machine itself
+  return RunChild(ctx, r, f);
+}
+
+}  // namespace lb::tools

@@ -1,0 +1,77 @@
+// Bare lbdos: the machine at a glance.
+#include <iostream>
+
+#include "platform/dos_drives.h"
+#include "platform/dos_path.h"
+#include "platform/video.h"
+#include "tools/lbdos.h"
+
+namespace lb::tools {
+
+using namespace lb::platform;
+
+namespace {
+
+void ShowDrive(char letter, const DriveConfig& d) {
+  std::cout << "  " << letter << ":  ";
+  std::string line;
+  switch (d.kind) {
+    case DriveKind::None:
+      return;
+    case DriveKind::Floppy:
+      line = "floppy " + FormatName(d.format) + ", " + DisketteName(d.diskette);
+      break;
+    case DriveKind::Mapped:
+      line = std::string("mapped onto ") + d.mapped_to + ":" + d.mapped_dir;
+      break;
+    default:
+      line = DriveKindName(d.kind);
+  }
+  if (!d.label.empty()) line += ", label " + d.label;
+  if (d.free_bytes) line += ", " + std::to_string(*d.free_bytes) + " bytes free";
+  line += ", current " + std::string(1, letter) + ":" + d.current_dir;
+  std::cout << line << '\n';
+  if (d.kind != DriveKind::Mapped) std::cout << "       host " << dos::DriveRootFolder(letter).string() << '\n';
+}
+
+}  // namespace
+
+int CmdShow(const Context& ctx, const Args& args) {
+  ExpectCount(args, 0, 0);
+  LoadedMachine lm(ctx);
+  const MachineConfig& c = lm.config();
+  std::cout << "Machine      " << machine().folder.string() << '\n';
+  std::cout << "DOS version  " << int(c.dos_major) << "." << (c.dos_minor < 10 ? "0" : "")
+            << int(c.dos_minor) << '\n';
+  std::cout << "Drives\n";
+  for (std::size_t i = 0; i < c.drives.size(); ++i)
+    if (c.drives[i].kind != DriveKind::None) ShowDrive(char('A' + i), c.drives[i]);
+  const DriveConfig& cur = c.drives[std::size_t(c.current_drive - 'A')];
+  std::cout << "Current      " << c.current_drive << ":" << cur.current_dir << '\n';
+  std::cout << "Screen       " << Upper(AdapterName(c.video.adapter)) << ", " << video::Columns()
+            << "x" << video::Rows() << ", mode " << int(video::Mode()) << ", cursor row "
+            << video::CursorRow() + 1 << " column " << video::CursorCol() + 1 << '\n';
+  if (c.video.adapter == AdapterKind::Hercules)
+    std::cout << "Hercules     retrace " << (c.video.herc_retrace ? "on" : "off") << ", light pen "
+              << (c.video.herc_light_pen ? "on" : "off") << ", graphics "
+              << (c.video.herc_graphics ? "on" : "off") << '\n';
+  std::cout << "Mouse        " << (c.mouse ? "driver present" : "none") << '\n';
+  std::cout << "Clock        " << (c.clock.fixed ? "fixed at " + c.clock.start : "host") << '\n';
+  if (auto env = MasterEnvironment()) {
+    std::size_t used = EnvUsed(*env);
+    std::cout << "Environment  " << env->size << " bytes, " << used << " used, "
+              << (env->size > used ? env->size - used - 1 : 0) << " free; copies get "
+              << c.env_slack << " spare\n";
+  } else {
+    std::cout << "Environment  not found (the interrupt 2Eh vector leads nowhere)\n";
+  }
+  std::cout << "Heap         "
+            << (c.heap_limit ? std::to_string(c.heap_limit) + " bytes" : "the whole block") << '\n';
+  std::cout << "Break        " << (c.break_check ? "on" : "off") << '\n';
+  std::cout << "LPT1         " << PrinterName(c.lpt1) << ", into "
+            << (c.lpt1_file.is_absolute() ? c.lpt1_file : machine().folder / c.lpt1_file).string()
+            << '\n';
+  return 0;
+}
+
+}  // namespace lb::tools
