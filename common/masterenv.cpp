@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "kit/screen.h"
 #include "kit/strings.h"
 #include "platform/dos_process.h"
 #include "platform/dos_system.h"
 #include "platform/guest.h"
 #include "platform/machine.h"
 #include "runtime/heap.h"
-#include "runtime/textfile.h"
 
 namespace lb::common {
 
@@ -161,13 +161,13 @@ bool SetEnvVariable(const EnvBlock& env, std::string_view name, std::string_view
 
 void PrintEnvironment(const EnvBlock& env) {
   if (env.Segment == 0) return;
-  runtime::WriteLn();
+  kit::ConsoleWriteLn();
   Linear base = Base(env.Segment);
   Memory& m = mem();
   Linear off = 0;
   while (off < kEnvWalkCap && off < env.Size && m.Byte(base + off) != 0) {
     std::uint32_t len = StringLength(base + off);
-    runtime::WriteLn(m.ReadAsciiz(base + off, len));
+    kit::ConsoleWriteLn(m.ReadAsciiz(base + off, len));
     off += len + 1;
   }
 }

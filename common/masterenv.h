@@ -48,7 +48,8 @@ int RunPromptedShell(std::string_view prompt);
 
 // The hidden XE switch: lists the master environment and ends the run with 0.
 void CheckEnvironmentSwitch();
-void ShowMasterEnvironment();
+void ShowMasterEnvironment();  // the frame's XE listing; the switch calls
+                               // Hooks.ShowMasterEnvironment
 void EnvironmentSwitchStart();
 
 }  // namespace lb::common

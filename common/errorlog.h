@@ -1,0 +1,27 @@
+// LBERRORS.LOG, the closing rule and the hook that reports intercepted run-time errors.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lb::common {
+
+inline constexpr std::string_view kErrorLogName = "LBERRORS.LOG";
+inline constexpr std::string_view kErrorLogRule = "***********************************************";
+
+// When true, LogError does not show the run-time line on the screen.
+inline bool HideRuntimeLine = false;
+
+// The short text of a log code (line 3 when the caller gives none).
+std::string LogCodeText(std::uint16_t code, bool exit_code_was_pending);
+// Line 2: "ERROR: " + ProgramExitCode as 4 hex digits + " " + RunErrorAddress.
+std::string ErrorLogLine2();
+
+// Appends one four-line entry; clears the pending exit code and error address.
+void LogError(std::uint16_t code, std::string_view msg);
+bool RuntimeErrorHook();
+void DrawSeparatorLine();
+void ErrorLogStart();
+
+}  // namespace lb::common

@@ -1,0 +1,48 @@
+// The frame windows of the interactive screens (backdrop, work window, message window, framed
+// prompt window), the message boxes with their " Strike any key " prompt, and the key
+// reader with the status clock.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "kit/types.h"
+#include "kit/window.h"
+
+namespace lb::common {
+
+inline kit::WindowHandle MainWindow;     // backdrop
+inline kit::WindowHandle WorkWindow;     // path screens
+inline kit::WindowHandle MessageWindow;  // message boxes
+inline kit::WindowHandle FramedWindow;   // prompts
+
+// Rows of the next WorkWindow; 1 stands for ScreenRows - 2.
+inline std::uint8_t WorkWindowHeight = 1;
+inline bool WindowFailed = false;
+inline bool WidthErrorShown = false;
+// Set by the path manager while a batch file's PATH is edited, and while the lists that
+// cover the marker are open.
+inline bool BatchEditMode = false;
+inline bool HideBatchMarker = false;
+
+inline constexpr std::string_view kStrikeAnyKey = " Strike any key ";
+inline constexpr std::string_view kBatchMarker = " EDITTING BATFILE PATH ";
+
+void OpenMainWindow(std::string_view title);
+void OpenTitledMainWindow(std::string_view title);
+void OpenBackdropWindow();
+void PaintBackdrop();
+void OpenWorkWindow(std::string_view title);
+void CloseMainWindows();
+void HideCursorOnEntry();
+void HideCursorOnExit();
+bool OpenFramedWindow(int x1, int x2, int y1, int y2, std::string_view title);
+void PressAnyKey(int row);
+void ShowWidthErrorBox(std::string_view title);
+void ShowEnvSpaceAdvice(std::string_view title);
+void ShowConfigCorruptWarning(std::string_view title);
+kit::KeyWord ShowStatusClock();
+kit::KeyWord ReadKeyWithClock();
+
+}  // namespace lb::common
