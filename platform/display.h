@@ -5,22 +5,28 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace lb::platform::display {
 
 // True when standard input and output are a terminal and LB_NOTERM is not set.
 bool TerminalWanted();
 
-void Start();       // raw mode, alternate screen; no-op without a terminal
-void Present();     // draw what changed since the last call
-void Stop();        // restore the terminal (also run at exit and on fatal signals)
+void Start();    // raw mode, alternate screen; no-op without a terminal
+void Present();  // draw what changed since the last call
+void Stop();     // restore the terminal (also run at exit and on fatal signals)
 bool Active();
+void Ring();  // the bell, on a terminal
 
 // Terminal input decoded into key words; nullopt when no key arrives within timeout_ms.
 std::optional<std::uint16_t> ReadTerminalKey(int timeout_ms);
 
 // Optional snapshots (LB_SNAPSHOTS=DIR): the screen's characters and attributes, written as
-// DIR/NNNN.txt each time the program waits for a key.
+// DIR/NNNN.txt each time the program waits for a key (numbers go on from the files there).
+// The file: each screen row as UTF-8 text; an empty line; each row's attributes, two hex
+// digits a cell; an empty line; "cursor ROW,COL shown" or "... hidden" (1-based).
 void Snapshot();
+// The text of a snapshot of the current screen, as written to the file.
+std::string SnapshotText();
 
 }  // namespace lb::platform::display

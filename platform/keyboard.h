@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lb::platform::keyboard {
@@ -18,17 +19,19 @@ struct ScriptExhausted : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-bool KeyAvailable();      // 16h/01h, does not consume
-KeyWord ReadKey();        // 16h/00h, waits
-void Idle();              // 28h: time passes, the terminal is redrawn, scripted keys arrive
+bool KeyAvailable();  // 16h/01h, does not consume
+KeyWord ReadKey();    // 16h/00h, waits
+void Idle();          // 28h: time passes, the terminal is redrawn, scripted keys arrive
 
 // Mouse button events from the script ("Click"), for the mouse driver.
 bool TakeMouseClick(int& col, int& row);
 
 // Sets up the key source for a run (script from the environment, else the terminal).
 void StartKeyboard();
-// Tests: replace the script.
+// Tests: replace the script (key words, or script text in the key-script notation).
 void SetScript(std::vector<KeyWord> keys);
+void SetScriptText(std::string_view script);
+// Script keys the program has not read yet (a pressed, unread key included).
 std::size_t ScriptRemaining();
 
 }  // namespace lb::platform::keyboard

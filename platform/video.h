@@ -15,11 +15,11 @@ struct Cell {
   friend constexpr bool operator==(Cell, Cell) = default;
 };
 
-int Columns();               // 0040:004A
-int Rows();                  // 0040:0084 + 1
-std::uint8_t Mode();         // 0040:0049; 7 on monochrome and Hercules, 3 (or 1) on colour
-Segment VideoSegment();      // B000h for mode 7, B800h otherwise
-AdapterKind Adapter();       // what the machine's display combination answers
+int Columns();           // 0040:004A
+int Rows();              // 0040:0084 + 1
+std::uint8_t Mode();     // 0040:0049; 7 on monochrome and Hercules, 3 (or 1) on colour
+Segment VideoSegment();  // B000h for mode 7, B800h otherwise
+AdapterKind Adapter();   // what the machine's display combination answers
 
 // Sets a text mode with the given size, clears the screen and homes the cursor (00h / 1112h).
 void SetTextMode(std::uint8_t mode, int columns, int rows);
@@ -38,11 +38,24 @@ void SetCursorShape(std::uint8_t start_line, std::uint8_t end_line);
 bool CursorVisible();
 
 // Port I/O for the monochrome and Hercules ports (3B4h/3B5h CRTC, 3B8h mode, 3BAh status,
-// 3BFh configuration); other ports read FFh.
+// 3BFh configuration); other ports read FFh. Without a monochrome card (adapter kind other
+// than Monochrome or Hercules) every port 3B0h-3BFh reads FFh and writes are lost.
+//  3BAh status: bit 7 (vertical retrace) changes between reads on a Hercules card with
+//       herc_retrace; it stays put on a plain monochrome card. Bit 1: light-pen latch set.
+//  3B9h write: sets the light-pen latch, which captures the CRTC's current address into
+//       registers 10h (high) and 11h (low), read through 3B4h/3B5h; never 0000h.
+//  3BBh write: clears the latch; registers 10h/11h read 0. Without herc_light_pen the latch
+//       never sets.
+//  3B8h mode control (Hercules): reads back the last value written, bit 1 (graphics) set
+//       while the card shows a graphics frame; writing it switches, and the machine keeps
+//       the new state (herc_graphics). Bit 7 selects page 1.
+//  3BFh configuration: recorded (HerculesConfig()).
 std::uint8_t InPort(std::uint16_t port);
 void OutPort(std::uint16_t port, std::uint8_t value);
+std::uint8_t HerculesModeControl();  // what 3B8h holds: 28h text page 0, 0Ah graphics page 0
+std::uint8_t HerculesConfig();       // last value written to 3BFh (0 until one is)
 
-void Bell();                 // BEL to the console; counted, and rung on a terminal
-int BellCount();             // bells since the run began
+void Bell();      // BEL to the console; counted, and rung on a terminal
+int BellCount();  // bells since the run began
 
 }  // namespace lb::platform::video

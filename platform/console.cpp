@@ -1,0 +1,180 @@
+#include "platform/console.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "platform/detail/cp437.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/video.h"
+
+namespace lb::platform::console {
+namespace {
+
+struct State {
+  bool window_set = false;  // without one the window is the whole screen, whatever its size
+  Window window;
+  std::uint8_t attr = 0x07;
+  // Rows written by console output since the cursor last left them, by screen row.
+  std::vector<bool> pending;
+};
+State state;
+
+Window Screen() {
+  return Window{0, 0, video::Columns() - 1, video::Rows() - 1};
+}
+
+Window Current() {
+  Window s = Screen();
+  if (!state.window_set) return s;
+  Window w = state.window;
+  w.left = std::clamp(w.left, 0, s.right);
+  w.right = std::clamp(w.right, w.left, s.right);
+  w.top = std::clamp(w.top, 0, s.bottom);
+  w.bottom = std::clamp(w.bottom, w.top, s.bottom);
+  return w;
+}
+
+// Only output in a window as wide as the screen is printed: the narrower windows are the
+// full-screen kit's, which a command-line transcript does not show.
+bool FullWidth(const Window& w) {
+  return w.left == 0 && w.right == video::Columns() - 1;
+}
+
+std::vector<bool>& Pending() {
+  if (state.pending.size() != std::size_t(video::Rows()))
+    state.pending.assign(video::Rows(), false);
+  return state.pending;
+}
+
+void PrintRow(int row) {
+  std::string text;
+  for (int c = 0; c < video::Columns(); ++c) text.push_back(char(video::GetCell(row, c).ch));
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
+  std::string line = cp437::StringToUtf8(text);
+  line.push_back('\n');
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
+}
+
+// The cursor leaves `row` by a line end, a wrap or a scroll.
+void LeaveRow(int row) {
+  auto& pending = Pending();
+  if (row < 0 || row >= int(pending.size()) || !pending[std::size_t(row)]) return;
+  pending[std::size_t(row)] = false;
+  if (!display::Active()) PrintRow(row);
+}
+
+void ScrollUp(const Window& w) {
+  for (int r = w.top; r < w.bottom; ++r)
+    for (int c = w.left; c <= w.right; ++c) video::PutCell(r, c, video::GetCell(r + 1, c));
+  for (int c = w.left; c <= w.right; ++c) video::PutCell(w.bottom, c, video::Cell{' ', state.attr});
+  if (FullWidth(w)) {
+    auto& pending = Pending();
+    for (int r = w.top; r < w.bottom; ++r) pending[std::size_t(r)] = pending[std::size_t(r + 1)];
+    pending[std::size_t(w.bottom)] = false;
+  }
+}
+
+// Down one row in the window, scrolling on its last row; the column stays.
+void NextRow(const Window& w, int& row) {
+  LeaveRow(row);
+  if (row >= w.bottom) {
+    ScrollUp(w);
+    row = w.bottom;
+  } else {
+    ++row;
+  }
+}
+
+}  // namespace
+
+void SetWindow(const Window& w) {
+  state.window = w;
+  state.window_set = true;
+  Window c = Current();
+  video::SetCursor(c.top, c.left);
+}
+
+Window GetWindow() {
+  return Current();
+}
+
+void ResetWindow() {
+  state.window_set = false;
+  Window c = Current();
+  video::SetCursor(c.top, c.left);
+}
+
+void SetAttribute(std::uint8_t attr) {
+  state.attr = attr;
+}
+std::uint8_t Attribute() {
+  return state.attr;
+}
+
+void Write(std::string_view text) {
+  if (text.empty()) return;
+  Window w = Current();
+  int row = std::clamp(video::CursorRow(), w.top, w.bottom);
+  int col = std::clamp(video::CursorCol(), w.left, w.right);
+  for (char ch : text) {
+    auto b = static_cast<std::uint8_t>(ch);
+    switch (b) {
+      case '\r':
+        col = w.left;
+        break;
+      case '\n':
+        NextRow(w, row);
+        break;
+      case '\b':
+        if (col > w.left) --col;
+        break;
+      case 0x07:
+        video::Bell();
+        break;
+      default:
+        video::PutCell(row, col, video::Cell{b, state.attr});
+        if (FullWidth(w)) Pending()[std::size_t(row)] = true;
+        if (++col > w.right) {  // the last column wraps to the next row
+          col = w.left;
+          NextRow(w, row);
+        }
+    }
+  }
+  video::SetCursor(row, col);
+}
+
+void WriteLine(std::string_view text) {
+  Write(text);
+  Write("\r\n");
+}
+
+std::string ReadLine(std::size_t max_len) {
+  std::string line;
+  for (;;) {
+    keyboard::KeyWord k = keyboard::ReadKey();
+    auto ch = static_cast<std::uint8_t>(k & 0xFF);
+    if (ch == '\r') {
+      Write("\r\n");
+      return line;
+    }
+    if (ch == '\b') {
+      if (!line.empty()) {
+        line.pop_back();
+        Write("\b \b");
+      }
+    } else if (ch >= 0x20 && line.size() < max_len) {
+      line.push_back(char(ch));
+      Write(std::string_view(reinterpret_cast<const char*>(&ch), 1));
+    }
+    // Extended keys, Ctrl-Break and other control keys edit nothing.
+  }
+}
+
+void FlushPendingRow() {
+  LeaveRow(video::CursorRow());
+}
+
+}  // namespace lb::platform::console

@@ -1,0 +1,289 @@
+#include "platform/display.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/detail/cp437.h"
+#include "platform/detail/term_input.h"
+#include "platform/keyboard.h"
+#include "platform/video.h"
+
+namespace lb::platform::display {
+namespace {
+
+constexpr int kIn = 0;
+constexpr int kOut = 1;
+// How long the bytes of one escape sequence may lag behind its ESC.
+constexpr int kEscDelayMs = 30;
+
+// Leaves the alternate screen with the cursor shown and the colours reset.
+constexpr char kLeaveScreen[] = "\x1B[0m\x1B[?25h\x1B[?1049l";
+constexpr char kEnterScreen[] = "\x1B[?1049h\x1B[?25l\x1B[0m\x1B[2J";
+
+struct Terminal {
+  volatile std::sig_atomic_t active = 0;
+  termios saved{};
+  bool handlers_installed = false;
+  // The frame drawn last, to redraw only what changed.
+  int rows = 0, cols = 0;
+  std::vector<video::Cell> frame;
+  int cursor_row = -1, cursor_col = -1;
+  bool cursor_shown = false;
+  std::string input;  // bytes read from the terminal, not decoded yet
+};
+Terminal term;
+
+void WriteAll(const char* p, std::size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(kOut, p, n);
+    if (w <= 0) return;
+    p += w;
+    n -= std::size_t(w);
+  }
+}
+
+// Async-signal-safe: only write() and tcsetattr().
+void Restore() {
+  if (!term.active) return;
+  term.active = 0;
+  WriteAll(kLeaveScreen, sizeof kLeaveScreen - 1);
+  ::tcsetattr(kIn, TCSANOW, &term.saved);
+}
+
+void RestoreAtExit() {
+  Restore();
+}
+
+constexpr int kFatalSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT,
+                                 SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+struct sigaction previous[std::size(kFatalSignals)];
+
+void OnFatalSignal(int sig) {
+  Restore();
+  // Put back what was there before and raise again, so the process ends as it would have.
+  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i)
+    if (kFatalSignals[i] == sig) ::sigaction(sig, &previous[i], nullptr);
+  ::raise(sig);
+}
+
+void InstallHandlers() {
+  if (term.handlers_installed) return;
+  term.handlers_installed = true;
+  std::atexit(RestoreAtExit);
+  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
+    struct sigaction sa {};
+    sa.sa_handler = OnFatalSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND;
+    ::sigaction(kFatalSignals[i], &sa, &previous[i]);
+  }
+}
+
+// The guard that also restores the terminal when statics are torn down.
+struct Guard {
+  ~Guard() { Restore(); }
+};
+
+// CGA colour numbers (blue 1, green 2, red 4) to ANSI ones (red 1, green 2, blue 4).
+constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+std::string Sgr(std::uint8_t attr, bool mono) {
+  // The blink bit (80h) is shown as nothing: the background keeps its colour.
+  if (mono) {
+    // Monochrome attributes: 70h reverse, x1h underline, 08h bright, x0h/00h invisible.
+    std::string s = "\x1B[0";
+    if ((attr & 0x77) == 0x70) {
+      s += ";7";
+    } else if ((attr & 0x77) == 0x00) {
+      s += ";8";
+    } else if ((attr & 0x07) == 0x01) {
+      s += ";4";
+    }
+    if (attr & 0x08) s += ";1";
+    return s + "m";
+  }
+  int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
+  return "\x1B[0;" + std::to_string(fg >= 8 ? 90 + kAnsiOf[fg - 8] : 30 + kAnsiOf[fg]) + ";" +
+         std::to_string(40 + kAnsiOf[bg]) + "m";
+}
+
+void TerminalSize(int& rows, int& cols) {
+  winsize ws{};
+  if (::ioctl(kOut, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    rows = ws.ws_row;
+    cols = ws.ws_col;
+  } else {
+    rows = 25;
+    cols = 80;
+  }
+}
+
+std::string CursorTo(int row, int col) {
+  return "\x1B[" + std::to_string(row + 1) + ";" + std::to_string(col + 1) + "H";
+}
+
+}  // namespace
+
+bool TerminalWanted() {
+  return ::isatty(kIn) && ::isatty(kOut) && std::getenv("LB_NOTERM") == nullptr;
+}
+
+void Start() {
+  if (term.active || !TerminalWanted()) return;
+  if (::tcgetattr(kIn, &term.saved) != 0) return;
+  static Guard guard;
+  InstallHandlers();
+  termios raw = term.saved;
+  raw.c_iflag &= ~tcflag_t(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
+  raw.c_lflag &= ~tcflag_t(ICANON | ECHO | ISIG | IEXTEN);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  if (::tcsetattr(kIn, TCSANOW, &raw) != 0) return;
+  term.active = 1;
+  term.frame.clear();
+  term.rows = term.cols = 0;
+  term.cursor_row = term.cursor_col = -1;
+  term.cursor_shown = false;
+  term.input.clear();
+  WriteAll(kEnterScreen, sizeof kEnterScreen - 1);
+  Present();
+}
+
+void Present() {
+  if (!term.active) return;
+  int rows = video::Rows(), cols = video::Columns();
+  int term_rows = 0, term_cols = 0;
+  TerminalSize(term_rows, term_cols);
+  std::string out;
+  if (rows != term.rows || cols != term.cols) {
+    term.rows = rows;
+    term.cols = cols;
+    term.frame.assign(std::size_t(rows * cols), video::Cell{0, 0xFF});  // matches no cell
+    out += "\x1B[0m\x1B[2J";
+  }
+  bool mono = video::Mode() == 7;
+  int at_row = -1, at_col = -1;
+  int sgr_attr = -1;
+  for (int r = 0; r < rows && r < term_rows; ++r) {
+    for (int c = 0; c < cols && c < term_cols; ++c) {
+      video::Cell cell = video::GetCell(r, c);
+      video::Cell& drawn = term.frame[std::size_t(r * cols + c)];
+      if (cell == drawn) continue;
+      drawn = cell;
+      if (r != at_row || c != at_col) out += CursorTo(r, c);
+      if (cell.attr != sgr_attr) {
+        out += Sgr(cell.attr, mono);
+        sgr_attr = cell.attr;
+      }
+      out += cp437::ToUtf8(cell.ch);
+      at_row = r;
+      at_col = c + 1;
+    }
+  }
+  int cr = video::CursorRow(), cc = video::CursorCol();
+  bool shown = video::CursorVisible() && cr < rows && cc < cols;
+  if (!out.empty() || cr != term.cursor_row || cc != term.cursor_col) out += CursorTo(cr, cc);
+  if (shown != term.cursor_shown) out += shown ? "\x1B[?25h" : "\x1B[?25l";
+  term.cursor_row = cr;
+  term.cursor_col = cc;
+  term.cursor_shown = shown;
+  if (!out.empty()) WriteAll(out.data(), out.size());
+}
+
+void Stop() {
+  if (!term.active) return;
+  // Replies and keys the program did not read stay out of the shell.
+  ::tcflush(kIn, TCIFLUSH);
+  Restore();
+}
+
+bool Active() {
+  return term.active != 0;
+}
+
+void Ring() {
+  if (term.active) WriteAll("\a", 1);
+}
+
+std::optional<std::uint16_t> ReadTerminalKey(int timeout_ms) {
+  if (!term.active) return std::nullopt;
+  auto read_more = [](int wait_ms) {
+    pollfd p{kIn, POLLIN, 0};
+    if (::poll(&p, 1, wait_ms) <= 0) return false;
+    char buf[256];
+    ssize_t n = ::read(kIn, buf, sizeof buf);
+    if (n == 0 || (n < 0 && (p.revents & (POLLHUP | POLLERR))))
+      throw keyboard::ScriptExhausted("the terminal closed while the program waits for a key");
+    if (n < 0) return false;
+    term.input.append(buf, std::size_t(n));
+    return true;
+  };
+  if (term.input.empty() && !read_more(timeout_ms)) return std::nullopt;
+  for (;;) {
+    if (term.input.empty() && !read_more(0)) return std::nullopt;
+    auto d = term_input::Decode(term.input, true);
+    if (d.outcome == term_input::Outcome::NeedMore && !read_more(kEscDelayMs))
+      d = term_input::Decode(term.input, false);
+    if (d.outcome == term_input::Outcome::NeedMore) continue;
+    term.input.erase(0, d.consumed);
+    if (d.outcome == term_input::Outcome::Key) return d.key;
+  }
+}
+
+std::string SnapshotText() {
+  int rows = video::Rows(), cols = video::Columns();
+  std::string text, attrs;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      video::Cell cell = video::GetCell(r, c);
+      text += cp437::ToUtf8(cell.ch);
+      attrs += kHex[cell.attr >> 4];
+      attrs += kHex[cell.attr & 0x0F];
+    }
+    text += '\n';
+    attrs += '\n';
+  }
+  return text + "\n" + attrs + "\ncursor " + std::to_string(video::CursorRow() + 1) + "," +
+         std::to_string(video::CursorCol() + 1) +
+         (video::CursorVisible() ? " shown\n" : " hidden\n");
+}
+
+void Snapshot() {
+  const char* dir_env = std::getenv("LB_SNAPSHOTS");
+  if (!dir_env || !*dir_env) return;
+  namespace fs = std::filesystem;
+  fs::path dir = dir_env;
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  // Numbers go on from the snapshots already there (an earlier run of the same test).
+  int last = 0;
+  for (const auto& e : fs::directory_iterator(dir, ec)) {
+    std::string name = e.path().filename().string();
+    if (name.size() == 8 && name.substr(4) == ".txt" && name.find_first_not_of("0123456789") == 4)
+      last = std::max(last, std::stoi(name.substr(0, 4)));
+  }
+  char name[16];
+  std::snprintf(name, sizeof name, "%04d.txt", last + 1);
+  fs::path tmp = dir / (std::string(name) + ".tmp");
+  {
+    std::ofstream out(tmp, std::ios::binary);
+    out << SnapshotText();
+    if (!out) return;
+  }
+  fs::rename(tmp, dir / name, ec);
+}
+
+}  // namespace lb::platform::display

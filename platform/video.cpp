@@ -1,0 +1,220 @@
+#include "platform/video.h"
+
+#include <array>
+#include <stdexcept>
+#include <string>
+
+#include "platform/display.h"
+#include "platform/guest.h"
+
+namespace lb::platform::video {
+namespace {
+
+BiosData& Bda() {
+  return mem().At<BiosData>(kBiosDataSeg);
+}
+
+// Port state of the monochrome card. The card forgets it between runs, except the graphics
+// switch, which the machine's settings keep.
+struct MonoPorts {
+  std::uint8_t crtc_index = 0;
+  std::array<std::uint8_t, 32> crtc{};
+  std::array<bool, 32> crtc_written{};
+  bool retrace = false;
+  bool latch_set = false;
+  std::uint16_t latch_addr = 0;
+  unsigned strobes = 0;
+  std::uint8_t mode_control = 0x28;  // text, video on, blink, page 0
+  std::uint8_t config = 0;
+};
+MonoPorts ports;
+int bells = 0;
+
+bool HasMonoCard() {
+  AdapterKind k = machine().config.video.adapter;
+  return k == AdapterKind::Monochrome || k == AdapterKind::Hercules;
+}
+bool IsHercules() {
+  return machine().config.video.adapter == AdapterKind::Hercules;
+}
+
+std::uint16_t CursorAddress() {
+  return std::uint16_t(CursorRow() * Columns() + CursorCol());
+}
+
+std::uint8_t ReadCrtc() {
+  std::uint8_t i = ports.crtc_index;
+  if (i == 0x0E && !ports.crtc_written[i]) return std::uint8_t(CursorAddress() >> 8);
+  if (i == 0x0F && !ports.crtc_written[i]) return std::uint8_t(CursorAddress());
+  if (i == 0x10) return std::uint8_t(ports.latch_addr >> 8);
+  if (i == 0x11) return std::uint8_t(ports.latch_addr);
+  return ports.crtc[i];
+}
+
+}  // namespace
+
+int Columns() {
+  return Bda().video_columns;
+}
+
+int Rows() {
+  // Before EGA the BIOS kept no row count: those screens have 25 rows.
+  std::uint8_t r = Bda().video_rows_minus1;
+  return r == 0 ? 25 : r + 1;
+}
+
+std::uint8_t Mode() {
+  return Bda().video_mode;
+}
+
+Segment VideoSegment() {
+  return Mode() == 7 ? kMonoVideoSeg : kColorVideoSeg;
+}
+
+AdapterKind Adapter() {
+  return machine().config.video.adapter;
+}
+
+void SetTextMode(std::uint8_t mode, int columns, int rows) {
+  // The screen must fit the 32 KiB of video memory at its segment.
+  if (columns < 40 || columns > 132 || rows < 12 || rows > 100 || columns * rows * 2 > 0x8000)
+    throw std::invalid_argument("no text mode of " + std::to_string(columns) + " x " +
+                                std::to_string(rows));
+  BiosData& b = Bda();
+  bool mono = mode == 7;
+  b.video_mode = mode;
+  b.video_columns = std::uint16_t(columns);
+  b.video_rows_minus1 = std::uint8_t(rows - 1);
+  // Page size rounded up to whole KiB, as the BIOS gives 1000h for 80 x 25.
+  b.video_page_bytes = std::uint16_t((columns * rows * 2 + 1023) / 1024 * 1024);
+  b.video_page_offset = 0;
+  b.active_page = 0;
+  for (auto& p : b.cursor_pos) p = 0;
+  b.cursor_start_line = mono ? 0x0B : 0x06;
+  b.cursor_end_line = mono ? 0x0C : 0x07;
+  b.crtc_port = mono ? 0x3B4 : 0x3D4;
+  b.crt_mode_control = mono ? 0x29 : 0x29;
+  b.char_height = mono ? 14 : 16;
+  // Equipment word bits 4-5: initial video 11b monochrome, 10b 80-column colour, 01b 40.
+  std::uint16_t video_bits = mono ? 0x30 : columns < 80 ? 0x10 : 0x20;
+  b.equipment = std::uint16_t((b.equipment & ~0x30) | video_bits);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c) PutCell(r, c, Cell{});
+}
+
+Cell GetCell(int row, int col) {
+  if (row < 0 || col < 0 || row >= Rows() || col >= Columns()) return Cell{};
+  Linear at = Memory::Lin(VideoSegment(), Offset((row * Columns() + col) * 2));
+  return Cell{mem().Byte(at), mem().Byte(at + 1)};
+}
+
+void PutCell(int row, int col, Cell c) {
+  if (row < 0 || col < 0 || row >= Rows() || col >= Columns()) return;
+  Linear at = Memory::Lin(VideoSegment(), Offset((row * Columns() + col) * 2));
+  mem().SetByte(at, c.ch);
+  mem().SetByte(at + 1, c.attr);
+}
+
+int CursorRow() {
+  return Bda().cursor_pos[0] >> 8;
+}
+int CursorCol() {
+  return Bda().cursor_pos[0] & 0xFF;
+}
+
+void SetCursor(int row, int col) {
+  Bda().cursor_pos[0] = std::uint16_t((row & 0xFF) << 8 | (col & 0xFF));
+}
+
+std::uint8_t CursorStartLine() {
+  return Bda().cursor_start_line;
+}
+std::uint8_t CursorEndLine() {
+  return Bda().cursor_end_line;
+}
+
+void SetCursorShape(std::uint8_t start_line, std::uint8_t end_line) {
+  Bda().cursor_start_line = start_line;
+  Bda().cursor_end_line = end_line;
+}
+
+// Start line bit 5 (20h) switches the cursor off.
+bool CursorVisible() {
+  return (CursorStartLine() & 0x20) == 0;
+}
+
+std::uint8_t InPort(std::uint16_t port) {
+  if (port < 0x3B0 || port > 0x3BF || !HasMonoCard()) return 0xFF;
+  const VideoConfig& v = machine().config.video;
+  switch (port) {
+    case 0x3B5:
+      return ReadCrtc();
+    case 0x3BA: {
+      if (IsHercules() && v.herc_retrace) ports.retrace = !ports.retrace;
+      std::uint8_t s = 0x00;
+      if (ports.retrace) s |= 0x80;
+      if (ports.latch_set) s |= 0x02;
+      return s;
+    }
+    case 0x3B8:
+      if (!IsHercules()) return 0xFF;
+      return std::uint8_t((ports.mode_control & ~0x02) | (v.herc_graphics ? 0x02 : 0x00));
+    default:
+      return 0xFF;  // the index register and the write-only ports
+  }
+}
+
+void OutPort(std::uint16_t port, std::uint8_t value) {
+  if (port < 0x3B0 || port > 0x3BF || !HasMonoCard()) return;
+  VideoConfig& v = machine().config.video;
+  switch (port) {
+    case 0x3B4:
+      ports.crtc_index = value & 0x1F;
+      break;
+    case 0x3B5:
+      ports.crtc[ports.crtc_index] = value;
+      ports.crtc_written[ports.crtc_index] = true;
+      break;
+    case 0x3B9:  // light-pen strobe: the latch takes the address being scanned
+      if (v.herc_light_pen) {
+        ports.latch_set = true;
+        ++ports.strobes;
+        ports.latch_addr = std::uint16_t(0x0101 + (ports.strobes * 0x1F3) % 0x0700);
+      }
+      break;
+    case 0x3BB:
+      ports.latch_set = false;
+      ports.latch_addr = 0;
+      break;
+    case 0x3B8:
+      if (IsHercules()) {
+        ports.mode_control = value;
+        v.herc_graphics = (value & 0x02) != 0;
+      }
+      break;
+    case 0x3BF:
+      ports.config = value;
+      break;
+    default:
+      break;
+  }
+}
+
+std::uint8_t HerculesModeControl() {
+  return std::uint8_t((ports.mode_control & ~0x02) |
+                      (machine().config.video.herc_graphics ? 0x02 : 0x00));
+}
+std::uint8_t HerculesConfig() {
+  return ports.config;
+}
+
+void Bell() {
+  ++bells;
+  display::Ring();
+}
+
+int BellCount() {
+  return bells;
+}
+
+}  // namespace lb::platform::video
