@@ -1,6 +1,8 @@
 #include "kit/kit.h"
 
 #include "kit/date.h"
+#include "kit/edit.h"
+#include "kit/entry.h"
 #include "kit/keys.h"
 #include "kit/menu.h"
 #include "kit/mouse.h"
@@ -17,7 +19,9 @@ void StartKit(const KitStart& start) {
   if (start.mouse) StartMouseUnit();
   StartDateUnit();
   StartWindowUnit();
+  StartLineEditorUnit();
   StartPickUnit();
+  StartEntryUnit();
   StartMenuUnit();
 }
 
