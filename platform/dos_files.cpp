@@ -1,0 +1,398 @@
+// File handles and the file services by name (3Ch-43h, 56h, 4400h/4401h).
+//
+// Handles 0-4 are CON (0 in, 1 out, 2 error), AUX and PRN; files get 5 to 19. The device
+// names CON, PRN, LPT1, NUL and AUX open devices in any existing directory and with any
+// extension. A floppy without a readable diskette fails every call with 21 at once, a
+// write-protected one fails every change with 19. A write that needs more clusters than the
+// drive has free writes what fits (done < count).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <system_error>
+
+#include "platform/console.h"
+#include "platform/detail/dos_attributes.h"
+#include "platform/detail/dos_geometry.h"
+#include "platform/dos_files.h"
+#include "platform/dos_path.h"
+#include "platform/machine.h"
+#include "platform/printer.h"
+
+namespace lb::platform::dos {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class Device : std::uint8_t { None, Con, Aux, Prn, Nul };
+
+struct Slot {
+  bool used = false;
+  Device device = Device::None;
+  int fd = -1;
+  OpenMode mode = OpenMode::Read;
+  std::uint32_t position = 0;
+  char letter = 0;    // as the program named it (device info)
+  char physical = 0;  // where the file lies
+  std::string key;    // attributes key
+  bool raw = false;
+  bool written = false;
+  std::string input;  // CON: the rest of the line read last
+};
+
+constexpr std::size_t kHandles = 20;
+constexpr Handle kFirstFileHandle = 5;
+
+struct HandleTable {
+  std::array<Slot, kHandles> slots;
+  bool ready = false;
+};
+HandleTable g_table;
+
+void StandardHandles() {
+  const std::array<Device, 5> devices = {Device::Con, Device::Con, Device::Con, Device::Aux,
+                                         Device::Prn};
+  for (std::size_t i = 0; i < devices.size(); ++i) {
+    g_table.slots[i] = Slot{};
+    g_table.slots[i].used = true;
+    g_table.slots[i].device = devices[i];
+    g_table.slots[i].mode = i == 0 ? OpenMode::Read : OpenMode::ReadWrite;
+  }
+  g_table.ready = true;
+}
+
+Slot* SlotOf(Handle h) {
+  if (!g_table.ready) StandardHandles();
+  if (h >= kHandles || !g_table.slots[h].used) return nullptr;
+  return &g_table.slots[h];
+}
+
+ErrorCode NewSlot(Slot s, Handle& handle) {
+  if (!g_table.ready) StandardHandles();
+  for (Handle h = 0; h < kHandles; ++h) {
+    if (!g_table.slots[h].used) {
+      s.used = true;
+      g_table.slots[h] = std::move(s);
+      handle = h;
+      return err::kNone;
+    }
+  }
+  return err::kTooManyOpenFiles;
+}
+
+Device DeviceNamed(std::string_view name) {
+  std::string_view base = name.substr(0, name.find('.'));
+  if (base == "CON") return Device::Con;
+  if (base == "AUX") return Device::Aux;
+  if (base == "PRN" || base == "LPT1") return Device::Prn;
+  if (base == "NUL") return Device::Nul;
+  return Device::None;
+}
+
+bool HasDrive(std::string_view path) { return path.size() >= 2 && path[1] == ':'; }
+
+// A file path resolved for a service: the DOS path, its physical form and the host entry.
+struct Target {
+  DosPath path;
+  DosPath phys;
+  fs::path parent;
+  std::optional<HostEntry> entry;
+  Device device = Device::None;
+};
+
+// Parses and looks up a file path. Device names need only an existing directory (none at all
+// when the path names neither drive nor directory).
+ErrorCode Resolve(std::string_view text, bool write, Target& t) {
+  if (ErrorCode e = ParseDosPath(text, PathUse::File, t.path)) return e;
+  if (t.path.parts.empty()) return err::kPathNotFound;
+  t.device = DeviceNamed(t.path.parts.back());
+  const bool bare_device = t.device != Device::None && !HasDrive(text) &&
+                           text.find_first_of("\\/") == std::string_view::npos;
+  if (bare_device) return err::kNone;
+  if (ErrorCode e = CheckDrive(t.path.drive, write && t.device == Device::None)) return e;
+  t.phys = ToPhysical(t.path);
+  return LocateEntry(t.phys, t.parent, t.entry);
+}
+
+std::uint8_t AttributesOf(const Target& t) {
+  return detail::StoredAttributes(t.phys.Text(), t.entry->directory);
+}
+
+int HostFlags(OpenMode m) {
+  switch (m) {
+    case OpenMode::Write: return O_WRONLY;
+    case OpenMode::ReadWrite: return O_RDWR;
+    default: return O_RDONLY;
+  }
+}
+
+ErrorCode OpenTarget(const Target& t, OpenMode mode, int extra_flags, Handle& handle) {
+  Slot s;
+  s.mode = mode;
+  s.letter = t.path.drive;
+  if (t.device != Device::None) {
+    s.device = t.device;
+    return NewSlot(std::move(s), handle);
+  }
+  fs::path host = t.entry ? t.entry->host : t.parent / t.phys.parts.back();
+  s.fd = ::open(host.c_str(), HostFlags(mode) | extra_flags | O_CLOEXEC, 0644);
+  if (s.fd < 0) return err::kAccessDenied;
+  s.physical = t.phys.drive;
+  s.key = t.phys.Text();
+  const int fd = s.fd;
+  ErrorCode e = NewSlot(std::move(s), handle);
+  if (e) ::close(fd);
+  return e;
+}
+
+void MarkArchive(const std::string& key) {
+  detail::StoreAttributes(key, std::uint8_t(detail::StoredAttributes(key, false) | attr::kArchive),
+                          false);
+}
+
+// How many of `count` bytes written at `pos` fit into the drive's free clusters.
+std::uint32_t BytesThatFit(const Slot& s, std::uint32_t pos, std::uint32_t count) {
+  struct stat st{};
+  if (::fstat(s.fd, &st) != 0) return count;
+  const std::uint64_t old_size = std::uint64_t(st.st_size);
+  const std::uint64_t end = std::uint64_t(pos) + count;
+  const DriveConfig& d = machine().config.drives[std::size_t(s.physical - 'A')];
+  const std::uint32_t cluster = detail::GeometryOf(d).ClusterBytes();
+  const std::uint64_t have = (old_size + cluster - 1) / cluster;
+  if (end <= have * cluster) return count;
+  const std::uint64_t need = (end + cluster - 1) / cluster - have;
+  const std::uint32_t free = detail::FreeClusters(s.physical);
+  if (need <= free) return count;
+  const std::uint64_t limit = (have + free) * cluster;
+  return limit > pos ? std::uint32_t(limit - pos) : 0;
+}
+
+ErrorCode WriteDevice(Slot& s, const std::uint8_t* bytes, std::uint16_t count,
+                      std::uint16_t& done) {
+  switch (s.device) {
+    case Device::Con:
+      console::Write(std::string_view(reinterpret_cast<const char*>(bytes), count));
+      break;
+    case Device::Prn:
+      for (done = 0; done < count; ++done) {
+        if (ErrorCode e = printer::WriteByte(bytes[done])) return e;
+      }
+      break;
+    default:
+      break;
+  }
+  done = count;
+  return err::kNone;
+}
+
+ErrorCode ReadDevice(Slot& s, std::uint8_t* bytes, std::uint16_t count, std::uint16_t& done) {
+  if (s.device != Device::Con) return err::kNone;  // AUX, PRN and NUL give nothing
+  if (s.input.empty()) s.input = console::ReadLine() + "\r\n";
+  done = std::uint16_t(std::min<std::size_t>(count, s.input.size()));
+  std::copy_n(s.input.begin(), done, bytes);
+  s.input.erase(0, done);
+  return err::kNone;
+}
+
+}  // namespace
+
+ErrorCode CreateFile(std::string_view path, std::uint8_t attributes, Handle& handle) {
+  Target t;
+  if (ErrorCode e = Resolve(path, true, t)) return e;
+  if (t.device != Device::None) return OpenTarget(t, OpenMode::ReadWrite, 0, handle);
+  if (t.entry) {
+    if (t.entry->directory || t.entry->program_link) return err::kAccessDenied;
+    if (AttributesOf(t) & (attr::kReadOnly | attr::kHidden | attr::kSystem)) {
+      return err::kAccessDenied;
+    }
+  } else {
+    std::error_code ec;
+    fs::create_directories(t.parent, ec);  // a drive's root folder may not exist yet
+  }
+  if (ErrorCode e = OpenTarget(t, OpenMode::ReadWrite, O_CREAT | O_TRUNC, handle)) return e;
+  const std::uint8_t kept = attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive;
+  detail::StoreAttributes(t.phys.Text(), std::uint8_t(attr::kArchive | (attributes & kept)),
+                          false);
+  return err::kNone;
+}
+
+ErrorCode OpenFile(std::string_view path, OpenMode mode, Handle& handle) {
+  if (std::uint8_t(mode) > 2) return err::kInvalidAccessCode;
+  Target t;
+  if (ErrorCode e = Resolve(path, false, t)) return e;
+  if (t.device != Device::None) return OpenTarget(t, mode, 0, handle);
+  if (!t.entry) return err::kFileNotFound;
+  if (t.entry->directory) return err::kAccessDenied;
+  const bool writes = mode != OpenMode::Read;
+  if (writes && (t.entry->program_link || (AttributesOf(t) & attr::kReadOnly))) {
+    return err::kAccessDenied;
+  }
+  return OpenTarget(t, mode, 0, handle);
+}
+
+ErrorCode CloseFile(Handle handle) {
+  Slot* s = SlotOf(handle);
+  if (!s) return err::kInvalidHandle;
+  if (s->fd >= 0) ::close(s->fd);
+  *s = Slot{};
+  return err::kNone;
+}
+
+ErrorCode ReadFile(Handle handle, void* buffer, std::uint16_t count, std::uint16_t& done) {
+  done = 0;
+  Slot* s = SlotOf(handle);
+  if (!s) return err::kInvalidHandle;
+  if (s->mode == OpenMode::Write) return err::kAccessDenied;
+  auto* bytes = static_cast<std::uint8_t*>(buffer);
+  if (s->device != Device::None) return ReadDevice(*s, bytes, count, done);
+  if (ErrorCode e = CheckDrive(s->physical, false)) return e;
+  ssize_t n = ::pread(s->fd, bytes, count, off_t(s->position));
+  if (n < 0) return err::kReadFault;
+  done = std::uint16_t(n);
+  s->position += done;
+  return err::kNone;
+}
+
+ErrorCode WriteFile(Handle handle, const void* buffer, std::uint16_t count,
+                    std::uint16_t& done) {
+  done = 0;
+  Slot* s = SlotOf(handle);
+  if (!s) return err::kInvalidHandle;
+  if (s->mode == OpenMode::Read) return err::kAccessDenied;
+  const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+  if (s->device != Device::None) return WriteDevice(*s, bytes, count, done);
+  if (ErrorCode e = CheckDrive(s->physical, true)) return e;
+  s->written = true;
+  MarkArchive(s->key);
+  if (count == 0) {  // DOS: a write of nothing cuts the file at the position
+    if (::ftruncate(s->fd, off_t(s->position)) != 0) return err::kWriteFault;
+    return err::kNone;
+  }
+  const std::uint32_t fits = BytesThatFit(*s, s->position, count);
+  if (fits == 0) return err::kNone;
+  ssize_t n = ::pwrite(s->fd, bytes, fits, off_t(s->position));
+  if (n < 0) return err::kWriteFault;
+  done = std::uint16_t(n);
+  s->position += done;
+  return err::kNone;
+}
+
+ErrorCode SeekFile(Handle handle, std::int32_t distance, SeekFrom from,
+                   std::uint32_t& position) {
+  Slot* s = SlotOf(handle);
+  if (!s) return err::kInvalidHandle;
+  if (std::uint8_t(from) > 2) return err::kInvalidFunction;
+  if (s->device != Device::None) {
+    position = 0;
+    return err::kNone;
+  }
+  std::int64_t base = 0;
+  if (from == SeekFrom::Current) base = s->position;
+  if (from == SeekFrom::End) {
+    struct stat st{};
+    if (::fstat(s->fd, &st) != 0) return err::kReadFault;
+    base = st.st_size;
+  }
+  // DOS keeps positions in 32 bits; one before the start wraps as it does there.
+  s->position = std::uint32_t(base + distance);
+  position = s->position;
+  return err::kNone;
+}
+
+ErrorCode DeleteFile(std::string_view path) {
+  Target t;
+  if (ErrorCode e = Resolve(path, true, t)) return e;
+  if (t.device != Device::None) return err::kAccessDenied;
+  if (!t.entry) return err::kFileNotFound;
+  if (t.entry->directory || (AttributesOf(t) & attr::kReadOnly)) return err::kAccessDenied;
+  std::error_code ec;
+  // The entry's own host path: a program link goes, not the program it points at.
+  if (!fs::remove(t.entry->entry, ec) || ec) {
+    return err::kAccessDenied;
+  }
+  detail::DropAttributes(t.phys.Text());
+  return err::kNone;
+}
+
+ErrorCode GetFileAttributes(std::string_view path, std::uint8_t& attributes) {
+  attributes = 0;
+  Target t;
+  if (ErrorCode e = Resolve(path, false, t)) return e;
+  if (t.device != Device::None) return err::kNone;
+  if (!t.entry) return err::kFileNotFound;
+  attributes = AttributesOf(t);
+  return err::kNone;
+}
+
+ErrorCode SetFileAttributes(std::string_view path, std::uint8_t attributes) {
+  Target t;
+  if (ErrorCode e = Resolve(path, true, t)) return e;
+  if (t.device != Device::None) return err::kAccessDenied;
+  if (!t.entry) return err::kFileNotFound;
+  const bool dir = t.entry->directory;
+  if ((attributes & attr::kVolume) || (!dir && (attributes & attr::kDirectory))) {
+    return err::kAccessDenied;
+  }
+  const std::uint8_t kept = attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive;
+  std::uint8_t value = std::uint8_t(attributes & kept);
+  if (dir) value = std::uint8_t(value | attr::kDirectory);
+  detail::StoreAttributes(t.phys.Text(), value, dir);
+  return err::kNone;
+}
+
+ErrorCode RenameFile(std::string_view from, std::string_view to) {
+  Target a, b;
+  if (ErrorCode e = Resolve(from, true, a)) return e;
+  if (a.device != Device::None) return err::kAccessDenied;
+  if (!a.entry) return err::kFileNotFound;
+  DosPath to_path;
+  if (ErrorCode e = ParseDosPath(to, PathUse::File, to_path)) return e;
+  if (PhysicalDrive(to_path.drive) != a.phys.drive) return err::kNotSameDevice;
+  if (ErrorCode e = Resolve(to, true, b)) return e;
+  if (b.device != Device::None || b.entry) return err::kAccessDenied;
+  // A directory can change its name but not its place.
+  if (a.entry->directory && a.parent != b.parent) return err::kAccessDenied;
+  std::error_code ec;
+  fs::rename(a.entry->entry, b.parent / b.phys.parts.back(), ec);
+  if (ec) return err::kAccessDenied;
+  detail::MoveAttributes(a.phys.Text(), b.phys.Text());
+  return err::kNone;
+}
+
+ErrorCode GetDeviceInfo(Handle handle, std::uint16_t& info) {
+  Slot* s = SlotOf(handle);
+  if (!s) return err::kInvalidHandle;
+  constexpr std::uint16_t kDevice = 0x80, kRaw = 0x20, kNotEof = 0x40;
+  switch (s->device) {
+    case Device::None:
+      info = std::uint16_t((s->letter - 'A') & 0x3F);
+      if (!s->written) info = std::uint16_t(info | kNotEof);  // bit 6: not written yet
+      return err::kNone;
+    case Device::Con: info = kDevice | kNotEof | 0x10 | 0x03; break;  // console in and out
+    case Device::Nul: info = kDevice | kNotEof | 0x04; break;
+    default: info = kDevice | kNotEof; break;
+  }
+  if (s->raw) info = std::uint16_t(info | kRaw);
+  return err::kNone;
+}
+
+ErrorCode SetDeviceInfo(Handle handle, std::uint16_t info) {
+  Slot* s = SlotOf(handle);
+  if (!s) return err::kInvalidHandle;
+  if (s->device == Device::None || (info & 0xFF00)) return err::kInvalidFunction;
+  s->raw = (info & 0x20) != 0;
+  return err::kNone;
+}
+
+void CloseAllFiles() {
+  for (auto& s : g_table.slots) {
+    if (s.used && s.fd >= 0) ::close(s.fd);
+    s = Slot{};
+  }
+  StandardHandles();
+}
+
+}  // namespace lb::platform::dos

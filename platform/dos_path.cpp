@@ -1,0 +1,381 @@
+#include "platform/dos_path.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <system_error>
+
+#include "platform/machine.h"
+
+namespace lb::platform::dos {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kMaxDirText = 64;
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+const DriveConfig* DriveOf(char letter) {
+  letter = Upper(letter);
+  if (letter < 'A' || letter > 'Z') return nullptr;
+  const DriveConfig& d = machine().config.drives[std::size_t(letter - 'A')];
+  return d.kind == DriveKind::None ? nullptr : &d;
+}
+
+// Components of a "\DIR\SUB" text, canonical; nullopt when one is not a DOS name.
+std::optional<std::vector<std::string>> SplitDirText(std::string_view text) {
+  std::vector<std::string> parts;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && IsSeparator(text[i])) ++i;
+    std::size_t j = i;
+    while (j < text.size() && !IsSeparator(text[j])) ++j;
+    if (j > i) {
+      auto name = CanonicalName(text.substr(i, j - i));
+      if (!name) return std::nullopt;
+      parts.push_back(*name);
+    }
+    i = j;
+  }
+  return parts;
+}
+
+std::size_t DirTextLength(const std::vector<std::string>& parts, std::size_t count) {
+  std::size_t n = 1;  // the leading "\"
+  for (std::size_t i = 0; i < count; ++i) n += parts[i].size() + (i ? 1 : 0);
+  return n;
+}
+
+bool IsInside(const fs::path& p, const fs::path& root) {
+  auto r = root.begin();
+  auto q = p.begin();
+  for (; r != root.end(); ++r, ++q) {
+    if (r->empty()) continue;  // a trailing separator of the root
+    if (q == p.end() || *q != *r) return false;
+  }
+  return true;
+}
+
+bool IsExecutableFile(const fs::path& p) {
+  std::error_code ec;
+  auto st = fs::status(p, ec);
+  if (ec || !fs::is_regular_file(st)) return false;
+  return (st.permissions() & fs::perms::owner_exec) != fs::perms::none;
+}
+
+// The canonical folder of a drive root, created lazily only for writes (see callers).
+fs::path CanonicalRoot(char physical) {
+  std::error_code ec;
+  fs::path root = fs::weakly_canonical(DriveRootFolder(physical), ec);
+  return ec ? DriveRootFolder(physical) : root;
+}
+
+std::optional<HostEntry> MakeEntry(const fs::directory_entry& de, const fs::path& root) {
+  auto name = CanonicalName(de.path().filename().string());
+  if (!name || IsDeviceName(*name)) return std::nullopt;
+  std::error_code ec;
+  HostEntry e;
+  e.name = *name;
+  e.host = de.path();
+  e.entry = de.path();
+  if (de.is_symlink(ec)) {
+    fs::path target = fs::canonical(de.path(), ec);
+    if (ec) return std::nullopt;
+    if (IsInside(target, root)) {
+      e.host = target;
+    } else if (IsExecutableFile(target)) {
+      e.program_link = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  auto st = fs::status(e.host, ec);
+  if (ec) return std::nullopt;
+  if (fs::is_directory(st)) {
+    e.directory = true;
+  } else if (fs::is_regular_file(st)) {
+    e.size = fs::file_size(e.host, ec);
+    if (ec) e.size = 0;
+  } else {
+    return std::nullopt;
+  }
+  e.mtime = fs::last_write_time(e.host, ec);
+  return e;
+}
+
+}  // namespace
+
+bool IsDosNameChar(char ch) {
+  auto c = static_cast<unsigned char>(ch);
+  if (c >= 0x80) return true;
+  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
+  constexpr std::string_view kPunct = "!#$%&'()-@^_`{}~";
+  return kPunct.find(ch) != std::string_view::npos;
+}
+
+std::optional<std::string> CanonicalName(std::string_view text, bool wildcards) {
+  auto ok = [&](char c) { return IsDosNameChar(c) || (wildcards && (c == '*' || c == '?')); };
+  std::size_t dot = text.find('.');
+  std::string_view base = text.substr(0, dot);
+  std::string_view ext = dot == std::string_view::npos ? std::string_view{} : text.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || ext.size() > 3) return std::nullopt;
+  if (!std::all_of(base.begin(), base.end(), ok) || !std::all_of(ext.begin(), ext.end(), ok)) {
+    return std::nullopt;  // also refuses a second dot
+  }
+  std::string out;
+  for (char c : base) out += Upper(c);
+  if (!ext.empty()) {
+    out += '.';
+    for (char c : ext) out += Upper(c);
+  }
+  return out;
+}
+
+bool IsDeviceName(std::string_view name) {
+  std::string_view base = name.substr(0, name.find('.'));
+  constexpr std::array<std::string_view, 5> kDevices = {"CON", "PRN", "LPT1", "NUL", "AUX"};
+  return std::find(kDevices.begin(), kDevices.end(), base) != kDevices.end();
+}
+
+namespace {
+// The 11-character FCB form of a canonical name or pattern.
+std::array<char, 11> FcbForm(std::string_view name) {
+  std::array<char, 11> out;
+  out.fill(' ');
+  if (name == "." || name == "..") {
+    for (std::size_t i = 0; i < name.size(); ++i) out[i] = '.';
+    return out;
+  }
+  std::size_t dot = name.find('.');
+  std::string_view base = name.substr(0, dot);
+  std::string_view ext = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
+  auto fill = [&](std::string_view half, std::size_t at, std::size_t len) {
+    for (std::size_t i = 0; i < half.size() && i < len; ++i) {
+      if (half[i] == '*') {
+        for (std::size_t k = i; k < len; ++k) out[at + k] = '?';
+        return;
+      }
+      out[at + i] = half[i];
+    }
+  };
+  fill(base, 0, 8);
+  fill(ext, 8, 3);
+  return out;
+}
+}  // namespace
+
+bool MatchesPattern(std::string_view name, std::string_view pattern) {
+  auto n = FcbForm(name);
+  auto p = FcbForm(pattern);
+  for (std::size_t i = 0; i < 11; ++i) {
+    if (p[i] != '?' && p[i] != n[i]) return false;
+  }
+  return true;
+}
+
+std::string LabelAs83(std::string_view label) {
+  auto trim = [](std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  };
+  std::string base = trim(std::string(label.substr(0, 8)));
+  std::string ext = label.size() > 8 ? trim(std::string(label.substr(8, 3))) : std::string{};
+  return ext.empty() ? base : base + "." + ext;
+}
+
+std::string DosPath::Text() const {
+  std::string s{drive, ':'};
+  if (parts.empty()) return s + "\\";
+  for (const auto& p : parts) s += "\\" + p;
+  return s;
+}
+
+DosPath DosPath::Parent() const {
+  DosPath p = *this;
+  if (!p.parts.empty()) p.parts.pop_back();
+  p.bare_drive = false;
+  return p;
+}
+
+ErrorCode ParseDosPath(std::string_view text, PathUse use, DosPath& out) {
+  out = DosPath{};
+  const ErrorCode bad_last = use == PathUse::Directory ? err::kPathNotFound : err::kFileNotFound;
+  if (text.empty()) return bad_last;
+  char letter = machine().config.current_drive;
+  if (text.size() >= 2 && text[1] == ':') {
+    letter = Upper(text[0]);
+    text.remove_prefix(2);
+  }
+  if (!DriveOf(letter)) return err::kInvalidDrive;
+  out.drive = Upper(letter);
+  const DriveConfig& drive = *DriveOf(letter);
+  out.bare_drive = text.empty();  // "X:" alone: the drive's current directory
+  if (text.empty() || !IsSeparator(text.front())) {
+    auto cur = SplitDirText(drive.current_dir);
+    if (!cur) return err::kPathNotFound;  // a damaged current directory: start nowhere
+    out.parts = *cur;
+  }
+  if (out.bare_drive) return use == PathUse::Directory ? err::kNone : err::kPathNotFound;
+
+  // Split into components; the leading separator (absolute path) gives an empty first one.
+  std::vector<std::string_view> comps;
+  std::size_t i = 0;
+  if (IsSeparator(text.front())) i = 1;
+  bool trailing = false;
+  while (i <= text.size()) {
+    std::size_t j = i;
+    while (j < text.size() && !IsSeparator(text[j])) ++j;
+    std::string_view c = text.substr(i, j - i);
+    if (c.empty()) {
+      if (j == text.size()) {
+        trailing = !comps.empty() || i > 0;
+        break;
+      }
+      return err::kPathNotFound;  // "A\\B"
+    }
+    comps.push_back(c);
+    if (j == text.size()) break;
+    i = j + 1;
+  }
+  if (trailing && use != PathUse::Directory) return err::kPathNotFound;
+
+  for (std::size_t k = 0; k < comps.size(); ++k) {
+    const bool last = k + 1 == comps.size();
+    std::string_view c = comps[k];
+    if (last && use == PathUse::Pattern && (c == "." || c == "..")) {
+      out.parts.emplace_back(c);
+      break;
+    }
+    if (c == ".") continue;
+    if (c == "..") {
+      if (!out.parts.empty()) out.parts.pop_back();
+      continue;
+    }
+    auto name = CanonicalName(c, last && use == PathUse::Pattern);
+    if (!name) return last ? bad_last : err::kPathNotFound;
+    out.parts.push_back(*name);
+  }
+  std::size_t dir_count = out.parts.size();
+  if (use != PathUse::Directory && dir_count > 0) --dir_count;
+  if (DirTextLength(out.parts, dir_count) > kMaxDirText) return err::kPathNotFound;
+  return err::kNone;
+}
+
+// --- Drives -------------------------------------------------------------------------------
+
+char PhysicalDrive(char letter) {
+  const DriveConfig* d = DriveOf(letter);
+  if (!d) return 0;
+  if (d->kind != DriveKind::Mapped) return Upper(letter);
+  const DriveConfig* host = DriveOf(d->mapped_to);
+  if (!host || host->kind == DriveKind::Mapped) return 0;
+  return Upper(d->mapped_to);
+}
+
+ErrorCode CheckDrive(char letter, bool write) {
+  if (!DriveOf(letter)) return err::kInvalidDrive;
+  char physical = PhysicalDrive(letter);
+  if (!physical) return err::kInvalidDrive;
+  const DriveConfig& d = *DriveOf(physical);
+  if (d.kind == DriveKind::Floppy) {
+    switch (d.diskette) {
+      case DisketteState::None:
+      case DisketteState::Unreadable:
+        return err::kNotReady;
+      case DisketteState::WriteProtected:
+        if (write) return err::kWriteProtect;
+        break;
+      case DisketteState::Readable:
+        break;
+    }
+  }
+  return err::kNone;
+}
+
+DosPath ToPhysical(const DosPath& path) {
+  const DriveConfig* d = DriveOf(path.drive);
+  if (!d || d->kind != DriveKind::Mapped) return path;
+  DosPath out = path;
+  out.drive = PhysicalDrive(path.drive);
+  auto base = SplitDirText(d->mapped_dir);
+  out.parts = base ? *base : std::vector<std::string>{};
+  out.parts.insert(out.parts.end(), path.parts.begin(), path.parts.end());
+  return out;
+}
+
+fs::path DriveRootFolder(char physical) {
+  const Machine& m = machine();
+  const DriveConfig* d = DriveOf(physical);
+  fs::path host = d ? d->host : fs::path{};
+  if (host.empty()) host = fs::path("drives") / std::string(1, Upper(physical));
+  return host.is_absolute() ? host : m.folder / host;
+}
+
+// --- Host entries --------------------------------------------------------------------------
+
+std::vector<HostEntry> ListHostDirectory(char physical, const fs::path& dir) {
+  std::vector<HostEntry> out;
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec);
+  if (ec) return out;
+  const fs::path root = CanonicalRoot(physical);
+  std::vector<std::pair<std::string, HostEntry>> found;  // host name, entry
+  for (const auto& de : it) {
+    if (auto e = MakeEntry(de, root)) found.emplace_back(de.path().filename().string(), *e);
+  }
+  // Several host names can fold to one DOS name: the one already in upper case wins, then the
+  // first by host name, so the choice does not depend on the host's listing order.
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+    if (a.second.name != b.second.name) return a.second.name < b.second.name;
+    bool au = a.first == a.second.name, bu = b.first == b.second.name;
+    if (au != bu) return au;
+    return a.first < b.first;
+  });
+  for (auto& [host_name, e] : found) {
+    if (!out.empty() && out.back().name == e.name) continue;
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+namespace {
+std::optional<HostEntry> FindIn(char physical, const fs::path& dir, const std::string& name) {
+  for (auto& e : ListHostDirectory(physical, dir)) {
+    if (e.name == name) return e;
+  }
+  return std::nullopt;
+}
+}  // namespace
+
+ErrorCode HostDirectory(char physical, const std::vector<std::string>& parts, fs::path& dir) {
+  dir = CanonicalRoot(physical);
+  for (const auto& p : parts) {
+    auto e = FindIn(physical, dir, p);
+    if (!e || !e->directory) return err::kPathNotFound;
+    dir = e->host;
+  }
+  return err::kNone;
+}
+
+ErrorCode LocateEntry(const DosPath& path, fs::path& parent_dir, std::optional<HostEntry>& found) {
+  found.reset();
+  if (path.parts.empty()) {
+    parent_dir = CanonicalRoot(path.drive);
+    HostEntry root;
+    root.host = parent_dir;
+    root.directory = true;
+    found = root;
+    return err::kNone;
+  }
+  std::vector<std::string> dirs(path.parts.begin(), path.parts.end() - 1);
+  if (ErrorCode e = HostDirectory(path.drive, dirs, parent_dir)) return e;
+  found = FindIn(path.drive, parent_dir, path.parts.back());
+  return err::kNone;
+}
+
+}  // namespace lb::platform::dos

@@ -1,0 +1,115 @@
+// DOS names and paths on the machine's drives: 8.3 names, wildcard patterns, resolution of a
+// DOS path ("X:", "\" or "/", ".", "..", the drive's current directory) into canonical upper-case
+// components, and where such a path lies in the drive's host folder.
+//
+// Choices where DOS leaves room:
+// - A component longer than 8.3 is refused, not cut short: 3 (path not found) for a directory
+//   component, 2 (file not found) for the name at the end of a file path.
+// - The directory part of a resolved path is at most 64 characters ("\A\B..."); longer: 3.
+// - A drive letter without a drive: 15.
+// - ".." at a root stays at the root; a mapped letter's root is the mapped directory, so no
+//   path reaches above it.
+// - A host entry is seen by DOS only when its name is a DOS name (in any letter case), it is
+//   not a device name, and it is a file or directory. A host link is followed only when it
+//   stays inside the drive's host folder, or when it is a program link: a link to an executable
+//   file outside, which DOS may read but not change.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos_error.h"
+
+namespace lb::platform::dos {
+
+// Bytes a DOS name may hold: letters, digits, ! # $ % & ' ( ) - @ ^ _ ` { } ~ and 80h-FFh.
+bool IsDosNameChar(char c);
+
+// The canonical form of one 8.3 name ("readme.txt" -> "README.TXT", "NAME." -> "NAME"), or
+// nullopt when it is not a DOS name. With `wildcards`, "*" and "?" are accepted too.
+std::optional<std::string> CanonicalName(std::string_view name, bool wildcards = false);
+
+// CON, PRN, LPT1, NUL, AUX, with or without an extension ("NUL.TXT"); canonical input.
+bool IsDeviceName(std::string_view canonical_name);
+
+// DOS wildcard match of a canonical name against a canonical pattern, in the 11-character
+// name and extension halves: "*" fills the rest of its half with "?", "?" matches any
+// character or the blank padding. So "*" matches only names without an extension.
+bool MatchesPattern(std::string_view name, std::string_view pattern);
+
+// A volume label as directory search reports it: the first 8 characters, then "." and the
+// rest when it is longer ("DATADISK001" -> "DATADISK.001"); blanks at the end of either half
+// are dropped.
+std::string LabelAs83(std::string_view label);
+
+// What a path names, which decides its error codes and how its last component is read.
+enum class PathUse {
+  File,       // last component a file name; invalid last name: 2
+  Directory,  // every component a directory; a trailing "\" is allowed
+  Pattern,    // last component may hold wildcards, "." and ".." there are names
+};
+
+// A DOS path resolved to the letter it names and its components below that letter's root.
+struct DosPath {
+  char drive = 0;                  // 'A'..'Z'
+  std::vector<std::string> parts;  // canonical, upper case; empty = the root
+  bool bare_drive = false;         // the text was "X:" alone
+  // "C:\LB\X.DAT"; "C:\" for the root.
+  std::string Text() const;
+  // The path without its last component (the root stays the root).
+  DosPath Parent() const;
+};
+
+// Parses `text` on the loaded machine. Errors: 15 no such drive; 3 a bad or missing
+// directory component; 2 a bad name at the end of a file path or pattern.
+ErrorCode ParseDosPath(std::string_view text, PathUse use, DosPath& out);
+
+// --- Drives -------------------------------------------------------------------------------
+
+// Whether the drive is there (15 otherwise) and can be read, or written with `write`:
+// a floppy without a readable diskette 21, a write-protected one 19 (for writes). A mapped
+// letter answers for its host drive.
+ErrorCode CheckDrive(char letter, bool write);
+
+// The drive whose host folder holds a letter's files: the letter itself, or a mapped
+// letter's host drive. 0 for a letter without a drive.
+char PhysicalDrive(char letter);
+
+// The same path on the physical drive (a mapped letter's directory put in front). This is
+// the form attributes are kept under.
+DosPath ToPhysical(const DosPath& path);
+
+// The host folder behind a physical drive's root.
+std::filesystem::path DriveRootFolder(char physical);
+
+// --- Host entries --------------------------------------------------------------------------
+
+struct HostEntry {
+  std::string name;             // canonical DOS name
+  std::filesystem::path host;   // host path to open (links inside the drive resolved)
+  std::filesystem::path entry;  // the host directory entry itself (the link, for a link)
+  bool directory = false;
+  bool program_link = false;    // a link to an executable outside the drive: read only
+  std::uintmax_t size = 0;      // files
+  std::filesystem::file_time_type mtime{};
+};
+
+// The DOS-visible entries of a host directory of drive `physical`, by name; one entry per
+// DOS name. A folder that does not exist lists as empty.
+std::vector<HostEntry> ListHostDirectory(char physical, const std::filesystem::path& dir);
+
+// The host folder of a directory given by physical components; 3 when a component is missing
+// or a file.
+ErrorCode HostDirectory(char physical, const std::vector<std::string>& parts,
+                        std::filesystem::path& dir);
+
+// Looks up a path's last component in its directory (the parent must exist, else 3). `found`
+// is empty when the entry is missing. For the root, `found` is a directory entry.
+ErrorCode LocateEntry(const DosPath& physical_path, std::filesystem::path& parent_dir,
+                      std::optional<HostEntry>& found);
+
+}  // namespace lb::platform::dos
