@@ -61,12 +61,14 @@ std::uint32_t detail::FreeClusters(char physical) {
   const DriveConfig& d = Config(physical);
   const detail::Geometry g = detail::GeometryOf(d);
   if (d.free_bytes) {
-    return std::uint32_t(std::min<std::uint64_t>(*d.free_bytes / g.ClusterBytes(),
-                                                  g.total_clusters));
+    return std::uint32_t(
+        std::min<std::uint64_t>(*d.free_bytes / g.ClusterBytes(), g.total_clusters));
   }
   std::set<fs::path> seen;
-  std::uint64_t used = UsedBelow(physical, fs::weakly_canonical(DriveRootFolder(physical)),
-                                 g.ClusterBytes(), seen);
+  std::error_code ec;
+  fs::path root = fs::weakly_canonical(DriveRootFolder(physical), ec);
+  if (ec) root = DriveRootFolder(physical);
+  std::uint64_t used = UsedBelow(physical, root, g.ClusterBytes(), seen);
   return used >= g.total_clusters ? 0 : std::uint32_t(g.total_clusters - used);
 }
 

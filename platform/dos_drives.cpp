@@ -5,10 +5,11 @@
 // when the directory part then fails. A bare "X:" changes no directory: it selects the drive
 // and answers whether that drive's current directory can be reached (21 without a readable
 // disk, 3 when the directory is gone).
+#include "platform/dos_drives.h"
+
 #include <system_error>
 
 #include "platform/detail/dos_attributes.h"
-#include "platform/dos_drives.h"
 #include "platform/dos_path.h"
 #include "platform/machine.h"
 
@@ -18,7 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-DriveConfig& Config(char letter) { return machine().config.drives[std::size_t(letter - 'A')]; }
+DriveConfig& Config(char letter) {
+  return machine().config.drives[std::size_t(letter - 'A')];
+}
 
 std::string DirText(const std::vector<std::string>& parts) {
   std::string s;
@@ -34,7 +37,9 @@ bool IsWithin(const DosPath& inner, const DosPath& outer) {
 
 }  // namespace
 
-char CurrentDrive() { return machine().config.current_drive; }
+char CurrentDrive() {
+  return machine().config.current_drive;
+}
 
 ErrorCode SelectDrive(char letter) {
   if (letter >= 'a' && letter <= 'z') letter = char(letter - 'a' + 'A');
@@ -46,7 +51,8 @@ ErrorCode SelectDrive(char letter) {
 int LastDriveCount() {
   int last = 5;  // DOS has letters up to E: at least
   for (int i = 0; i < 26; ++i) {
-    if (machine().config.drives[std::size_t(i)].kind != DriveKind::None) last = std::max(last, i + 1);
+    if (machine().config.drives[std::size_t(i)].kind != DriveKind::None)
+      last = std::max(last, i + 1);
   }
   return last;
 }

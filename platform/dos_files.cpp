@@ -5,6 +5,8 @@
 // extension. A floppy without a readable diskette fails every call with 21 at once, a
 // write-protected one fails every change with 19. A write that needs more clusters than the
 // drive has free writes what fits (done < count).
+#include "platform/dos_files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,7 +18,6 @@
 #include "platform/console.h"
 #include "platform/detail/dos_attributes.h"
 #include "platform/detail/dos_geometry.h"
-#include "platform/dos_files.h"
 #include "platform/dos_path.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
@@ -92,7 +93,9 @@ Device DeviceNamed(std::string_view name) {
   return Device::None;
 }
 
-bool HasDrive(std::string_view path) { return path.size() >= 2 && path[1] == ':'; }
+bool HasDrive(std::string_view path) {
+  return path.size() >= 2 && path[1] == ':';
+}
 
 // A file path resolved for a service: the DOS path, its physical form and the host entry.
 struct Target {
@@ -123,9 +126,12 @@ std::uint8_t AttributesOf(const Target& t) {
 
 int HostFlags(OpenMode m) {
   switch (m) {
-    case OpenMode::Write: return O_WRONLY;
-    case OpenMode::ReadWrite: return O_RDWR;
-    default: return O_RDONLY;
+    case OpenMode::Write:
+      return O_WRONLY;
+    case OpenMode::ReadWrite:
+      return O_RDWR;
+    default:
+      return O_RDONLY;
   }
 }
 
@@ -155,7 +161,7 @@ void MarkArchive(const std::string& key) {
 
 // How many of `count` bytes written at `pos` fit into the drive's free clusters.
 std::uint32_t BytesThatFit(const Slot& s, std::uint32_t pos, std::uint32_t count) {
-  struct stat st{};
+  struct stat st {};
   if (::fstat(s.fd, &st) != 0) return count;
   const std::uint64_t old_size = std::uint64_t(st.st_size);
   const std::uint64_t end = std::uint64_t(pos) + count;
@@ -214,8 +220,7 @@ ErrorCode CreateFile(std::string_view path, std::uint8_t attributes, Handle& han
   }
   if (ErrorCode e = OpenTarget(t, OpenMode::ReadWrite, O_CREAT | O_TRUNC, handle)) return e;
   const std::uint8_t kept = attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive;
-  detail::StoreAttributes(t.phys.Text(), std::uint8_t(attr::kArchive | (attributes & kept)),
-                          false);
+  detail::StoreAttributes(t.phys.Text(), std::uint8_t(attr::kArchive | (attributes & kept)), false);
   return err::kNone;
 }
 
@@ -256,8 +261,7 @@ ErrorCode ReadFile(Handle handle, void* buffer, std::uint16_t count, std::uint16
   return err::kNone;
 }
 
-ErrorCode WriteFile(Handle handle, const void* buffer, std::uint16_t count,
-                    std::uint16_t& done) {
+ErrorCode WriteFile(Handle handle, const void* buffer, std::uint16_t count, std::uint16_t& done) {
   done = 0;
   Slot* s = SlotOf(handle);
   if (!s) return err::kInvalidHandle;
@@ -280,8 +284,7 @@ ErrorCode WriteFile(Handle handle, const void* buffer, std::uint16_t count,
   return err::kNone;
 }
 
-ErrorCode SeekFile(Handle handle, std::int32_t distance, SeekFrom from,
-                   std::uint32_t& position) {
+ErrorCode SeekFile(Handle handle, std::int32_t distance, SeekFrom from, std::uint32_t& position) {
   Slot* s = SlotOf(handle);
   if (!s) return err::kInvalidHandle;
   if (std::uint8_t(from) > 2) return err::kInvalidFunction;
@@ -292,7 +295,7 @@ ErrorCode SeekFile(Handle handle, std::int32_t distance, SeekFrom from,
   std::int64_t base = 0;
   if (from == SeekFrom::Current) base = s->position;
   if (from == SeekFrom::End) {
-    struct stat st{};
+    struct stat st {};
     if (::fstat(s->fd, &st) != 0) return err::kReadFault;
     base = st.st_size;
   }
@@ -371,9 +374,15 @@ ErrorCode GetDeviceInfo(Handle handle, std::uint16_t& info) {
       info = std::uint16_t((s->letter - 'A') & 0x3F);
       if (!s->written) info = std::uint16_t(info | kNotEof);  // bit 6: not written yet
       return err::kNone;
-    case Device::Con: info = kDevice | kNotEof | 0x10 | 0x03; break;  // console in and out
-    case Device::Nul: info = kDevice | kNotEof | 0x04; break;
-    default: info = kDevice | kNotEof; break;
+    case Device::Con:
+      info = kDevice | kNotEof | 0x10 | 0x03;
+      break;  // console in and out
+    case Device::Nul:
+      info = kDevice | kNotEof | 0x04;
+      break;
+    default:
+      info = kDevice | kNotEof;
+      break;
   }
   if (s->raw) info = std::uint16_t(info | kRaw);
   return err::kNone;

@@ -44,7 +44,9 @@ void DosTime(fs::file_time_type t, std::uint16_t& time, std::uint16_t& date) {
   date = std::uint16_t(((tm.tm_year - 80) << 9) | ((tm.tm_mon + 1) << 5) | tm.tm_mday);
 }
 
-bool HasWildcards(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
+bool HasWildcards(std::string_view s) {
+  return s.find_first_of("*?") != std::string_view::npos;
+}
 
 bool MaskAdmits(std::uint8_t attributes, std::uint8_t mask) {
   constexpr std::uint8_t kSpecial = attr::kHidden | attr::kSystem | attr::kDirectory;

@@ -16,9 +16,13 @@ namespace {
 
 constexpr std::size_t kMaxDirText = 64;
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
 
 const DriveConfig* DriveOf(char letter) {
   letter = Upper(letter);
@@ -325,8 +329,9 @@ std::vector<HostEntry> ListHostDirectory(char physical, const fs::path& dir) {
   if (ec) return out;
   const fs::path root = CanonicalRoot(physical);
   std::vector<std::pair<std::string, HostEntry>> found;  // host name, entry
-  for (const auto& de : it) {
-    if (auto e = MakeEntry(de, root)) found.emplace_back(de.path().filename().string(), *e);
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    if (auto e = MakeEntry(*it, root)) found.emplace_back(it->path().filename().string(), *e);
   }
   // Several host names can fold to one DOS name: the one already in upper case wins, then the
   // first by host name, so the choice does not depend on the host's listing order.

@@ -93,8 +93,8 @@ struct HostEntry {
   std::filesystem::path host;   // host path to open (links inside the drive resolved)
   std::filesystem::path entry;  // the host directory entry itself (the link, for a link)
   bool directory = false;
-  bool program_link = false;    // a link to an executable outside the drive: read only
-  std::uintmax_t size = 0;      // files
+  bool program_link = false;  // a link to an executable outside the drive: read only
+  std::uintmax_t size = 0;    // files
   std::filesystem::file_time_type mtime{};
 };
 
