@@ -11,11 +11,11 @@ namespace {
 constexpr std::array<const char*, 7> kWeekdays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                   "Thursday", "Friday", "Saturday"};
 
-// The last `width` decimal digits of value, with leading zeros.
+// Decimal with leading zeros to `width` digits.
 std::string Digits(int value, std::size_t width) {
   std::string s = std::to_string(value < 0 ? -value : value);
   if (s.size() < width) s.insert(0, width - s.size(), '0');
-  return s.substr(s.size() - width);
+  return s;
 }
 
 // Replaces each run of a picture letter with the value the letter stands for.
@@ -55,7 +55,8 @@ std::string DateToPicture(const DateTime& t, std::string_view picture) {
         return Digits(t.day, run);
       case 'y':
       case 'Y':
-        return Digits(t.year, run <= 2 ? run : std::max<std::size_t>(run, 4));
+        if (run <= 2) return Digits(t.year % 100, run);
+        return Digits(t.year, run);
       default:
         return std::nullopt;
     }

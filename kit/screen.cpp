@@ -232,7 +232,7 @@ void StartScreenUnit(bool keep_dos_break) {
   if (!keep_dos_break) platform::dos::SetBreakFlag(false);
   // The whole screen is the output window; the cursor stays where the last program left it.
   const int row = video::CursorRow(), col = video::CursorCol();
-  console::SetWindow(console::Window{0, 0, ScreenColumns - 1, ScreenRows - 1});
+  console::ResetWindow();
   video::SetCursor(row, col);
   const Attr found = video::GetCell(row, col).attr;
   ActiveTextAttribute = found;

@@ -222,9 +222,11 @@ bool ShowTextWindow(TextWindow& w) {
     }
     if (w.spec.clear_when_shown) FillRect(inside, Cell{' ', w.spec.window});
   }
-  // An interior without cells still gets an output window of one cell.
-  console::Window out{inside.x1 - 1, inside.y1 - 1, std::max(inside.x1, inside.x2) - 1,
-                      std::max(inside.y1, inside.y2) - 1};
+  // A frame without room inside leaves its own cells as the output window.
+  const Rect& outer = w.layer.rect;
+  const bool cols = inside.x1 <= inside.x2, rows = inside.y1 <= inside.y2;
+  console::Window out{(cols ? inside.x1 : outer.x1) - 1, (rows ? inside.y1 : outer.y1) - 1,
+                      (cols ? inside.x2 : outer.x2) - 1, (rows ? inside.y2 : outer.y2) - 1};
   console::SetWindow(out);
   ActiveTextAttribute = w.spec.window;
   video::SetCursor(out.top, out.left);
