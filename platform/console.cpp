@@ -90,6 +90,10 @@ void NextRow(const Window& w, int& row) {
 
 }  // namespace
 
+void StartConsole() {
+  state = State{};
+}
+
 void SetWindow(const Window& w) {
   state.window = w;
   state.window_set = true;

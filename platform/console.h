@@ -9,15 +9,18 @@
 
 namespace lb::platform::console {
 
-struct Window {      // 0-based screen cells, inclusive
+struct Window {  // 0-based screen cells, inclusive
   int left = 0, top = 0, right = 79, bottom = 24;
 };
 
-void SetWindow(const Window& w);   // cursor moves to the window's top-left
-Window GetWindow();
-void ResetWindow();                // the whole screen
+// At the start of a run: the whole screen as window, attribute 07h, no row written yet.
+void StartConsole();
 
-void SetAttribute(std::uint8_t attr);   // attribute of written characters
+void SetWindow(const Window& w);  // cursor moves to the window's top-left
+Window GetWindow();
+void ResetWindow();  // the whole screen
+
+void SetAttribute(std::uint8_t attr);  // attribute of written characters
 std::uint8_t Attribute();
 
 // CR to column 1, LF to the next row (scrolling the window on its last row), BS one left,
