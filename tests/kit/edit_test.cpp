@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "kit/keys.h"
+#include "kit/window.h"
+#include "tests/kit/kit_fixture.h"
 
 namespace lb::kit {
 namespace {
@@ -172,3 +174,106 @@ TEST(KitLineEditor, StartsWithTheCursorAfterTheTextAndCutsToTheMaximum) {
 
 }  // namespace
 }  // namespace lb::kit
+
+namespace lb::kit::testing {
+namespace {
+
+class KitLineEditorOnScreen : public KitTest {};
+
+TEST_F(KitLineEditorOnScreen, AskYesNoTakesItsDefaultOnEnter) {
+  struct Case {
+    const char* keys;
+    char default_answer;
+    bool answer;
+  };
+  const std::vector<Case> cases{
+      {"Enter", 'Y', true}, {"Enter", 'N', false}, {"\"n\"", 'Y', false},
+      {"\"Y\"", 'N', true}, {"Esc", 'Y', false},   {"\"x\" F5 \"y\"", 'N', true},
+  };
+  for (const auto& c : cases) {
+    Keys(c.keys);
+    EXPECT_EQ(AskYesNo("Confirm Acceptance of Edit.", 20, 22, 0x1B, c.default_answer), c.answer)
+        << c.keys << " default " << c.default_answer;
+    EXPECT_EQ(KeysLeft(), 0u) << c.keys;
+    const std::string shown = std::string("Confirm Acceptance of Edit. [") + c.default_answer + "]";
+    EXPECT_EQ(Text(20, 22, int(shown.size())), shown);
+    EXPECT_EQ(AttrAt(20, 22), 0x1B);
+  }
+}
+
+TEST_F(KitLineEditorOnScreen, AskYesNoEchoesAndFollowsWindowCoordinates) {
+  WindowHandle w;
+  ASSERT_TRUE(DefineTextWindow(w, 1, 5, 80, 15, true, true, true, 0x1F, 0x1F, 0x1F, ""));
+  ASSERT_TRUE(ShowTextWindow(w));
+  EditCoordsInWindow = true;
+  EditEchoAnswer = true;
+  EditHideCursorInPrompt = true;
+  Keys("\"n\"");
+  EXPECT_FALSE(AskYesNo("Do you wish to ReEdit the Path.", 2, 3, 0x1F, 'Y'));
+  // window row 2, column 3 is screen row 7, column 4 (the frame takes a row and a column)
+  EXPECT_EQ(Text(7, 4, 38), "Do you wish to ReEdit the Path. [Y] N");
+  EXPECT_FALSE(platform::video::CursorVisible());
+}
+
+TEST_F(KitLineEditorOnScreen, EditsAfterThePromptAndStoresOnEnter) {
+  EditUpperCaseInput = true;
+  EditVisibleWidth = 20;
+  std::string name = "C:\\AUTOEXEC.BAT";
+  bool escaped = true;
+  Keys("BkSp BkSp BkSp \"cfg\" Enter");
+  EditLineAfterPrompt("Edit File : ", 12, 3, 64, 0x1E, 0x70, 0x1C, escaped, name);
+  EXPECT_FALSE(escaped);
+  EXPECT_EQ(name, "C:\\AUTOEXEC.CFG");
+  EXPECT_EQ(EditLastCommand, cmd::EditAccept);
+  EXPECT_EQ(Text(12, 3, 32), "Edit File : C:\\AUTOEXEC.CFG     ");
+  EXPECT_EQ(AttrAt(12, 3), 0x1E);
+  EXPECT_EQ(AttrAt(12, 15), 0x70);
+  EXPECT_EQ(AttrAt(12, 34), 0x70);  // the last of the 20 field columns
+  EXPECT_NE(AttrAt(12, 35), 0x70);
+}
+
+TEST_F(KitLineEditorOnScreen, AbandonKeepsTheTextAndProgramCommandsEndLikeEnter) {
+  struct Case {
+    const char* keys;
+    bool escaped;
+    Command last;
+    const char* text;
+  };
+  BreakCheckFlag = false;  // Ctrl-Break then reaches the editor as a key
+  ASSERT_TRUE(BindEditKey(keys::F2, 22));
+  ASSERT_TRUE(BindEditKey(keys::AltEsc, cmd::EditAbandon));
+  const std::vector<Case> cases{
+      {"\"X\" Esc", true, cmd::EditAbandon, "C:\\DOS"},
+      {"\"X\" Ctrl-Break", true, cmd::EditAbandon, "C:\\DOS"},
+      {"\"X\" 0x0100", true, cmd::EditAbandon, "C:\\DOS"},
+      {"\"X\" F2", false, 22, "C:\\DOSX"},
+  };
+  for (const auto& c : cases) {
+    std::string text = "C:\\DOS";
+    bool escaped = !c.escaped;
+    Keys(c.keys);
+    EditLineAfterPrompt("", 5, 2, 127, 0x07, 0x07, 0x07, escaped, text);
+    EXPECT_EQ(escaped, c.escaped) << c.keys;
+    EXPECT_EQ(EditLastCommand, c.last) << c.keys;
+    EXPECT_EQ(text, c.text) << c.keys;
+  }
+}
+
+TEST_F(KitLineEditorOnScreen, ClearOnFirstKeyAndControlCharactersAndTheRowEnd) {
+  EditClearOnFirstKey = true;
+  EditVisibleWidth = 76;
+  std::string text = "\x19OLD";
+  bool escaped = false;
+  Keys("Enter");
+  EditLineAfterPrompt("> ", 3, 70, 127, 0x07, 0x1F, 0x4E, escaped, text);
+  EXPECT_EQ(AttrAt(3, 72), 0x4E);  // the control character in its own colour
+  EXPECT_EQ(AttrAt(3, 73), 0x1F);
+  EXPECT_EQ(AttrAt(3, 80), 0x1F);  // the field is cut at the row's end
+  EXPECT_EQ(AttrAt(4, 1), 0x07);
+  Keys("\"new\" Enter");
+  EditLineAfterPrompt("> ", 3, 70, 127, 0x07, 0x1F, 0x4E, escaped, text);
+  EXPECT_EQ(text, "new");
+}
+
+}  // namespace
+}  // namespace lb::kit::testing

@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "kit/keys.h"
+#include "kit/strings.h"
+#include "runtime/heap.h"
+#include "runtime/system.h"
+#include "tests/kit/kit_fixture.h"
 
 namespace lb::kit {
 namespace {
@@ -103,3 +107,236 @@ TEST(KitPictureField, CommandsThatAreNotEditingGoToTheScreen) {
 
 }  // namespace
 }  // namespace lb::kit
+
+namespace lb::kit::testing {
+namespace {
+
+// The make-directory prompt's layout on 80 x 25: the area is rows 10 to 14 inside a window,
+// the prompt at area (2, 2) = screen (11, 3), the field at area (3, 2) = screen (12, 3).
+constexpr int kFieldRow = 12, kFieldCol = 3;
+
+std::vector<std::uint8_t> g_codes;
+std::vector<std::string> g_messages;
+std::vector<std::string> g_events;
+std::vector<std::pair<std::string, Attr>> g_seen_field;  // field text and attribute at each key
+
+void RecordError(EntryScreen&, std::uint8_t code, std::string_view message) {
+  g_codes.push_back(code);
+  g_messages.emplace_back(message);
+  g_events.push_back("error " + std::to_string(code));
+  PutTextCentered(15, CenterInField(message, 60), 0x1F, Coords::Screen);
+}
+
+KeyWord WatchingReader() {
+  std::string text;
+  for (int c = kFieldCol; c < kFieldCol + 10; ++c)
+    text.push_back(char(platform::video::GetCell(kFieldRow - 1, c - 1).ch));
+  g_seen_field.emplace_back(text, platform::video::GetCell(kFieldRow - 1, kFieldCol - 1).attr);
+  return WaitKeyWord();
+}
+
+bool ValidateDir(const EntryField& field, std::uint8_t& code, std::string& message) {
+  g_events.push_back("validate " + std::to_string(EntryLastCommand));
+  const std::string work = UpperString(StripBoth(field.Text()));
+  if (work.empty() || work == ":\\" || work == ":") {
+    code = 10;
+    message = "No Data Specified. Hit <ESC> to Exit without Changes.";
+    return false;
+  }
+  if (work[0] != 'C') {
+    code = 14;
+    message = "Drive specified does not exist.";
+    return false;
+  }
+  return true;
+}
+
+class KitEntryScreen : public KitTest {
+ protected:
+  void SetUp() override {
+    KitTest::SetUp();
+    g_codes.clear();
+    g_messages.clear();
+    g_events.clear();
+    g_seen_field.clear();
+  }
+  void TearDown() override {
+    FreeEntryScreen(screen);
+    KitTest::TearDown();
+  }
+  // The make-directory screen: one trimmed field "A:\" + 76 x "!" in 75 columns.
+  void SetUpDirScreen(std::string& dir) {
+    PrepareEntryScreen(screen);
+    SetEntryScreenArea(screen, Rect{2, 10, 79, 14}, false, 0x1F, 0x1F);
+    ClearEntryScreenArea(screen);
+    SetEntryErrorHook(screen, &RecordError);
+    SetEntryPromptColor(0x1F);
+    SetEntryEditingColor(0x0B);
+    SetEntryValueColor(0x1F);
+    SetEntryTrimOption(true);
+    ASSERT_TRUE(AddPictureField(screen, "Please enter the Drive and Directory location . . .",
+                                {2, 2}, "A:\\" + std::string(76, '!'), {3, 2}, 75, 0, &ValidateDir,
+                                dir, 79));
+    SetEntryTrimOption(false);
+    ASSERT_TRUE(BindEntryKey(keys::Enter, cmd::EntryFinish));
+  }
+  EntryScreen screen;
+};
+
+TEST_F(KitEntryScreen, DirectoryFieldUpperCasesKeepsLiteralsAndRefusesThroughValidation) {
+  std::string dir;
+  SetUpDirScreen(dir);
+  EntryKeyReader = &WatchingReader;
+  Keys("Enter \"q:\\dos\" Enter Home \"c\" Enter");
+  EXPECT_EQ(RunEntryScreen(screen, 0, false), cmd::EntryFinish);
+  EXPECT_EQ(EntryLastCommand, cmd::EntryFinish);
+  EXPECT_EQ(KeysLeft(), 0u);
+  EXPECT_EQ(dir, "c:\\DOS");  // trimmed; the letter position takes the letter as typed
+
+  // The untouched field, then the refused drive, each through the hook with its own text.
+  EXPECT_EQ(g_codes, (std::vector<std::uint8_t>{10, 14}));
+  EXPECT_EQ(StripBoth(Text(15, 1, 80)), "Drive specified does not exist.");
+  EXPECT_EQ(g_events, (std::vector<std::string>{"validate 43", "error 10", "validate 43",
+                                                "error 14", "validate 43"}));
+
+  // While editing: the literals were there from the start, "!" positions upper-cased.
+  ASSERT_EQ(g_seen_field.size(), 11u);
+  EXPECT_EQ(g_seen_field[0].first, " :\\       ");
+  EXPECT_EQ(g_seen_field[0].second, 0x0B);
+  EXPECT_EQ(g_seen_field[2].first, "q:\\       ");
+  EXPECT_EQ(g_seen_field[7].first, "q:\\DOS    ");
+
+  // Afterwards: prompt, field in the value colour, the cleared area.
+  EXPECT_EQ(Text(11, 3, 20), "Please enter the Dri");
+  EXPECT_EQ(AttrAt(11, 3), 0x1F);
+  EXPECT_EQ(Text(kFieldRow, kFieldCol, 10), "c:\\DOS    ");
+  EXPECT_EQ(AttrAt(kFieldRow, kFieldCol), 0x1F);
+  EXPECT_EQ(CellAt(13, 50), (Cell{' ', 0x1F}));
+  EXPECT_EQ(CellAt(10, 2), (Cell{' ', 0x1F}));
+}
+
+TEST_F(KitEntryScreen, EscAbandonsWithoutValidatingOrStoring) {
+  std::string dir = "C:\\OLD";
+  SetUpDirScreen(dir);
+  Keys("\"d\" Esc");
+  EXPECT_EQ(RunEntryScreen(screen, 0, false), cmd::EntryAbandon);
+  EXPECT_EQ(EntryLastCommand, cmd::EntryAbandon);
+  EXPECT_EQ(dir, "C:\\OLD");
+  EXPECT_TRUE(g_events.empty());
+  EXPECT_EQ(Text(kFieldRow, kFieldCol, 7), "C:\\OLD ");
+}
+
+bool AcceptAll(const EntryField& f, std::uint8_t&, std::string&) {
+  g_events.push_back("validate " + std::to_string(f.Index()) + " " +
+                     std::to_string(EntryLastCommand));
+  return true;
+}
+
+TEST_F(KitEntryScreen, ProtectedFieldsAreShownAndSkippedAndEdgesLeaveTheScreen) {
+  std::string first, second;
+  std::uint8_t count = 7;
+  PrepareEntryScreen(screen);
+  SetEntryScreenArea(screen, Rect{1, 2, 80, 23}, true, 0x1F, 0x1F);
+  ClearEntryScreenArea(screen);
+  SetEntryEdgeMode(screen, 2);
+  SetEntryPreEditHook(
+      screen, [](EntryScreen& s) { g_events.push_back("pre " + std::to_string(s.current)); });
+  SetEntryPostEditHook(
+      screen, [](EntryScreen& s) { g_events.push_back("post " + std::to_string(s.current)); });
+  SetEntryValueColor(0x1F);
+  SetEntryEditingColor(0x70);
+  SetEntryTrimOption(true);
+  ASSERT_TRUE(
+      AddPictureField(screen, " First ", {2, 2}, "!!!!!", {2, 10}, 0, 0, &AcceptAll, first, 5));
+  SetEntryTrimOption(false);
+  SetEntryProtected(true);
+  SetEntryRightJustify(true);
+  ASSERT_TRUE(AddNumberField(screen, " Count ", {3, 2}, "!!!", {3, 10}, 0, 63, 0, count));
+  SetEntryRightJustify(false);
+  SetEntryProtected(false);
+  SetEntryTrimOption(true);
+  ASSERT_TRUE(
+      AddPictureField(screen, " Second ", {4, 2}, "!!!!!", {4, 10}, 0, 0, &AcceptAll, second, 5));
+
+  Keys("\"ab\" Down \"cd\" Down");
+  EXPECT_EQ(RunEntryScreen(screen, 0, false), cmd::EntryPastLast);
+  EXPECT_EQ(first, "AB");
+  EXPECT_EQ(second, "CD");
+  EXPECT_EQ(g_events, (std::vector<std::string>{"pre 0", "validate 0 19", "post 0", "pre 2",
+                                                "validate 2 26", "post 2"}));
+  // Inside the frame: area row 3 is screen row 5; the count flush right in three columns.
+  EXPECT_EQ(Text(5, 3, 11), " Count    7");
+  EXPECT_EQ(AttrAt(5, 11), 0x1F);
+  EXPECT_EQ(CharAt(2, 1), 0xC9);  // the area's frame
+
+  g_events.clear();
+  Keys("Up");
+  EXPECT_EQ(RunEntryScreen(screen, 0, false), cmd::EntryBeforeFirst);
+  EXPECT_EQ(g_events, (std::vector<std::string>{"pre 0", "validate 0 27", "post 0"}));
+
+  // A program's own command ends the screen after the field was checked and stored.
+  ASSERT_TRUE(BindEntryKey(keys::F2, 35));
+  g_events.clear();
+  Keys("\"x\" F2");
+  EXPECT_EQ(RunEntryScreen(screen, 2, false), 35);
+  EXPECT_EQ(second, "XD");
+  EXPECT_EQ(g_events, (std::vector<std::string>{"pre 2", "validate 2 35", "post 2"}));
+}
+
+TEST_F(KitEntryScreen, TheKeyTableCanBeFull) {
+  ASSERT_TRUE(BindEntryKey(keys::Enter, cmd::None));  // Enter's own binding goes
+  KeyWord k = 0x1E61;
+  while (BindEntryKey(k, 99)) ++k;
+  EXPECT_EQ(KeyTableFreeRoom(KeyUnit::Entry), 0u);
+  EXPECT_FALSE(BindEntryKey(keys::Enter, cmd::EntryFinish));
+  EXPECT_TRUE(BindEntryKey(KeyWord(k - 1), cmd::EntryFinish));  // a bound key can be rebound
+}
+
+TEST_F(KitEntryScreen, TooManyFieldsEndsTheProgramWithCodeOneAfterTheHook) {
+  std::string values[kMaxEntryFields + 1];
+  PrepareEntryScreen(screen);
+  SetEntryScreenArea(screen, Rect{1, 1, 80, 25}, false, 0x07, 0x07);
+  SetEntryErrorHook(screen, &RecordError);
+  for (std::size_t i = 0; i < kMaxEntryFields; ++i) {
+    ASSERT_TRUE(AddPictureField(screen, "", {1, 1}, "!", {1, 1}, 0, 0, nullptr, values[i], 1));
+  }
+  runtime::ProgramExitCode = 0;
+  EXPECT_THROW(
+      AddPictureField(screen, "", {1, 1}, "!", {1, 1}, 0, 0, nullptr, values[kMaxEntryFields], 1),
+      runtime::HaltSignal);
+  EXPECT_EQ(runtime::ProgramExitCode, 1);
+  EXPECT_EQ(g_codes, (std::vector<std::uint8_t>{entry_error::kTooManyFields}));
+  EXPECT_EQ(g_messages, (std::vector<std::string>{"Too many edit fields."}));
+}
+
+void UseUpTheHeap() {
+  while (runtime::LargestFreeBlock() > 0) runtime::TryGetMem(runtime::LargestFreeBlock());
+}
+
+TEST_F(KitEntryScreen, LackOfMemoryWhileAddingOrRunningEndsTheProgramWithCodeOne) {
+  std::string dir;
+  PrepareEntryScreen(screen);
+  SetEntryErrorHook(screen, &RecordError);
+  UseUpTheHeap();
+  runtime::ProgramExitCode = 0;
+  EXPECT_THROW(AddPictureField(screen, "", {1, 1}, "A:\\!!", {1, 1}, 0, 0, nullptr, dir, 5),
+               runtime::HaltSignal);
+  EXPECT_EQ(runtime::ProgramExitCode, 1);
+  EXPECT_EQ(g_codes, (std::vector<std::uint8_t>{entry_error::kInsufficientMemory}));
+  EXPECT_EQ(g_messages, (std::vector<std::string>{"Insufficient memory"}));
+  screen.fields.clear();
+}
+
+TEST_F(KitEntryScreen, LackOfMemoryWhenTheScreenRuns) {
+  std::string dir;
+  SetUpDirScreen(dir);
+  UseUpTheHeap();
+  Keys("Enter");
+  runtime::ProgramExitCode = 0;
+  EXPECT_THROW(RunEntryScreen(screen, 0, false), runtime::HaltSignal);
+  EXPECT_EQ(runtime::ProgramExitCode, 1);
+  EXPECT_EQ(g_codes, (std::vector<std::uint8_t>{entry_error::kInsufficientMemory}));
+}
+
+}  // namespace
+}  // namespace lb::kit::testing
