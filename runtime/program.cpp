@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/dos_process.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -36,11 +37,11 @@ void StartRunTime() {
 }
 
 // The end of a program: the exit chain, then the run-time error line when an error address
-// is still set.
+// is still set. The line goes to the console itself, whatever became of Output().
 void EndOfProgram() {
   RunExitChain();
   std::string report = RunErrorReport();
-  if (!report.empty()) WriteLn(report);
+  if (!report.empty()) platform::console::WriteLine(report);
 }
 
 // Ends the session when the program could not go on normally; a session that cannot even be
