@@ -211,7 +211,7 @@ TEST_F(KitLineEditorOnScreen, AskYesNoEchoesAndFollowsWindowCoordinates) {
   Keys("\"n\"");
   EXPECT_FALSE(AskYesNo("Do you wish to ReEdit the Path.", 2, 3, 0x1F, 'Y'));
   // window row 2, column 3 is screen row 7, column 4 (the frame takes a row and a column)
-  EXPECT_EQ(Text(7, 4, 38), "Do you wish to ReEdit the Path. [Y] N");
+  EXPECT_EQ(Text(7, 4, 37), "Do you wish to ReEdit the Path. [Y] N");
   EXPECT_FALSE(platform::video::CursorVisible());
 }
 

@@ -187,7 +187,7 @@ TEST_F(KitEntryScreen, DirectoryFieldUpperCasesKeepsLiteralsAndRefusesThroughVal
   std::string dir;
   SetUpDirScreen(dir);
   EntryKeyReader = &WatchingReader;
-  Keys("Enter \"q:\\dos\" Enter Home \"c\" Enter");
+  Keys("Enter \"q:\\\\dos\" Enter Home \"c\" Enter");
   EXPECT_EQ(RunEntryScreen(screen, 0, false), cmd::EntryFinish);
   EXPECT_EQ(EntryLastCommand, cmd::EntryFinish);
   EXPECT_EQ(KeysLeft(), 0u);

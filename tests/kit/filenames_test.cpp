@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include "platform/dos_drives.h"
+#include "platform/dos_files.h"
+#include "tests/kit/kit_fixture.h"
 
 namespace lb::kit {
 namespace {
@@ -74,3 +80,77 @@ TEST(KitFileNames, TrailingBackslashAndExtensions) {
 
 }  // namespace
 }  // namespace lb::kit
+
+namespace lb::kit::testing {
+namespace {
+
+struct Case {
+  std::string in;
+  std::string want;
+};
+namespace dos = platform::dos;
+
+class KitFileLookups : public KitTest {
+ protected:
+  // A host file on drive C: at DOS path `dos_path` ("DOS\\FINDME.EXE").
+  static void MakeFile(const std::string& dos_path) {
+    std::string rel = dos_path;
+    for (char& c : rel) c = c == '\\' ? '/' : c;
+    const auto host = platform::machine().folder / "drives/C" / rel;
+    std::filesystem::create_directories(host.parent_path());
+    std::ofstream(host) << "x";
+  }
+};
+
+TEST_F(KitFileLookups, PlainFileExistsWhateverTheAttributeBits) {
+  MakeFile("LB\\LBCFG.DAT");
+  EXPECT_TRUE(PlainFileExists("C:\\LB\\LBCFG.DAT"));
+  ASSERT_EQ(dos::SetFileAttributes("C:\\LB\\LBCFG.DAT", 0x27), dos::err::kNone);
+  EXPECT_TRUE(PlainFileExists("C:\\LB\\LBCFG.DAT"));  // read-only, hidden, system, archive
+  ASSERT_EQ(dos::ChangeDirectory("C:\\LB"), dos::err::kNone);
+  EXPECT_TRUE(PlainFileExists("LBCFG.DAT"));  // against the current directory
+  EXPECT_FALSE(PlainFileExists("C:\\LB"));    // a directory
+  EXPECT_FALSE(PlainFileExists("C:\\LB\\NONE.DAT"));
+  EXPECT_FALSE(PlainFileExists("A:\\LBCFG.DAT"));  // an empty floppy drive
+  EXPECT_FALSE(PlainFileExists("Q:\\LBCFG.DAT"));  // no such drive
+  EXPECT_FALSE(PlainFileExists(""));
+}
+
+TEST_F(KitFileLookups, ExpandToFullPathResolvesAgainstTheCurrentDirectory) {
+  MakeFile("LB\\SUB\\X");
+  const std::vector<Case> at_root{
+      {"x.dat", "C:\\X.DAT"},
+      {"lb\\..\\dos", "C:\\DOS"},
+      {"\\a\\.\\b\\", "C:\\A\\B"},
+      {"..\\..", "C:\\"},
+      {"c:", "C:\\"},
+      {"a:\\x", "A:\\X"},
+  };
+  for (const auto& c : at_root) EXPECT_EQ(ExpandToFullPath(c.in), c.want) << c.in;
+  ASSERT_EQ(dos::ChangeDirectory("C:\\LB"), dos::err::kNone);
+  const std::vector<Case> in_lb{
+      {"TRAILMAP.EXE", "C:\\LB\\TRAILMAP.EXE"},
+      {"sub\\..\\y", "C:\\LB\\Y"},
+      {"c:sub", "C:\\LB\\SUB"},
+      {"..", "C:\\"},
+      {"C:\\LB\\TRAILMAP.EXE", "C:\\LB\\TRAILMAP.EXE"},
+  };
+  for (const auto& c : in_lb) EXPECT_EQ(ExpandToFullPath(c.in), c.want) << c.in;
+}
+
+TEST_F(KitFileLookups, LocateFileAlongPathTriesTheCurrentDirectoryThenPath) {
+  // The own environment is a copy of the master environment: PATH=C:\LB;C:\DOS.
+  EXPECT_EQ(OwnEnvironmentValue("COMSPEC"), "C:\\COMMAND.COM");
+  EXPECT_EQ(OwnEnvironmentValue("NOSUCH"), "");
+  ASSERT_EQ(OwnEnvironmentValue("PATH"), "C:\\LB;C:\\DOS");
+  EXPECT_EQ(LocateFileAlongPath("FINDME.EXE"), "");
+  MakeFile("DOS\\FINDME.EXE");
+  EXPECT_EQ(LocateFileAlongPath("FINDME.EXE"), "C:\\DOS\\FINDME.EXE");
+  MakeFile("LB\\FINDME.EXE");
+  EXPECT_EQ(LocateFileAlongPath("FINDME.EXE"), "C:\\LB\\FINDME.EXE");
+  MakeFile("FINDME.EXE");
+  EXPECT_EQ(LocateFileAlongPath("FINDME.EXE"), "FINDME.EXE");
+}
+
+}  // namespace
+}  // namespace lb::kit::testing
