@@ -1,0 +1,283 @@
+#include "platform/dos_path.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/dos_drives.h"
+#include "platform/dos_files.h"
+#include "tests/platform/dos_fixture.h"
+
+namespace lb::platform::dos {
+namespace {
+
+namespace fs = std::filesystem;
+using lb::platform::testing::DosTest;
+
+TEST(DosNames, CanonicalFormOrRefusal) {
+  struct Case {
+    const char* in;
+    const char* out;  // nullptr: refused
+  } cases[] = {
+      {"readme.txt", "README.TXT"},
+      {"NAME.", "NAME"},
+      {"a", "A"},
+      {"ABCDEFGH.IJK", "ABCDEFGH.IJK"},
+      {"{}~!#$%&.'()", "{}~!#$%&.'()"},
+      {"-@^_`", "-@^_`"},
+      {"\x80\xFF", "\x80\xFF"},
+      {"ABCDEFGHI", nullptr},  // name over 8
+      {"A.BCDE", nullptr},     // extension over 3
+      {"", nullptr},
+      {".", nullptr},
+      {"..", nullptr},
+      {".TXT", nullptr},
+      {"A.B.C", nullptr},
+      {"A B", nullptr},
+      {" A", nullptr},
+      {"A\"B", nullptr},
+      {"A*", nullptr},
+      {"A?", nullptr},
+      {"A|B", nullptr},
+      {"A<B", nullptr},
+      {"A>B", nullptr},
+      {"A+B", nullptr},
+      {"A=B", nullptr},
+      {"A;B", nullptr},
+      {"A,B", nullptr},
+      {"A[B", nullptr},
+      {"A]B", nullptr},
+      {"A:B", nullptr},
+      {"A/B", nullptr},
+      {"A\\B", nullptr},
+      {"A\x01", nullptr},
+  };
+  for (const auto& c : cases) {
+    auto got = CanonicalName(c.in);
+    if (c.out) {
+      ASSERT_TRUE(got) << c.in;
+      EXPECT_EQ(*got, c.out) << c.in;
+    } else {
+      EXPECT_FALSE(got) << c.in;
+    }
+  }
+  EXPECT_EQ(CanonicalName("*.t?t", true), "*.T?T");
+  EXPECT_FALSE(CanonicalName("A B*", true));
+}
+
+TEST(DosNames, WildcardsMatchInHalves) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    bool match;
+  } cases[] = {
+      {"README.TXT", "*.*", true},
+      {"README", "*.*", true},
+      {"README", "*", true},
+      {"README.TXT", "*", false},
+      {"README.TXT", "*.TXT", true},
+      {"README.DOC", "*.TXT", false},
+      {"README.TXT", "R?ADME.*", true},
+      {"README.TXT", "R??.*", false},
+      {"RE.TXT", "R??.*", true},
+      {"README.TXT", "READ*ME.TXT", true},  // after * ignored
+      {"A.B", "A.?", true},
+      {"A", "A.?", true},
+      {"A.BC", "A.?", false},
+      {"README.TXT", "README.TXT", true},
+      {"README.TX", "README.TXT", false},
+      {".", "*.*", true},
+      {"..", "*.*", true},
+      {"..", ".", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MatchesPattern(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
+  }
+}
+
+TEST(DosNames, VolumeLabelIn83Form) {
+  EXPECT_EQ(LabelAs83("DATADISK001"), "DATADISK.001");
+  EXPECT_EQ(LabelAs83("DATADISK"), "DATADISK");
+  EXPECT_EQ(LabelAs83("ABCDEFGHI"), "ABCDEFGH.I");
+  EXPECT_EQ(LabelAs83("MY DISK"), "MY DISK");
+  EXPECT_EQ(LabelAs83("DATA DISK 1"), "DATA DIS.K 1");
+  EXPECT_EQ(LabelAs83("WORK    X"), "WORK.X");
+}
+
+TEST(DosNames, DeviceNames) {
+  for (const char* n : {"CON", "PRN", "LPT1", "NUL", "AUX", "NUL.TXT", "LPT1.DAT"}) {
+    EXPECT_TRUE(IsDeviceName(n)) << n;
+  }
+  for (const char* n : {"CONS", "LPT2", "NULL", "X.NUL"}) EXPECT_FALSE(IsDeviceName(n)) << n;
+}
+
+using DosPathTest = DosTest;
+
+TEST_F(DosPathTest, ResolvesAgainstTheDrivesCurrentDirectory) {
+  Drive('C').current_dir = "\\LB\\SUB";
+  Insert('A');
+  Drive('A').current_dir = "\\DATA";
+  struct Case {
+    const char* in;
+    PathUse use;
+    ErrorCode err;
+    const char* text;
+  } cases[] = {
+      {"x.dat", PathUse::File, 0, "C:\\LB\\SUB\\X.DAT"},
+      {"..\\x.dat", PathUse::File, 0, "C:\\LB\\X.DAT"},
+      {"..\\..\\..\\..\\etc\\passwd", PathUse::File, 0, "C:\\ETC\\PASSWD"},
+      {"C:\\..\\..", PathUse::Directory, 0, "C:\\"},
+      {"\\", PathUse::Directory, 0, "C:\\"},
+      {"C:/lb/./sub/", PathUse::Directory, 0, "C:\\LB\\SUB"},
+      {"c:\\lb\\", PathUse::Directory, 0, "C:\\LB"},
+      {"a:f.txt", PathUse::File, 0, "A:\\DATA\\F.TXT"},
+      {"A:\\f.txt", PathUse::File, 0, "A:\\F.TXT"},
+      {"C:", PathUse::Directory, 0, "C:\\LB\\SUB"},
+      {"C:\\*.*", PathUse::Pattern, 0, "C:\\*.*"},
+      {"..", PathUse::Pattern, 0, "C:\\LB\\SUB\\.."},
+      {"", PathUse::File, err::kFileNotFound, nullptr},
+      {"", PathUse::Directory, err::kPathNotFound, nullptr},
+      {"D:\\X", PathUse::File, err::kInvalidDrive, nullptr},
+      {"1:\\X", PathUse::File, err::kInvalidDrive, nullptr},
+      {"C:\\MY DIR\\X", PathUse::File, err::kPathNotFound, nullptr},
+      {"C:\\DIR\\MY FILE", PathUse::File, err::kFileNotFound, nullptr},
+      {"C:\\DIR\\MY DIR", PathUse::Directory, err::kPathNotFound, nullptr},
+      {"C:\\A\\\\B", PathUse::File, err::kPathNotFound, nullptr},
+      {"C:\\LB\\", PathUse::File, err::kPathNotFound, nullptr},
+      {"C:\\DIRECTORYNAME\\X", PathUse::File, err::kPathNotFound, nullptr},
+      {"C:\\X.ABCD", PathUse::File, err::kFileNotFound, nullptr},
+      {"C:\\A*\\X", PathUse::Pattern, err::kPathNotFound, nullptr},
+      {"C:\\A*", PathUse::File, err::kFileNotFound, nullptr},
+      {"C:\\A:B", PathUse::File, err::kFileNotFound, nullptr},
+      {"C:\\A|B\\C", PathUse::Directory, err::kPathNotFound, nullptr},
+      {"C:\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFG.I",
+       PathUse::Directory, 0,
+       "C:\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFG.I"},
+      {"C:\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\ABCDEFGH.I",
+       PathUse::Directory, err::kPathNotFound, nullptr},  // 65 characters after "C:"
+  };
+  for (const auto& c : cases) {
+    DosPath p;
+    EXPECT_EQ(ParseDosPath(c.in, c.use, p), c.err) << c.in;
+    if (c.text && c.err == 0) {
+      EXPECT_EQ(p.Text(), c.text) << c.in;
+    }
+  }
+}
+
+// Files outside a drive's host folder, and what a program can reach of them.
+TEST_F(DosPathTest, NoPathReachesOutsideTheDrive) {
+  std::ofstream(Folder() / "SECRET.TXT") << "secret";
+  fs::create_directories(Folder() / "outside");
+  std::ofstream(Folder() / "outside" / "SECRET.TXT") << "secret";
+  fs::create_symlink(Folder() / "outside", Root('C') / "OUT");
+  fs::create_symlink(Folder() / "SECRET.TXT", Root('C') / "LINK.TXT");
+  fs::create_symlink("../../SECRET.TXT", Root('C') / "REL.TXT");
+  Dir('C', "LB");
+  Drive('C').current_dir = "\\LB";
+  Handle h = 0;
+  struct Case {
+    const char* path;
+    ErrorCode err;
+  } cases[] = {
+      {"..\\..\\..\\SECRET.TXT", err::kFileNotFound},
+      {"C:\\..\\..\\SECRET.TXT", err::kFileNotFound},
+      {"..\\..\\..\\etc\\passwd", err::kPathNotFound},
+      {"C:\\OUT\\SECRET.TXT", err::kPathNotFound},
+      {"C:\\LINK.TXT", err::kFileNotFound},
+      {"C:\\REL.TXT", err::kFileNotFound},
+      {"C:\\..%2F..\\SECRET.TXT", err::kPathNotFound},
+      {"C:\\LB\\..\\..\\..\\..\\..\\..\\..\\..\\SECRET.TXT", err::kFileNotFound},
+      {"C:/../../SECRET.TXT", err::kFileNotFound},
+      {"C:\\\\..\\SECRET.TXT", err::kPathNotFound},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(OpenFile(c.path, OpenMode::Read, h), c.err) << c.path;
+  }
+  // Creating through the same paths lands inside the drive, if anywhere.
+  ASSERT_EQ(CreateFile("..\\..\\..\\SECRET.TXT", 0, h), 0);
+  CloseFile(h);
+  EXPECT_TRUE(fs::exists(Root('C') / "SECRET.TXT"));
+  EXPECT_EQ(HostText(Folder() / "SECRET.TXT"), "secret");
+  EXPECT_EQ(MakeDirectory("C:\\OUT"), err::kAccessDenied);  // the host name is taken
+  EXPECT_EQ(ChangeDirectory("C:\\OUT"), err::kPathNotFound);
+}
+
+TEST_F(DosPathTest, LinksInsideTheDriveAndProgramLinksAreFollowed) {
+  Dir('C', "REAL");
+  Put('C', "REAL/IN.TXT", "inside");
+  fs::create_symlink(Root('C') / "REAL", Root('C') / "ALIAS");
+  auto program = Folder() / "tool";
+  std::ofstream(program) << "program";
+  fs::permissions(program, fs::perms::owner_all);
+  Dir('C', "LB");
+  fs::create_symlink(program, Root('C') / "LB" / "TOOL.EXE");
+
+  Handle h = 0;
+  ASSERT_EQ(OpenFile("C:\\ALIAS\\IN.TXT", OpenMode::Read, h), 0);
+  CloseFile(h);
+  ASSERT_EQ(OpenFile("C:\\LB\\TOOL.EXE", OpenMode::Read, h), 0);
+  char buf[16] = {};
+  std::uint16_t done = 0;
+  EXPECT_EQ(ReadFile(h, buf, sizeof buf, done), 0);
+  EXPECT_EQ(std::string(buf, done), "program");
+  CloseFile(h);
+  // A program link may be read, not changed.
+  EXPECT_EQ(OpenFile("C:\\LB\\TOOL.EXE", OpenMode::ReadWrite, h), err::kAccessDenied);
+  EXPECT_EQ(CreateFile("C:\\LB\\TOOL.EXE", 0, h), err::kAccessDenied);
+  EXPECT_EQ(DeleteFile("C:\\LB\\TOOL.EXE"), 0);
+  EXPECT_TRUE(fs::exists(program));
+}
+
+TEST_F(DosPathTest, HostNamesAreFoundInAnyCaseAndOnlyDosNamesAreSeen) {
+  Put('C', "autoexec.bat", "@echo off");
+  Put('C', "my file.txt");
+  Put('C', "toolongname.txt");
+  Handle h = 0;
+  ASSERT_EQ(OpenFile("C:\\AUTOEXEC.BAT", OpenMode::Read, h), 0);
+  CloseFile(h);
+  EXPECT_EQ(OpenFile("C:\\toolongn.txt", OpenMode::Read, h), err::kFileNotFound);
+  FindRecord rec;
+  std::vector<std::string> names;
+  for (ErrorCode e = FindFirst("C:\\*.*", 0x16, rec); e == 0; e = FindNext(rec)) {
+    names.push_back(rec.name);
+  }
+  EXPECT_EQ(names, std::vector<std::string>{"AUTOEXEC.BAT"});
+  ASSERT_EQ(CreateFile("c:\\new.txt", 0, h), 0);
+  CloseFile(h);
+  EXPECT_TRUE(fs::exists(Root('C') / "NEW.TXT"));
+  EXPECT_EQ(MakeDirectory("c:\\newdir"), 0);
+  EXPECT_TRUE(fs::is_directory(Root('C') / "NEWDIR"));
+}
+
+TEST_F(DosPathTest, MappedLetterShowsItsDirectoryAsRoot) {
+  Drive('D').kind = DriveKind::Mapped;
+  Drive('D').mapped_to = 'C';
+  Drive('D').mapped_dir = "\\GAMES";
+  Put('C', "GAMES/X.DAT", "game");
+  Put('C', "TOP.DAT");
+  Handle h = 0;
+  ASSERT_EQ(OpenFile("D:\\X.DAT", OpenMode::Read, h), 0);
+  CloseFile(h);
+  EXPECT_EQ(OpenFile("D:\\..\\TOP.DAT", OpenMode::Read, h), err::kFileNotFound);
+  ASSERT_EQ(SetFileAttributes("D:\\X.DAT", 0x21), 0);
+  EXPECT_EQ(machine().config.attributes.at("C:\\GAMES\\X.DAT"), 0x21);
+  std::uint8_t a = 0;
+  EXPECT_EQ(GetFileAttributes("C:\\GAMES\\X.DAT", a), 0);
+  EXPECT_EQ(a, 0x21);
+  EXPECT_EQ(ChangeDirectory("D:\\"), 0);
+  EXPECT_EQ(CurrentDrive(), 'D');
+  EXPECT_EQ(Drive('C').current_dir, "\\");
+  DriveParams dp;
+  ASSERT_TRUE(GetDriveParams(4, dp));
+  EXPECT_EQ(dp.drive_number, 2);  // C:
+  FindRecord rec;
+  ASSERT_EQ(FindFirst("D:\\*.*", 0, rec), 0);
+  EXPECT_EQ(rec.name, "X.DAT");
+  EXPECT_EQ(FindNext(rec), err::kNoMoreFiles);
+  EXPECT_EQ(RenameFile("D:\\X.DAT", "C:\\X.DAT"), 0);  // one disk behind both letters
+  EXPECT_TRUE(fs::exists(Root('C') / "X.DAT"));
+}
+
+}  // namespace
+}  // namespace lb::platform::dos
