@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include "platform/dos_drives.h"
 #include "platform/dos_memory.h"
 #include "platform/dos_process.h"
 #include "platform/guest.h"
@@ -103,6 +106,24 @@ TEST_F(KitChildCommand, MemoryThatCannotBeTakenBackIsMinusThreeAfterStageZero) {
   EXPECT_LT(BlockParas(), block_paras_);
   ASSERT_NE(g_taken, 0);
   EXPECT_EQ(dos::FreeMemory(g_taken), 0);
+}
+
+TEST_F(KitChildCommand, AChildRunsWithTheMemoryGivenBackAndItsChangesStay) {
+  const std::filesystem::path envtest = std::filesystem::path(LB_BIN_DIR) / "envtest";
+  if (!std::filesystem::exists(envtest)) GTEST_SKIP() << "envtest is not built";
+  const auto host = platform::machine().folder / "drives/C/TEST/ENVTEST.EXE";
+  std::filesystem::create_directories(host.parent_path());
+  std::filesystem::create_directories(platform::machine().folder / "drives/C/DOS");
+  std::filesystem::create_symlink(envtest, host);
+
+  // ENVTEST sets a variable in the master environment, changes directory and ends with 300,
+  // which is not examined.
+  EXPECT_EQ(RunChildCommand("C:\\TEST\\ENVTEST.EXE LBCHILD=ran C:\\DOS", false, &RecordStage), 0);
+  EXPECT_EQ(g_stages, (std::vector<int>{0, 3}));
+  ExpectMemoryBack();
+  std::string dir;
+  ASSERT_EQ(dos::GetCurrentDirectory(3, dir), dos::err::kNone);
+  EXPECT_EQ(dir, "DOS");
 }
 
 }  // namespace
