@@ -210,6 +210,29 @@ TEST_F(DosFilesTest, DevicesByName) {
   EXPECT_EQ(GetDeviceInfo(19, info), err::kInvalidHandle);
 }
 
+// The printer unit's start: LPT1 opened and set to raw mode sends nothing; a write goes to the
+// printer at once, and a failing printer fails the write with its critical error.
+TEST_F(DosFilesTest, PrinterDevice) {
+  const auto out = Folder() / machine().config.lpt1_file;
+  Handle h = 0;
+  ASSERT_EQ(CreateFile("LPT1", 0, h), 0);
+  std::uint16_t info = 0;
+  ASSERT_EQ(GetDeviceInfo(h, info), 0);
+  EXPECT_FALSE(info & 0x20);
+  ASSERT_EQ(SetDeviceInfo(h, std::uint16_t((info | 0x20) & 0xFF)), 0);
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_EQ(Write(h, "\f"), 1);
+  EXPECT_EQ(HostText(out), "\f");
+  std::uint16_t done = 0;
+  ASSERT_EQ(WriteFile(4, "P", 1, done), 0);  // the standard printer handle
+  EXPECT_EQ(HostText(out), "\fP");
+  machine().config.lpt1 = PrinterState::OutOfPaper;
+  EXPECT_EQ(WriteFile(h, "\f", 1, done), err::kOutOfPaper);
+  EXPECT_EQ(done, 0);
+  EXPECT_EQ(CloseFile(h), 0);
+  EXPECT_EQ(HostText(out), "\fP");
+}
+
 TEST_F(DosFilesTest, HandleTableHoldsTwenty) {
   Put('C', "X.DAT");
   std::vector<Handle> open;
