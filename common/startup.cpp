@@ -6,6 +6,7 @@
 #include "common/masterenv.h"
 #include "kit/date.h"
 #include "kit/edit.h"
+#include "kit/entry.h"
 #include "kit/keys.h"
 #include "kit/menu.h"
 #include "kit/mouse.h"
@@ -25,8 +26,7 @@ void ScreenUnitStart() {
 }
 
 // Units whose start sets nothing up in this system (the kit's run-time error interception is
-// switched on by ErrorLogStart; the DOS utilities keep no state; the entry-screen unit holds
-// none between screens).
+// switched on by ErrorLogStart; the DOS utilities keep no state).
 void NoStartNeeded() {}
 
 // The display detection, the screen-width check and the configuration maintenance take
@@ -45,7 +45,7 @@ constexpr StartSection kTrailmapOrder[] = {
     {"run-time printer support", &runtime::PrinterUnitStart},
     {"kit line editor", &kit::StartLineEditorUnit},
     {"kit pick-list unit", &kit::StartPickUnit},
-    {"kit entry-screen unit", &NoStartNeeded},
+    {"kit entry-screen unit", &kit::StartEntryUnit},
     {"ErrorStateStart", &ErrorStateStart},
     {"DetectDisplay", &DisplayDetectionPlace},
     {"CheckScreenColumns", &ScreenWidthCheckPlace},

@@ -1,0 +1,260 @@
+#include "common/frame_windows.h"
+
+#include "common/scramble.h"
+#include "kit/keys.h"
+#include "runtime/heap.h"
+#include "tests/common/frame_fixture.h"
+
+namespace lb::common::testing {
+namespace {
+
+class FrameWindows : public FrameTest {
+ protected:
+  static void Pattern() {
+    for (int r = 0; r < platform::video::Rows(); ++r)
+      for (int c = 0; c < platform::video::Columns(); ++c)
+        platform::video::PutCell(
+            r, c,
+            kit::Cell{std::uint8_t('!' + (r * 7 + c) % 90), std::uint8_t(1 + (r * 3 + c) % 127)});
+  }
+  static std::vector<kit::Cell> Screen() {
+    std::vector<kit::Cell> cells;
+    for (int r = 0; r < platform::video::Rows(); ++r)
+      for (int c = 0; c < platform::video::Columns(); ++c)
+        cells.push_back(platform::video::GetCell(r, c));
+    return cells;
+  }
+  static int CenteredColumn(std::size_t len) { return 80 / 2 - int(len) / 2 + 1; }
+};
+
+struct BoxCase {
+  const char* what;
+  void (*show)(std::string_view);
+  std::vector<std::pair<int, std::string>> lines;  // screen row, text
+  int prompt_row;
+};
+
+TEST_F(FrameWindows, MessageBoxesCentreTheirLinesOnTheirRows) {
+  const BoxCase cases[] = {
+      {"width error",
+       &ShowWidthErrorBox,
+       {{13, " Unsupported or Indeterminate Screen Width "},
+        {14, "                   ERROR                   "},
+        {15, "             Selection Aborted!            "}},
+       16},
+      {"environment space advice",
+       &ShowEnvSpaceAdvice,
+       {{5, "Insufficient Operating System Environment Space available!"},
+        {7, "See your Operating System manual regarding COMMAND.COM and"},
+        {8, "starting a  second  command  processor  with an  increased"},
+        {9, "Environment space.                                        "},
+        {11, "It is recommended that you create a Shell from within your"},
+        {12, "CONFIG.SYS upon Boot-up,  especially if you make extensive"},
+        {13, "use of the Operating Systems SET command and the Operating"},
+        {14, "Systems Environment Variables.                            "},
+        {16, "A recommended size of  512 Bytes  is both versatile, space"},
+        {17, "conscious, and Optimal for Lanternbrook programs usage.   "},
+        {19, "See  Lanternbrook (TM) Program Guide  -  Lanternbrook (TM)"},
+        {20, "Environment Variable Overview.                             "}},
+       21},
+      {"configuration corrupt",
+       &ShowConfigCorruptWarning,
+       {{9, " WARNING...                                      "},
+        {10, " the Lanternbrook Configuration File \"LBCFG.DAT\" "},
+        {11, " has been  corrupted.  However,  operation  will "},
+        {12, " continue with the original  Default Data setup. "},
+        {13, " It is  recommended  that you run this  programs "},
+        {14, " configuration  mode  to correct any Error(s) in "},
+        {15, " the  Configuration File  that relate to running "},
+        {16, " this Lanternbrook (TM) software program.        "}},
+       17},
+  };
+  for (const BoxCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartMachine();
+    AccentColors = {0x1E, 0x1C, 0x1A};
+    Pattern();
+    std::vector<kit::Cell> before = Screen();
+    // Without keys the run stops in the prompt's wait, with the box on the screen.
+    EXPECT_THROW(c.show(" Box Title "), platform::keyboard::ScriptExhausted);
+    for (const auto& [row, text] : c.lines) {
+      int col = CenteredColumn(text.size());
+      EXPECT_EQ(Text(row, col, int(text.size())), text) << row;
+      EXPECT_EQ(CellAt(row, col).attr, 0x1E) << row;
+    }
+    EXPECT_EQ(Text(c.prompt_row, 32, 16), " Strike any key ");
+    EXPECT_EQ(CellAt(c.prompt_row, 32).attr, 0x1E);
+    EXPECT_NE(Row(1).find(" Box Title "), std::string::npos) << Row(1);
+    EXPECT_EQ(CellAt(1, 1).attr, 0x1C);  // frame colour
+    CloseAllWindowsBody();
+
+    // With a key the box goes and the screen comes back as it was.
+    Keys("Enter");
+    c.show("");
+    EXPECT_EQ(Screen(), before);
+    EXPECT_FALSE(MessageWindow);
+    EXPECT_EQ(KeysLeft(), 0u);
+    EXPECT_EQ(WidthErrorShown, c.show == &ShowWidthErrorBox);
+  }
+}
+
+TEST_F(FrameWindows, EmptyTitleGivesTheProgramTitle) {
+  ProgramTitle = ScrambleText(" Lanternbrook Test ");
+  EXPECT_THROW(ShowConfigCorruptWarning(""), platform::keyboard::ScriptExhausted);
+  EXPECT_NE(Row(1).find(" Lanternbrook Test "), std::string::npos) << Row(1);
+}
+
+TEST_F(FrameWindows, PromptPutsBackTheCharactersInTheWindowColour) {
+  Pattern();
+  std::vector<kit::Cell> before = Screen();
+  kit::ActiveTextAttribute = 0x4E;
+  EXPECT_THROW(PressAnyKey(7), platform::keyboard::ScriptExhausted);
+  EXPECT_EQ(Text(7, 32, 16), " Strike any key ");
+  for (int c = 32; c < 48; ++c) EXPECT_EQ(CellAt(7, c).attr, 0x4E);
+
+  Pattern();
+  Keys("\"x\"");
+  PressAnyKey(7);
+  std::vector<kit::Cell> after = Screen();
+  for (int c = 1; c <= 80; ++c) {
+    kit::Cell was = before[std::size_t(6 * 80 + c - 1)];
+    kit::Cell now = after[std::size_t(6 * 80 + c - 1)];
+    EXPECT_EQ(now.ch, was.ch) << c;
+    EXPECT_EQ(now.attr, c >= 32 && c < 48 ? 0x4E : was.attr) << c;
+  }
+  EXPECT_TRUE(platform::video::CursorVisible());
+}
+
+TEST_F(FrameWindows, PromptDiscardsOneKeyTypedBeforeIt) {
+  Keys("\"a\" \"b\"");
+  platform::keyboard::Idle();  // "a" is typed before the prompt shows
+  ASSERT_TRUE(kit::KeyIsWaiting());
+  PressAnyKey(5);
+  EXPECT_EQ(KeysLeft(), 0u);
+  EXPECT_FALSE(kit::KeyIsWaiting());
+}
+
+TEST_F(FrameWindows, ExtendedKeyEndsTheWaitAndLeavesNothing) {
+  Keys("F2");
+  PressAnyKey(5);
+  EXPECT_FALSE(kit::KeyIsWaiting());
+  EXPECT_EQ(KeysLeft(), 0u);
+
+  // Typed before the prompt, its second half ends the wait at once.
+  Keys("F2 \"x\"");
+  platform::keyboard::Idle();
+  PressAnyKey(5);
+  EXPECT_EQ(KeysLeft(), 1u);
+}
+
+TEST_F(FrameWindows, FramedWindowCornersAreClamped) {
+  struct Case {
+    int x1, x2, y1, y2;
+    kit::Rect expected;
+    std::string header;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, {1, 1, 80, 25}, "Lanternbrook (TM) Software"},
+      {10, 10, 5, 5, {10, 5, 11, 5}, "T"},
+      {10, 5, 8, 3, {10, 8, 11, 9}, "T"},
+      {81, 90, 26, 30, {1, 1, 80, 25}, "T"},
+      {5, 20, 3, 10, {5, 3, 20, 10}, "T"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(OpenFramedWindow(c.x1, c.x2, c.y1, c.y2, c.header == "T" ? "T" : ""));
+    ASSERT_TRUE(FramedWindow);
+    EXPECT_EQ(FramedWindow->spec.corners, c.expected) << c.x1 << " " << c.y1;
+    EXPECT_EQ(FramedWindow->spec.header_text, c.header);
+  }
+  kit::DestroyTextWindow(FramedWindow);
+}
+
+TEST_F(FrameWindows, FramedWindowFailureSticks) {
+  StartMachine([](platform::MachineConfig& c) { c.heap_limit = 4096; });
+  std::vector<platform::FarPtr> taken;
+  for (platform::FarPtr p = runtime::TryGetMem(16); !p.IsNil(); p = runtime::TryGetMem(16))
+    taken.push_back(p);
+  EXPECT_FALSE(OpenFramedWindow(1, 40, 1, 10, "T"));
+  EXPECT_TRUE(WindowFailed);
+  for (platform::FarPtr p : taken) runtime::FreeMem(p, 16);
+  EXPECT_FALSE(OpenFramedWindow(1, 40, 1, 10, "T"));
+  kit::DestroyTextWindow(FramedWindow);
+}
+
+TEST_F(FrameWindows, WorkWindowRows) {
+  OpenWorkWindow(" Work ");
+  ASSERT_TRUE(WorkWindow);
+  EXPECT_EQ(WorkWindow->spec.corners, (kit::Rect{1, 1, 80, 24}));
+  EXPECT_EQ(WorkWindowHeight, 23);
+  kit::DestroyTextWindow(WorkWindow);
+  WorkWindowHeight = 9;
+  OpenWorkWindow(" Work ");
+  EXPECT_EQ(WorkWindow->spec.corners, (kit::Rect{1, 8, 80, 17}));
+}
+
+TEST_F(FrameWindows, BackdropLeavesTheLastRowAndPaintsShade) {
+  ProgramTitle = ScrambleText("Title");
+  Pattern();
+  kit::Cell last = CellAt(25, 1);
+  OpenBackdropWindow();
+  PaintBackdrop();
+  EXPECT_EQ(MainWindow->spec.corners, (kit::Rect{1, 1, 80, 24}));
+  EXPECT_EQ(CellAt(2, 2).ch, 0xB0);
+  EXPECT_EQ(CellAt(25, 1), last);
+  EXPECT_EQ(kit::FillGlyph, ' ');
+}
+
+TEST_F(FrameWindows, ClosingWithoutWindowsDoesNothing) {
+  Pattern();
+  std::vector<kit::Cell> before = Screen();
+  CloseMainWindows();
+  CloseMainWindows();
+  CloseAllWindowsBody();
+  EXPECT_EQ(Screen(), before);
+
+  OpenMainWindow("x");
+  OpenWorkWindow("y");
+  CloseMainWindows();
+  EXPECT_FALSE(MessageWindow);
+  EXPECT_FALSE(WorkWindow);
+  EXPECT_EQ(Screen(), before);
+}
+
+TEST_F(FrameWindows, StatusClockWithAKeyWaitingReturnsItAtOnce) {
+  Pattern();
+  std::string row24 = Row(24);
+  Keys("\"x\"");
+  platform::keyboard::Idle();
+  EXPECT_EQ(ShowStatusClock(), 0x2D78);
+  EXPECT_EQ(Row(24), row24);
+}
+
+TEST_F(FrameWindows, StatusClockShowsTheTimeWhileWaiting) {
+  Pattern();
+  MainColor = 0x3E;
+  Keys("\"y\"");
+  EXPECT_EQ(ReadKeyWithClock(), 0x1579);
+  std::string clock = " Thursday 12/31/2026 08:00:";
+  int col = 40 - 30 / 2;  // " Thursday 12/31/2026 08:00:00 " is 30 long
+  EXPECT_EQ(Text(24, col, int(clock.size())), clock) << Row(24);
+  EXPECT_EQ(CellAt(24, col).attr, 0x3E);
+
+  ForceMonoColors = true;
+  Keys("\"y\"");
+  (void)ShowStatusClock();
+  EXPECT_EQ(CellAt(24, col).attr, 0x07);
+}
+
+TEST_F(FrameWindows, BatchMarkerShowsWhileTheBatchPathIsEdited) {
+  OpenWorkWindow(" Work ");
+  BatchEditMode = true;
+  Keys("\"y\"");
+  (void)ShowStatusClock();
+  int c = kit::WindowBottomRight().col;
+  int screen_col = kit::WindowTopLeft().col + (c - 24);
+  EXPECT_EQ(Text(2, screen_col, 23), " EDITTING BATFILE PATH ");
+  EXPECT_EQ(CellAt(2, screen_col).attr, 0xF4);
+}
+
+}  // namespace
+}  // namespace lb::common::testing

@@ -1,0 +1,138 @@
+// SKELETON: a program built on the frame with an empty main block, for the scenario tests.
+// Its start sections run in TRAILMAP's order; the main block installs the frame and ends as
+// its first argument says:
+//
+//   SKELETON              the main block just ends (the exit handler reports it)
+//   SKELETON n            ErrorExit(n)
+//   SKELETON DIV          a division by zero, then ErrorExit(0)
+//   SKELETON HALT         a halt with code 5 outside the error exit
+//   SKELETON RTE          a run-time error that nothing intercepts
+//   SKELETON SETENV NAME [VALUE]   SetEnvVariable on the master environment, then ErrorExit(0)
+//   SKELETON GETENV NAME  GetEnvVariable from the master environment, then ErrorExit(0)
+//
+// Any argument TRACE lists the start sections as they run. The kind hooks write a line
+// naming themselves. At the very end the number of bells of the run goes to standard error
+// as "BELLS n", after the frame's exit handler has run.
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "common/exitframe.h"
+#include "common/masterenv.h"
+#include "common/scramble.h"
+#include "common/startup.h"
+#include "kit/filenames.h"
+#include "kit/runerror.h"
+#include "kit/screen.h"
+#include "kit/strings.h"
+#include "platform/video.h"
+#include "runtime/args.h"
+#include "runtime/system.h"
+#include "runtime/textfile.h"
+
+namespace {
+
+namespace common = lb::common;
+namespace runtime = lb::runtime;
+
+bool Tracing() {
+  for (int i = 1; i <= runtime::CommandLineArgumentCount(); ++i)
+    if (runtime::CommandLineArgument(i) == "TRACE") return true;
+  return false;
+}
+
+template <std::size_t I>
+void TracedSection() {
+  const common::StartSection& s = common::TrailmapStartOrder()[I];
+  if (Tracing()) runtime::WriteLn("START " + std::string(s.Name));
+  s.Start();
+}
+
+template <std::size_t... I>
+void RunTraced(std::index_sequence<I...>) {
+  (TracedSection<I>(), ...);
+}
+
+constexpr std::size_t kSections = 17;
+
+void ReportBells() {
+  std::fprintf(stderr, "BELLS %d\n", lb::platform::video::BellCount());
+}
+
+#define SKELETON_HOOK(name)                 \
+  void name() {                             \
+    lb::kit::ConsoleWriteLn("HOOK " #name); \
+  }
+SKELETON_HOOK(OnExitSuccess)
+SKELETON_HOOK(OnExitFileLost)
+SKELETON_HOOK(OnExitDirInvalid)
+SKELETON_HOOK(OnExitFileCorrupt)
+SKELETON_HOOK(OnExitUserAbort)
+SKELETON_HOOK(OnExitNothingToDo)
+SKELETON_HOOK(OnExitRange)
+SKELETON_HOOK(OnExitUnequal)
+SKELETON_HOOK(OnExitCompareOkay)
+#undef SKELETON_HOOK
+
+void SetHooks() {
+  common::Hooks.OnExitSuccess = &OnExitSuccess;
+  common::Hooks.OnExitFileLost = &OnExitFileLost;
+  common::Hooks.OnExitDirInvalid = &OnExitDirInvalid;
+  common::Hooks.OnExitFileCorrupt = &OnExitFileCorrupt;
+  common::Hooks.OnExitUserAbort = &OnExitUserAbort;
+  common::Hooks.OnExitNothingToDo = &OnExitNothingToDo;
+  common::Hooks.OnExitRange = &OnExitRange;
+  common::Hooks.OnExitUnequal = &OnExitUnequal;
+  common::Hooks.OnExitCompareOkay = &OnExitCompareOkay;
+}
+
+void MainBlock() {
+  runtime::ExitChain = &ReportBells;
+  common::ProgramTitle = common::ScrambleText(" Lanternbrook Skeleton ");
+  SetHooks();
+  static_assert(kSections > 0);
+  if (common::TrailmapStartOrder().size() != kSections) runtime::EndProgram(99);
+  RunTraced(std::make_index_sequence<kSections>{});
+
+  common::InstallProgramExitHandler();
+  common::ProgName = std::string_view("SKELETON");
+  common::ExeName = std::string_view(
+      lb::kit::UpperString(lb::kit::FileNamePart(runtime::CommandLineArgument(0))));
+  common::DataName = std::string_view("SKELETON.DAT");
+  runtime::WriteLn("MAIN " + common::ExeName.str());
+
+  std::string what = lb::kit::UpperString(runtime::CommandLineArgument(1));
+  if (what.empty() || what == "TRACE") return;
+  if (what == "DIV") {
+    long r = runtime::CheckedDiv(1, 0);
+    runtime::WriteLn("AFTER DIV " + std::to_string(r));
+    common::ErrorExit(0);
+  }
+  if (what == "HALT") runtime::EndProgram(5);
+  if (what == "RTE") {
+    lb::kit::SetRunErrorHandler(false, nullptr);
+    (void)runtime::CheckedDiv(1, 0);
+  }
+  if (what == "SETENV" || what == "GETENV") {
+    common::FindMasterEnvironment(common::MasterEnvBlock);
+    if (common::MasterEnvBlock.Segment == 0) common::ErrorExit(14);
+    std::string name = runtime::CommandLineArgument(2);
+    if (what == "SETENV") {
+      bool ok =
+          common::SetEnvVariable(common::MasterEnvBlock, name, runtime::CommandLineArgument(3));
+      runtime::WriteLn(ok ? "SET TRUE" : "SET FALSE");
+    } else {
+      runtime::WriteLn("GET " + common::GetEnvVariable(common::MasterEnvBlock, name));
+    }
+    common::ErrorExit(0);
+  }
+  long kind = 0;
+  if (!lb::kit::ParseInteger(what, kind) || kind < 0 || kind > 255) common::ErrorExit(3);
+  common::ErrorExit(common::ExitKind(kind));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return runtime::RunProgram(argc, argv, "SKELETON.EXE", MainBlock);
+}

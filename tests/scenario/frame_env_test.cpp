@@ -1,0 +1,120 @@
+// The master environment as the frame sees it on a real machine: the XE switch, and
+// SetEnvVariable's room rule and layout, lasting into the next run.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/scenario.h"
+
+namespace lb::scenario {
+namespace {
+
+constexpr const char* kSkeleton = "C:\\LB\\SKELETON.EXE";
+
+class FrameEnv : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto init = m.Lbdos({"init"});
+    ASSERT_EQ(init.status, 0) << init.err;
+    auto inst = m.Lbdos({"install", BinPath("skeleton").string(), kSkeleton});
+    ASSERT_EQ(inst.status, 0) << inst.err;
+  }
+  ProcessResult Run(const std::vector<std::string>& args) const {
+    std::vector<std::string> a{"run", kSkeleton};
+    a.insert(a.end(), args.begin(), args.end());
+    return m.Lbdos(a);
+  }
+  // PATH=C:\DOS and X=1 alone in a block of 160 bytes: 16 bytes used.
+  void SmallBlock() const {
+    ASSERT_EQ(m.Lbdos({"set", "envsize", "160"}).status, 0);
+    for (const std::string& line : Lines(m.Lbdos({"env"}).out)) {
+      std::string name = line.substr(0, line.find('='));
+      ASSERT_EQ(m.Lbdos({"env", "unset", name}).status, 0) << name;
+    }
+    ASSERT_EQ(m.Lbdos({"env", "set", "PATH", "C:\\DOS"}).status, 0);
+    ASSERT_EQ(m.Lbdos({"env", "set", "X", "1"}).status, 0);
+    ASSERT_EQ(Lines(m.Lbdos({"env"}).out), (std::vector<std::string>{"PATH=C:\\DOS", "X=1"}));
+  }
+  std::vector<std::string> Env() const { return Lines(m.Lbdos({"env"}).out); }
+  ScenarioMachine m;
+};
+
+TEST_F(FrameEnv, XeListsTheMasterEnvironmentAndEndsBeforeTheMainBlock) {
+  std::vector<std::string> env = Env();
+  for (const char* xe : {"XE", "xe", "Xe"}) {
+    SCOPED_TRACE(xe);
+    ProcessResult r = Run({xe});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> lines = Lines(r.out);
+    auto header = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+      return l.find("Master environment 512 bytes with ") != std::string::npos;
+    });
+    ASSERT_NE(header, lines.end()) << r.out;
+    EXPECT_TRUE(header->ends_with(" bytes free") ||
+                header->find(" bytes free ") != std::string::npos)
+        << *header;
+    ASSERT_GE(lines.end() - header, std::ptrdiff_t(env.size() + 1)) << r.out;
+    EXPECT_EQ(std::vector<std::string>(header + 1, header + 1 + std::ptrdiff_t(env.size())), env)
+        << r.out;
+    EXPECT_FALSE(Contains(r.out, "MAIN ")) << r.out;
+    EXPECT_FALSE(Contains(r.out, "Thank You")) << r.out;
+  }
+}
+
+TEST_F(FrameEnv, XeHeaderIsCentredInTheScreenWidthLessOne) {
+  SmallBlock();
+  ProcessResult r = Run({"XE"});
+  std::string text = "Master environment 160 bytes with 143 bytes free";
+  std::string centred = std::string((79 - text.size()) / 2, ' ') + text;
+  std::vector<std::string> lines = Lines(r.out);
+  auto header = std::find_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.starts_with(centred); });
+  ASSERT_NE(header, lines.end()) << r.out;
+  ASSERT_LT(header + 2, lines.end());
+  EXPECT_EQ(*(header + 1), "PATH=C:\\DOS");
+  EXPECT_EQ(*(header + 2), "X=1");
+}
+
+TEST_F(FrameEnv, XeOnlyAsTheFirstArgument) {
+  ProcessResult r = Run({"0", "XE"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(HasLine(r.out, "MAIN SKELETON.EXE")) << r.out;
+  EXPECT_FALSE(Contains(r.out, "Master environment")) << r.out;
+}
+
+TEST_F(FrameEnv, RoomRuleOnA160ByteBlock) {
+  SmallBlock();
+  // 16 used + 147 >= 160 + 3: refused, and nothing changes.
+  ProcessResult refused = Run({"SETENV", "X", std::string(145, 'v')});
+  EXPECT_TRUE(HasLine(refused.out, "SET FALSE")) << refused.out;
+  EXPECT_EQ(Env(), (std::vector<std::string>{"PATH=C:\\DOS", "X=1"}));
+
+  ProcessResult accepted = Run({"SETENV", "X", std::string(144, 'v')});
+  EXPECT_TRUE(HasLine(accepted.out, "SET TRUE")) << accepted.out;
+  EXPECT_EQ(Env(), (std::vector<std::string>{"PATH=C:\\DOS", "X=" + std::string(144, 'v')}));
+
+  // The next run finds the change.
+  ProcessResult next = Run({"GETENV", "x"});
+  EXPECT_TRUE(HasLine(next.out, "GET " + std::string(144, 'v'))) << next.out;
+
+  // A new variable needs used + length + 1 < size: with 158 used there is no room.
+  ProcessResult full = Run({"SETENV", "Y", "1"});
+  EXPECT_TRUE(HasLine(full.out, "SET FALSE")) << full.out;
+}
+
+TEST_F(FrameEnv, ChangedVariableMovesToTheEnd) {
+  SmallBlock();
+  ProcessResult r = Run({"SETENV", "path", "C:\\UTIL"});
+  EXPECT_TRUE(HasLine(r.out, "SET TRUE")) << r.out;
+  EXPECT_EQ(Env(), (std::vector<std::string>{"X=1", "PATH=C:\\UTIL"}));
+  ProcessResult removed = Run({"SETENV", "X"});
+  EXPECT_TRUE(HasLine(removed.out, "SET TRUE")) << removed.out;
+  EXPECT_EQ(Env(), (std::vector<std::string>{"PATH=C:\\UTIL"}));
+  ProcessResult absent = Run({"SETENV", "NOPE"});
+  EXPECT_TRUE(HasLine(absent.out, "SET TRUE")) << absent.out;
+  EXPECT_EQ(Env(), (std::vector<std::string>{"PATH=C:\\UTIL"}));
+}
+
+}  // namespace
+}  // namespace lb::scenario
