@@ -165,7 +165,14 @@ OutputState CurrentOutputState() {
 }
 
 void SetOutputState(const OutputState& s) {
-  console::SetWindow(s.window);
+  // The whole screen stays the whole screen when a later mode change resizes it.
+  const bool whole = s.window.left == 0 && s.window.top == 0 &&
+                     s.window.right == ScreenColumns - 1 && s.window.bottom == ScreenRows - 1;
+  if (whole) {
+    console::ResetWindow();
+  } else {
+    console::SetWindow(s.window);
+  }
   video::SetCursor(s.cursor_row, s.cursor_col);
   video::SetCursorShape(s.cursor_start, s.cursor_end);
   ActiveTextAttribute = s.attr;

@@ -14,9 +14,12 @@
 #include "kit/kit.h"
 #include "kit/screen.h"
 #include "kit/types.h"
+#include "platform/dos_process.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/video.h"
+#include "runtime/heap.h"
+#include "runtime/system.h"
 #include "tests/support/temp_machine.h"
 
 namespace lb::kit::testing {
@@ -41,10 +44,16 @@ class KitTest : public ::testing::Test {
         },
         "");
     platform::keyboard::SetScript({});
+    // The run-time's start: the heap in the program's block, no exit procedures, code 0.
+    const platform::dos::RunInfo& run = platform::dos::CurrentRun();
+    runtime::InitHeap(run.heap_start, run.heap_paras);
+    runtime::ExitChain = nullptr;
+    runtime::ProgramExitCode = 0;
     if (setup_screen) setup_screen();
     StartKit(start);
   }
 
+ public:
   // The keys the program will read, in the key-script notation ("abc" Enter Down F2 ...).
   static void Keys(std::string_view script) { platform::keyboard::SetScriptText(script); }
   static std::size_t KeysLeft() { return platform::keyboard::ScriptRemaining(); }

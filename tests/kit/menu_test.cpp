@@ -1,0 +1,279 @@
+#include "kit/menu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kit/keys.h"
+#include "kit/screen.h"
+#include "kit/window.h"
+#include "platform/clock.h"
+#include "runtime/heap.h"
+#include "tests/kit/kit_fixture.h"
+
+namespace lb::kit {
+namespace {
+
+constexpr MenuColorSet kColors{0x1F, 0x1E, 0x17, 0x70, 0x1B, 0x0C, 0x19, 0x08};
+
+struct ItemRow {
+  const char* text;
+  int hot;
+  MenuKey key;
+  const char* help;
+};
+const ItemRow kItems[] = {
+    {"Add subpath", 1, 1, "  Add help."},       {"Delete subpath", 1, 3, "  Delete help."},
+    {"modify/view deFault path", 15, 4, ""},    {"make a directory", 16, 33, "  Make a <DIR>"},
+    {"0 EXIT (or <ESC> key)", 1, 34, "  Quit"},
+};
+
+// What the screen showed each time the menu asked for a key.
+std::vector<std::vector<Cell>> seen;
+KeyWord SnapshotReader() {
+  seen.push_back(testing::KitTest::Screen());
+  return WaitKeyWord();
+}
+
+class MenuTest : public testing::KitTest {
+ protected:
+  void SetUp() override {
+    KitTest::SetUp();
+    seen.clear();
+  }
+  void Build(MenuHandle& m, bool effects = false, int width = 28) {
+    BeginMenuTree(m);
+    AddSubmenuFrame(m, 5, 3, ScreenRows, Orientation::Vertical, kDoubleFrame, kColors, "");
+    if (effects) SetSubmenuEffects(m, true, true, false);
+    if (width) FixSubmenuWidth(m, width);
+    int row = 1;
+    for (const auto& i : kItems) AddKeyedMenuItem(m, i.text, row++, i.hot, i.key, i.help);
+    CloseSubmenuLevel(m);
+    HighlightFirstItems(m);
+    SetMenuExplodeStepDelay(m, 5);
+  }
+  // Runs the menu on the keys, then takes it off the screen.
+  MenuKey Run(MenuHandle& m, std::string_view script, std::uint8_t& last) {
+    Keys(script);
+    ReopenMenuFrames(m);
+    const MenuKey k = RunMenu(m, last);
+    CloseMenuFrames(m, false);
+    return k;
+  }
+};
+
+TEST_F(MenuTest, EscLeavesWithEightAndPutsTheScreenBack) {
+  FillPattern();
+  const auto before = Screen();
+  MenuHandle m;
+  Build(m);
+  std::uint8_t last = 0;
+  MenuLastCommand = 0;
+  Run(m, "Down Esc", last);
+  EXPECT_EQ(MenuLastCommand, 8);
+  EXPECT_EQ(last, 0x1B);
+  EXPECT_EQ(Screen(), before);
+  DisposeMenu(m);
+  EXPECT_FALSE(m);
+}
+
+TEST_F(MenuTest, CtrlBreakLeavesLikeEsc) {
+  BreakCheckFlag = false;
+  MenuHandle m;
+  Build(m);
+  std::uint8_t last = 0;
+  Run(m, "Ctrl-Break", last);
+  EXPECT_EQ(MenuLastCommand, 8);
+  EXPECT_EQ(last, 0x1B);
+}
+
+TEST_F(MenuTest, ItemsAreChosenByHotLetterInEitherCaseOrByArrowsAndEnter) {
+  struct Case {
+    const char* keys;
+    MenuKey key;
+    std::uint8_t last;
+  };
+  const Case cases[] = {
+      {"\"d\"", 3, 'd'},
+      {"\"D\"", 3, 'D'},
+      {"\"Y\"", 33, 'Y'},
+      {"\"f\"", 4, 'f'},
+      {"\"0\"", 34, '0'},
+      {"Enter", 1, 0x0D},
+      {"Down Down Enter", 4, 0x0D},
+      {"Up Enter", 34, 0x0D},
+      {"End Home Down Enter", 3, 0x0D},
+      {"\"q\" \"x\" Down Enter", 3, 0x0D},  // letters no item carries do nothing
+  };
+  for (const auto& c : cases) {
+    MenuHandle m;
+    Build(m);
+    std::uint8_t last = 0;
+    MenuLastCommand = 0;
+    EXPECT_EQ(Run(m, c.keys, last), c.key) << c.keys;
+    EXPECT_EQ(MenuLastCommand, 9) << c.keys;
+    EXPECT_EQ(last, c.last) << c.keys;
+    EXPECT_EQ(KeysLeft(), 0u) << c.keys;
+  }
+}
+
+TEST_F(MenuTest, DisabledItemsAreSkippedDrawnDisabledAndCannotBeChosen) {
+  MenuHandle m;
+  Build(m);
+  DisableItemByKey(m, 3);
+  DisableItemByKey(m, 99);  // no such item: nothing changes
+  MenuKeyReader = &SnapshotReader;
+  std::uint8_t last = 0;
+  // Its hot letter does nothing; the cursor steps over it.
+  EXPECT_EQ(Run(m, "\"d\" Down Enter", last), 4);
+  EXPECT_EQ(MenuLastCommand, 9);
+  ASSERT_FALSE(seen.empty());
+  const auto& screen = seen.front();
+  auto at = [&screen](int row, int col) { return screen[std::size_t((row - 1) * 80 + col - 1)]; };
+  // Row 3 + item row; text from column 7 (frame at 5, one blank).
+  EXPECT_EQ(at(4, 7), (Cell{'A', 0x70}));    // highlighted
+  EXPECT_EQ(at(5, 7), (Cell{'D', 0x19}));    // disabled, hot letter not marked
+  EXPECT_EQ(at(6, 7), (Cell{'m', 0x17}));    // plain item
+  EXPECT_EQ(at(6, 21), (Cell{'F', 0x1B}));   // its hot letter
+  EXPECT_EQ(at(3, 5), (Cell{0xC9, 0x1F}));   // frame
+  EXPECT_EQ(at(8, 32), (Cell{0xBA, 0x1F}));  // width 28 from column 5
+  EXPECT_EQ(at(9, 5), (Cell{0xC8, 0x1F}));   // five items: bottom on row 3 + 6
+}
+
+TEST_F(MenuTest, AHighlightedItemThatIsDisabledGivesTheHighlightToTheFirstEnabledOne) {
+  MenuHandle m;
+  Build(m);
+  DisableItemByKey(m, 1);
+  std::uint8_t last = 0;
+  EXPECT_EQ(Run(m, "Enter", last), 3);
+}
+
+TEST_F(MenuTest, AMenuWithEveryItemDisabledTakesOnlyEsc) {
+  MenuHandle m;
+  Build(m);
+  for (const auto& i : kItems) DisableItemByKey(m, i.key);
+  std::uint8_t last = 0;
+  Run(m, "Enter \"a\" Down Enter Esc", last);
+  EXPECT_EQ(MenuLastCommand, 8);
+  EXPECT_EQ(KeysLeft(), 0u);
+}
+
+TEST_F(MenuTest, TheHelpLineShowsForItemsWithHelpAndIsPutBack) {
+  FillPattern();
+  const auto before = Screen();
+  MenuHandle m;
+  Build(m);
+  MenuKeyReader = &SnapshotReader;
+  std::uint8_t last = 0;
+  Run(m, "Down Down Esc", last);
+  ASSERT_EQ(seen.size(), 3u);
+  auto help_row = [](const std::vector<Cell>& s) {
+    std::string t;
+    for (int c = 0; c < 80; ++c) t.push_back(char(s[std::size_t(24 * 80 + c)].ch));
+    return t;
+  };
+  EXPECT_EQ(help_row(seen[0]).substr(0, 12), "  Add help. ");
+  EXPECT_EQ(seen[0][24 * 80].attr, 0x0C);
+  EXPECT_EQ(help_row(seen[1]).substr(0, 15), "  Delete help. ");
+  // An item without help text leaves the row as it was.
+  EXPECT_EQ(help_row(seen[2]), help_row(seen[1]));
+  EXPECT_EQ(Screen(), before);
+}
+
+TEST_F(MenuTest, TheMenuLeavesTheCurrentWindowAndAttributeAlone) {
+  WindowHandle w;
+  ASSERT_TRUE(DefineTextWindow(w, 1, 1, 80, 24, true, true, true, 0x1F, 0x1F, 0x1F, "main"));
+  ASSERT_TRUE(ShowTextWindow(*w));
+  PlaceCursorInWindow(3, 4);
+  MenuHandle m;
+  Build(m);
+  std::uint8_t last = 0;
+  Run(m, "Down Enter", last);
+  EXPECT_EQ(ActiveTextAttribute, 0x1F);
+  EXPECT_EQ(WindowTopLeft().col, 1);
+  EXPECT_EQ(CursorRowInWindow(), 3);
+  EXPECT_EQ(CursorColInWindow(), 4);
+  DestroyTextWindow(w);
+}
+
+TEST_F(MenuTest, KeysComeThroughTheReplaceableReader) {
+  static int calls = 0;
+  calls = 0;
+  MenuKeyReader = [] {
+    ++calls;
+    return calls == 1 ? keys::Down : keys::Enter;
+  };
+  MenuHandle m;
+  Build(m);
+  std::uint8_t last = 0;
+  EXPECT_EQ(Run(m, "", last), 3);
+  EXPECT_EQ(calls, 2);
+}
+
+TEST_F(MenuTest, ExplodeAndShadowDrawInStepsAndShadeTheCellsBesideAndBelow) {
+  FillPattern();
+  const auto before = Screen();
+  MenuHandle m;
+  Build(m, true);
+  platform::clock::Pauses();
+  const std::size_t pauses_before = platform::clock::Pauses().size();
+  MenuKeyReader = &SnapshotReader;
+  std::uint8_t last = 0;
+  Run(m, "Esc", last);
+  EXPECT_GT(platform::clock::Pauses().size(), pauses_before);
+  EXPECT_EQ(platform::clock::Pauses().back(), 5u);
+  const auto& s = seen.front();
+  auto at = [&s](int row, int col) { return s[std::size_t((row - 1) * 80 + col - 1)]; };
+  // Frame columns 5..32, rows 3..9: the shadow covers columns 33-34 and row 10.
+  EXPECT_EQ(at(5, 33).attr, 0x08);
+  EXPECT_EQ(at(5, 33).ch, before[4 * 80 + 32].ch);
+  EXPECT_EQ(at(10, 20).attr, 0x08);
+  EXPECT_EQ(at(10, 6), before[9 * 80 + 5]);  // the shadow starts two columns in
+  EXPECT_EQ(Screen(), before);
+}
+
+TEST_F(MenuTest, WithoutAFixedSizeTheFrameFitsTheItemsAndTheHeader) {
+  MenuHandle m;
+  BeginMenuTree(m);
+  AddSubmenuFrame(m, 24, 7, NoHelpRow, Orientation::Vertical, kDoubleFrame, kColors,
+                  " Hit <ESC> to Exit ");
+  AddKeyedMenuItem(m, "Help - display command syntax", 1, 1, 10, "");
+  AddKeyedMenuItem(m, "Save", 3, 1, 7, "");
+  CloseSubmenuLevel(m);
+  EXPECT_EQ(MenuFrameRect(*m), (Rect{24, 7, 56, 11}));
+  BeginMenuTree(m);
+  AddSubmenuFrame(m, 1, 2, 1, Orientation::Vertical, kDoubleFrame, kColors, "");
+  FixSubmenuWidth(m, 23);
+  FixSubmenuHeight(m, 23);
+  CloseSubmenuLevel(m);
+  EXPECT_EQ(MenuFrameRect(*m), (Rect{1, 2, 23, 24}));
+}
+
+TEST_F(MenuTest, AMenuThatCannotGetMemoryIgnoresLaterCallsAndAnswersAsEsc) {
+  FillPattern();
+  const auto before = Screen();
+  while (runtime::LargestFreeBlock() > 0) runtime::TryGetMem(runtime::LargestFreeBlock());
+  MenuHandle m;
+  Build(m);
+  std::uint8_t last = 0;
+  MenuLastCommand = 9;
+  Run(m, "Enter", last);
+  EXPECT_EQ(MenuLastCommand, 8);
+  EXPECT_EQ(last, 0x1B);
+  EXPECT_EQ(KeysLeft(), 1u);  // no key was read
+  EXPECT_EQ(Screen(), before);
+  DisposeMenu(m);
+}
+
+TEST_F(MenuTest, BuildingAgainIntoAHandleReleasesTheOldMenu) {
+  const std::uint32_t free_before = runtime::TotalFreeHeap();
+  MenuHandle m;
+  Build(m);
+  Build(m);
+  DisposeMenu(m);
+  EXPECT_EQ(runtime::TotalFreeHeap(), free_before);
+}
+
+}  // namespace
+}  // namespace lb::kit

@@ -1,0 +1,246 @@
+#include "kit/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "kit/mouse.h"
+#include "kit/window.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/dos_system.h"
+#include "platform/video.h"
+#include "tests/kit/kit_fixture.h"
+
+namespace lb::kit {
+namespace {
+
+namespace video = platform::video;
+
+class ScreenTest : public testing::KitTest {};
+
+TEST_F(ScreenTest, PutTextAtWritesCharactersAndAttributesWithoutMovingTheCursor) {
+  PlaceCursorOnScreen(7, 9);
+  PutTextAt("No Path", 12, 2, 0x1F);
+  EXPECT_EQ(Text(12, 2, 7), "No Path");
+  EXPECT_EQ(AttrAt(12, 2), 0x1F);
+  EXPECT_EQ(AttrAt(12, 8), 0x1F);
+  EXPECT_EQ(CursorRowOnScreen(), 7);
+  EXPECT_EQ(CursorColOnScreen(), 9);
+}
+
+TEST_F(ScreenTest, DirectWritesRunThroughConsecutiveCellsAndStopAtTheBufferEnds) {
+  struct Case {
+    int row, col;
+    int expect_row, expect_col;  // where the first character lands
+  };
+  const Case cases[] = {
+      {5, 79, 5, 79},  // "ab" on row 5, "cd" on row 6
+      {5, 0, 4, 80},   // column 0 is the last cell of the row before
+      {1, 1, 1, 1},
+  };
+  for (const auto& c : cases) {
+    video::SetTextMode(3, 80, 25);
+    PutTextAt("abcd", c.row, c.col, 0x4E);
+    EXPECT_EQ(CellAt(c.expect_row, c.expect_col), (Cell{'a', 0x4E})) << c.row << "," << c.col;
+  }
+  video::SetTextMode(3, 80, 25);
+  PutTextAt("abcd", 5, 79, 0x4E);
+  EXPECT_EQ(Text(6, 1, 2), "cd");
+  // Past the last cell nothing is written, and nothing wraps to the top.
+  PutTextAt("wxyz", 25, 79, 0x07);
+  EXPECT_EQ(Text(25, 79, 2), "wx");
+  EXPECT_EQ(CharAt(1, 1), ' ');
+  PutTextAt("wxyz", 1, -1, 0x07);
+  EXPECT_EQ(Text(1, 1, 2), "yz");
+}
+
+TEST_F(ScreenTest, GetTextAtReadsCharactersOnlyAndBlanksOffTheScreen) {
+  PutTextAt(std::string(80, char(0xC4)), 3, 1, 0x0B);
+  EXPECT_EQ(GetTextAt(3, 1, 80), std::string(80, char(0xC4)));
+  PutTextAt("\x19 Current Path \x19", 4, 5, 0x1F);
+  EXPECT_EQ(GetTextAt(4, 5, 16), "\x19 Current Path \x19");
+  EXPECT_EQ(GetTextAt(0, 1, 80), std::string(80, ' '));  // the row above row 1
+}
+
+TEST_F(ScreenTest, PutTextCenteredStartsAtHalfTheWidthLessHalfTheLength) {
+  struct Case {
+    std::string text;
+    int col;
+  };
+  const Case cases[] = {{" Strike any key ", 33}, {"abc", 40}, {std::string(43, 'x'), 20}};
+  for (const auto& c : cases) {
+    video::SetTextMode(3, 80, 25);
+    PutTextCentered(12, c.text, 0x1F, Coords::Screen);
+    EXPECT_EQ(Text(12, c.col, int(c.text.size())), c.text);
+    EXPECT_EQ(CharAt(12, c.col - 1), ' ');
+  }
+  // In window rows: row 4 of a window whose interior starts on screen row 9.
+  WindowHandle w;
+  ASSERT_TRUE(DefineTextWindow(w, 1, 8, 80, 16, true, true, true, 0x1F, 0x1F, 0x1F, ""));
+  ASSERT_TRUE(ShowTextWindow(*w));
+  PutTextCentered(4, "abc", 0x1F);
+  EXPECT_EQ(Text(12, 40, 3), "abc");
+  DestroyTextWindow(w);
+}
+
+TEST_F(ScreenTest, PutTextInWindowIsNotClippedAtTheWindowsRightEdge) {
+  WindowHandle w;
+  ASSERT_TRUE(DefineTextWindow(w, 1, 1, 80, 24, true, true, true, 0x1F, 0x1F, 0x1F, ""));
+  ASSERT_TRUE(ShowTextWindow(*w));
+  const WindowEdge tl = WindowTopLeft(), br = WindowBottomRight();
+  SetWindowEdges({tl.col + 1, tl.row}, {br.col - 1, br.row});
+  PutTextInWindow("+", 5, 80 - 3, 0x97);  // the last column inside the frame
+  EXPECT_EQ(CellAt(6, 79), (Cell{'+', 0x97}));
+  PutTextInWindow("xyz", 2, 76, 0x07);  // runs over the narrowed edge and the frame
+  EXPECT_EQ(Text(3, 78, 3), "xyz");
+  DestroyTextWindow(w);
+}
+
+TEST_F(ScreenTest, SaveAndRestoreScreenRectCopyCharactersAndAttributes) {
+  FillPattern();
+  const auto before = Screen();
+  std::vector<Cell> buffer(80 * 25);
+  SaveScreenRect(Rect{1, 1, 80, 25}, buffer);
+  video::SetTextMode(3, 80, 25);
+  RestoreScreenRect(Rect{1, 1, 80, 25}, buffer);
+  EXPECT_EQ(Screen(), before);
+  std::vector<Cell> part(3 * 2);
+  SaveScreenRect(Rect{10, 4, 12, 5}, part);
+  EXPECT_EQ(part[0], before[3 * 80 + 9]);
+  EXPECT_EQ(part[5], before[4 * 80 + 11]);
+}
+
+TEST_F(ScreenTest, TheStartTakesTheAttributeUnderTheCursorAndSwitchesDosBreakOff) {
+  StartMachine({}, [] {
+    platform::dos::SetBreakFlag(true);
+    video::PutCell(9, 4, Cell{'x', 0x5A});
+    video::SetCursor(9, 4);
+  });
+  EXPECT_EQ(ActiveTextAttribute, 0x5A);
+  EXPECT_EQ(BaseTextAttribute, 0x5A);
+  EXPECT_EQ(CursorRowOnScreen(), 10);
+  EXPECT_EQ(CursorColOnScreen(), 5);
+  EXPECT_FALSE(platform::dos::GetBreakFlag());
+  EXPECT_TRUE(BreakCheckFlag);
+  ActiveTextAttribute = 0x0B;
+  ResetToBaseAttribute();
+  EXPECT_EQ(ActiveTextAttribute, 0x5A);
+
+  KitStart page_kick;
+  page_kick.keep_dos_break = true;
+  page_kick.mouse = false;
+  StartMachine(
+      {}, [] { platform::dos::SetBreakFlag(true); }, page_kick);
+  EXPECT_TRUE(platform::dos::GetBreakFlag());
+}
+
+TEST_F(ScreenTest, ConsoleOutputUsesActiveTextAttribute) {
+  video::SetCursor(0, 0);
+  ActiveTextAttribute = 0x0B;
+  ConsoleWrite("Hello");
+  EXPECT_EQ(CellAt(1, 1), (Cell{'H', 0x0B}));
+  EXPECT_EQ(platform::console::Attribute(), 0x0B);
+  ActiveTextAttribute = 0x4F;
+  ConsoleWriteLn(" world");
+  EXPECT_EQ(CellAt(1, 6), (Cell{' ', 0x4F}));
+  EXPECT_EQ(CursorRowOnScreen(), 2);
+  EXPECT_EQ(CursorColOnScreen(), 1);
+}
+
+TEST_F(ScreenTest, CursorShapes) {
+  CursorHide();
+  EXPECT_FALSE(video::CursorVisible());
+  CursorUnderline();
+  EXPECT_TRUE(video::CursorVisible());
+  EXPECT_EQ(video::CursorStartLine(), 6);
+  EXPECT_EQ(video::CursorEndLine(), 7);
+}
+
+TEST_F(ScreenTest, PauseMsMovesTheFixedClockWithoutSleeping) {
+  const unsigned long before = platform::clock::TotalPausedMs();
+  PauseMs(150);
+  PauseMs(2500);
+  EXPECT_EQ(platform::clock::TotalPausedMs() - before, 2650u);
+  EXPECT_EQ(platform::clock::Pauses().back(), 2500u);
+}
+
+struct AdapterCase {
+  platform::AdapterKind adapter;
+  std::uint8_t forced;
+  int expected_kind;
+};
+
+class AdapterTest : public testing::KitTest, public ::testing::WithParamInterface<AdapterCase> {};
+
+TEST_P(AdapterTest, RefreshVideoStateDetectsOrAppliesTheForcedKind) {
+  const AdapterCase c = GetParam();
+  StartMachine([&c](platform::MachineConfig& m) { m.video.adapter = c.adapter; });
+  ForcedAdapterKind = c.forced;
+  RefreshVideoState();
+  EXPECT_EQ(DisplayAdapterKind, c.expected_kind);
+  EXPECT_EQ(ScreenColumns, 80);
+  EXPECT_EQ(ScreenRows, 25);
+}
+
+using platform::AdapterKind;
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, AdapterTest,
+    ::testing::Values(
+        AdapterCase{AdapterKind::Vga, 0xFF, 4}, AdapterCase{AdapterKind::Ega, 0xFF, 3},
+        AdapterCase{AdapterKind::Mcga, 0xFF, 2}, AdapterCase{AdapterKind::Cga, 0xFF, 1},
+        AdapterCase{AdapterKind::Hercules, 0xFF, 0}, AdapterCase{AdapterKind::Monochrome, 0xFF, 0},
+        AdapterCase{AdapterKind::Vga, 5, 4}, AdapterCase{AdapterKind::Vga, 2, 2},
+        AdapterCase{AdapterKind::Cga, 3, 3}, AdapterCase{AdapterKind::Cga, 4, 4},
+        AdapterCase{AdapterKind::Vga, 0, 1}, AdapterCase{AdapterKind::Vga, 1, 1},
+        AdapterCase{AdapterKind::Hercules, 1, 0}, AdapterCase{AdapterKind::Monochrome, 0, 0}));
+
+TEST_F(ScreenTest, ScreenSizeFollowsTheMachine) {
+  StartMachine([](platform::MachineConfig& m) {
+    m.video.columns = 132;
+    m.video.rows = 43;
+  });
+  EXPECT_EQ(ScreenColumns, 132);
+  EXPECT_EQ(ScreenRows, 43);
+  EXPECT_EQ(WindowBottomRight().col, 131);
+  EXPECT_EQ(WindowBottomRight().row, 42);
+}
+
+TEST_F(ScreenTest, HerculesTestsAnswerFromTheCard) {
+  struct Case {
+    AdapterKind adapter;
+    bool retrace, light_pen, graphics;
+    bool has_retrace, latch_works, in_graphics;
+  };
+  const Case cases[] = {
+      {AdapterKind::Hercules, true, true, false, true, true, false},
+      {AdapterKind::Hercules, true, false, true, true, false, true},
+      {AdapterKind::Monochrome, false, false, false, false, false, false},
+      {AdapterKind::Vga, true, true, true, false, false, false},
+  };
+  for (const auto& c : cases) {
+    StartMachine([&c](platform::MachineConfig& m) {
+      m.video.adapter = c.adapter;
+      m.video.herc_retrace = c.retrace;
+      m.video.herc_light_pen = c.light_pen;
+      m.video.herc_graphics = c.graphics;
+    });
+    EXPECT_EQ(HasMonoRetraceCard(), c.has_retrace) << int(c.adapter);
+    EXPECT_EQ(MonoLightPenLatchWorks(), c.latch_works) << int(c.adapter);
+    EXPECT_EQ(MonoCardInGraphics(), c.in_graphics) << int(c.adapter);
+    if (c.adapter == AdapterKind::Hercules) {
+      SwitchHerculesMode();
+      EXPECT_FALSE(MonoCardInGraphics());
+      EXPECT_EQ(video::HerculesModeControl(), 0x28);
+    }
+  }
+}
+
+TEST_F(ScreenTest, TheMouseUnitFindsADriverOnlyWhenTheMachineHasOne) {
+  EXPECT_FALSE(MousePresent);
+  StartMachine([](platform::MachineConfig& m) { m.mouse = true; });
+  EXPECT_TRUE(MousePresent);
+}
+
+}  // namespace
+}  // namespace lb::kit
