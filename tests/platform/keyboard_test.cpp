@@ -1,0 +1,191 @@
+#include "platform/keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/guest.h"
+#include "platform/mouse.h"
+#include "platform/video.h"
+#include "tests/support/temp_machine.h"
+
+namespace lb::platform::keyboard {
+namespace {
+
+class KeyboardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::unsetenv("LB_KEYS");
+    ::unsetenv("LB_KEYS_FILE");
+    ::unsetenv("LB_SNAPSHOTS");
+    video::SetTextMode(3, 80, 25);
+    clock::StartClock();
+  }
+  void TearDown() override {
+    ::unsetenv("LB_KEYS");
+    ::unsetenv("LB_KEYS_FILE");
+    ::unsetenv("LB_SNAPSHOTS");
+  }
+  lb::testing::TempMachine m_;
+};
+
+TEST_F(KeyboardTest, ScriptedKeyShouldArriveOnlyWhileTheProgramWaits) {
+  SetScript({0x1E61, 0x3062, 0x1C0D});
+  // A type-ahead flush at the start finds nothing to eat.
+  EXPECT_FALSE(KeyAvailable());
+  EXPECT_FALSE(KeyAvailable());
+  Idle();
+  EXPECT_TRUE(KeyAvailable());
+  EXPECT_TRUE(KeyAvailable());  // does not consume
+  EXPECT_EQ(ReadKey(), 0x1E61);
+  EXPECT_FALSE(KeyAvailable());  // the next waits for the next wait
+  EXPECT_EQ(ReadKey(), 0x3062);  // blocking presses it
+  EXPECT_EQ(ScriptRemaining(), 1u);
+  Idle();
+  Idle();  // idling again presses nothing more
+  EXPECT_EQ(ScriptRemaining(), 1u);
+  EXPECT_EQ(ReadKey(), 0x1C0D);
+  EXPECT_EQ(ScriptRemaining(), 0u);
+}
+
+TEST_F(KeyboardTest, ShouldEndTheRunWhenTheScriptIsUsedUp) {
+  SetScript({0x011B});
+  EXPECT_EQ(ReadKey(), 0x011B);
+  EXPECT_FALSE(KeyAvailable());  // asking is not waiting
+  EXPECT_THROW(ReadKey(), ScriptExhausted);
+  EXPECT_THROW(Idle(), ScriptExhausted);
+  try {
+    ReadKey();
+  } catch (const ScriptExhausted& e) {
+    EXPECT_STREQ(e.what(), "key script used up while the program waits for a key");
+  }
+}
+
+TEST_F(KeyboardTest, WithoutAnyKeySourceAWaitShouldEndTheRun) {
+  ASSERT_FALSE(display::Active());
+  StartKeyboard();
+  EXPECT_FALSE(KeyAvailable());
+  EXPECT_THROW(ReadKey(), ScriptExhausted);
+}
+
+TEST_F(KeyboardTest, ShouldTakeTheScriptFromTheEnvironment) {
+  ::setenv("LB_KEYS", "F2 \"y\" Alt-X", 1);
+  StartKeyboard();
+  EXPECT_EQ(ReadKey(), 0x3C00);
+  EXPECT_EQ(ReadKey(), 0x1579);
+  EXPECT_EQ(ReadKey(), 0x2D00);
+  EXPECT_THROW(ReadKey(), ScriptExhausted);
+
+  ::unsetenv("LB_KEYS");
+  auto file = m_.folder / "keys.txt";
+  std::ofstream(file) << "# the answer\nEsc\n0x0100\n";
+  ::setenv("LB_KEYS_FILE", file.c_str(), 1);
+  StartKeyboard();
+  EXPECT_EQ(ReadKey(), 0x011B);
+  EXPECT_EQ(ReadKey(), 0x0100);
+
+  ::setenv("LB_KEYS_FILE", (m_.folder / "missing.txt").c_str(), 1);
+  EXPECT_THROW(StartKeyboard(), std::runtime_error);
+  ::setenv("LB_KEYS", "Enter Bogus", 1);
+  EXPECT_THROW(StartKeyboard(), std::invalid_argument);
+}
+
+TEST_F(KeyboardTest, IdleShouldLetTimePass) {
+  SetScript({0x1C0D});
+  auto before = clock::Now();
+  Idle();
+  auto after = clock::Now();
+  int passed_ms =
+      ((after.second - before.second) * 100 + after.hundredths - before.hundredths) * 10;
+  EXPECT_GT(passed_ms, 0);
+  EXPECT_EQ(clock::TotalPausedMs(), 0u);  // idling is no wait of the program's own
+}
+
+TEST_F(KeyboardTest, ThePressedKeyShouldBeInTheBiosBuffer) {
+  SetScript({0x3B00});
+  BiosData& b = mem().At<BiosData>(kBiosDataSeg);
+  EXPECT_EQ(b.kbd_head, b.kbd_tail);
+  Idle();
+  EXPECT_NE(b.kbd_head, b.kbd_tail);
+  EXPECT_EQ(b.kbd_buffer[0], 0x3B00);
+  ReadKey();
+  EXPECT_EQ(b.kbd_head, b.kbd_tail);
+}
+
+TEST(Keyboard, ClicksShouldReachTheMouseWhenTheScriptGetsThere) {
+  lb::testing::TempMachine with_mouse([](MachineConfig& c) { c.mouse = true; });
+  video::SetTextMode(3, 80, 25);
+  EXPECT_TRUE(mouse::Reset());
+  SetScriptText("Click(5,7) Enter Click");
+  int col = 0, row = 0;
+  EXPECT_FALSE(mouse::ButtonPressed(col, row));  // not reached yet
+  EXPECT_EQ(ReadKey(), 0x1C0D);
+  EXPECT_TRUE(mouse::ButtonPressed(col, row));
+  EXPECT_EQ(col, 5);
+  EXPECT_EQ(row, 7);
+  EXPECT_FALSE(mouse::ButtonPressed(col, row));
+  EXPECT_THROW(ReadKey(), ScriptExhausted);  // a click is no key
+  EXPECT_TRUE(mouse::ButtonPressed(col, row));
+  EXPECT_EQ(col, 1);
+  EXPECT_EQ(row, 1);
+}
+
+TEST_F(KeyboardTest, WithoutADriverClicksGoNowhere) {
+  EXPECT_FALSE(mouse::Reset());
+  SetScriptText("Click Enter");
+  EXPECT_EQ(ReadKey(), 0x1C0D);
+  int col = 0, row = 0;
+  EXPECT_FALSE(mouse::ButtonPressed(col, row));
+  mouse::SetLimits(0, 639, 0, 199);
+  EXPECT_EQ(mouse::GetLimits().max_col, 639);
+}
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST_F(KeyboardTest, ShouldSnapshotTheScreenAtEachWait) {
+  auto dir = m_.folder / "snaps";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "0007.txt") << "an earlier run\n";
+  ::setenv("LB_SNAPSHOTS", dir.c_str(), 1);
+  video::SetTextMode(3, 40, 25);
+  video::PutCell(0, 0, video::Cell{0xCD, 0x1F});
+  video::PutCell(0, 1, video::Cell{'A', 0x70});
+  video::SetCursor(2, 3);
+  SetScript({0x1C0D, 0x011B});
+  ReadKey();  // one wait, one snapshot
+  EXPECT_FALSE(KeyAvailable());
+  Idle();  // the next wait
+  Idle();  // the same wait: no new snapshot
+  ReadKey();
+  EXPECT_FALSE(std::filesystem::exists(dir / "0010.txt"));
+  ASSERT_TRUE(std::filesystem::exists(dir / "0008.txt"));
+  ASSERT_TRUE(std::filesystem::exists(dir / "0009.txt"));
+  std::string snap = ReadFile(dir / "0008.txt");
+  std::istringstream lines(snap);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line,
+            "\xE2\x95\x90"
+            "A" +
+                std::string(38, ' '));
+  for (int r = 1; r < 25; ++r) std::getline(lines, line);
+  std::getline(lines, line);
+  EXPECT_EQ(line, "");
+  std::getline(lines, line);
+  std::string attrs = "1F70";
+  for (int i = 2; i < 40; ++i) attrs += "07";
+  EXPECT_EQ(line, attrs);
+  EXPECT_NE(snap.find("\ncursor 3,4 shown\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lb::platform::keyboard

@@ -1,0 +1,185 @@
+#include "platform/video.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/guest.h"
+#include "tests/support/temp_machine.h"
+
+namespace lb::platform::video {
+namespace {
+
+BiosData& Bda() {
+  return mem().At<BiosData>(kBiosDataSeg);
+}
+
+TEST(Video, SetTextModeShouldSetTheBiosDataArea) {
+  struct Case {
+    std::uint8_t mode;
+    int columns, rows;
+    Segment segment;
+    std::uint16_t equipment_video_bits;  // bits 4-5: 11b mono, 10b 80-column colour, 01b 40
+    std::uint8_t cursor_start;
+  };
+  const Case cases[] = {
+      {3, 80, 25, kColorVideoSeg, 0x20, 0x06}, {3, 132, 50, kColorVideoSeg, 0x20, 0x06},
+      {1, 40, 25, kColorVideoSeg, 0x10, 0x06}, {7, 80, 25, kMonoVideoSeg, 0x30, 0x0B},
+      {3, 80, 43, kColorVideoSeg, 0x20, 0x06},
+  };
+  lb::testing::TempMachine m;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << int(c.mode) << " " << c.columns << "x" << c.rows);
+    SetCursor(5, 7);
+    SetTextMode(c.mode, c.columns, c.rows);
+    EXPECT_EQ(Mode(), c.mode);
+    EXPECT_EQ(Columns(), c.columns);
+    EXPECT_EQ(Rows(), c.rows);
+    EXPECT_EQ(Bda().video_rows_minus1, c.rows - 1);
+    EXPECT_EQ(VideoSegment(), c.segment);
+    EXPECT_EQ(Bda().equipment & 0x30, c.equipment_video_bits);
+    EXPECT_EQ(CursorRow(), 0);
+    EXPECT_EQ(CursorCol(), 0);
+    EXPECT_EQ(CursorStartLine(), c.cursor_start);
+    EXPECT_TRUE(CursorVisible());
+    EXPECT_EQ(GetCell(c.rows - 1, c.columns - 1), (Cell{' ', 0x07}));
+  }
+}
+
+TEST(Video, ShouldRefuseTextModesThatDoNotFit) {
+  lb::testing::TempMachine m;
+  SetTextMode(3, 80, 25);
+  for (auto [cols, rows] : {std::pair{39, 25}, {133, 25}, {80, 11}, {132, 125}})
+    EXPECT_THROW(SetTextMode(3, cols, rows), std::invalid_argument) << cols << "x" << rows;
+  EXPECT_EQ(Columns(), 80);
+}
+
+TEST(Video, CellsShouldLieInVideoMemoryTwoBytesEach) {
+  lb::testing::TempMachine m;
+  SetTextMode(3, 80, 25);
+  PutCell(2, 3, Cell{0xCD, 0x1F});
+  // Cell (row, col) is at offset (row * columns + col) * 2: character, then attribute.
+  EXPECT_EQ(mem().Byte(kColorVideoSeg, (2 * 80 + 3) * 2), 0xCD);
+  EXPECT_EQ(mem().Byte(kColorVideoSeg, (2 * 80 + 3) * 2 + 1), 0x1F);
+  EXPECT_EQ(GetCell(2, 3), (Cell{0xCD, 0x1F}));
+  const std::uint8_t beyond = mem().Byte(kColorVideoSeg, 80 * 25 * 2);
+  PutCell(25, 0, Cell{'x', 0x07});  // off the screen: ignored
+  PutCell(0, 80, Cell{'x', 0x07});
+  EXPECT_EQ(GetCell(25, 0), Cell{});
+  EXPECT_EQ(mem().Byte(kColorVideoSeg, 80 * 25 * 2), beyond);
+  EXPECT_EQ(GetCell(1, 0), Cell{});
+
+  SetTextMode(7, 80, 25);
+  PutCell(0, 1, Cell{'M', 0x70});
+  EXPECT_EQ(mem().Byte(kMonoVideoSeg, 2), 'M');
+}
+
+TEST(Video, CursorShouldLiveInTheBiosDataArea) {
+  lb::testing::TempMachine m;
+  SetTextMode(3, 80, 25);
+  SetCursor(24, 79);
+  EXPECT_EQ(Bda().cursor_pos[0], 0x184F);  // high byte row, low byte column
+  SetCursorShape(0x20, 0x07);              // start line bit 5: no cursor
+  EXPECT_FALSE(CursorVisible());
+  SetCursorShape(0x06, 0x07);
+  EXPECT_TRUE(CursorVisible());
+  EXPECT_EQ(Bda().cursor_start_line, 0x06);
+  EXPECT_EQ(Bda().cursor_end_line, 0x07);
+}
+
+// Retrace bit 7 of 3BAh over four reads.
+int RetraceChanges() {
+  std::uint8_t last = InPort(0x3BA) & 0x80;
+  int changes = 0;
+  for (int i = 0; i < 4; ++i) {
+    std::uint8_t now = InPort(0x3BA) & 0x80;
+    if (now != last) ++changes;
+    last = now;
+  }
+  return changes;
+}
+
+// The light pen: cleared latch reads 0; a strobe latches an address.
+bool LatchWorks() {
+  OutPort(0x3BB, 0);
+  OutPort(0x3B4, 0x10);
+  int before = InPort(0x3B5) << 8;
+  OutPort(0x3B4, 0x11);
+  before |= InPort(0x3B5);
+  OutPort(0x3B9, 0);
+  OutPort(0x3B4, 0x10);
+  int after = InPort(0x3B5) << 8;
+  OutPort(0x3B4, 0x11);
+  after |= InPort(0x3B5);
+  bool set = (InPort(0x3BA) & 0x02) != 0;
+  OutPort(0x3BB, 0);
+  return before == 0 && after != 0 && set;
+}
+
+TEST(Video, MonochromePortsShouldShowTheCardsBehaviour) {
+  struct Case {
+    AdapterKind adapter;
+    bool retrace, light_pen, graphics;
+    bool toggles, latch, shows_graphics;
+    std::uint8_t status_without_toggle;
+  };
+  const Case cases[] = {
+      {AdapterKind::Hercules, true, true, true, true, true, true, 0},
+      {AdapterKind::Hercules, true, false, false, true, false, false, 0},
+      {AdapterKind::Hercules, false, true, false, false, true, false, 0},
+      {AdapterKind::Monochrome, true, true, false, false, true, false, 0},
+      {AdapterKind::Vga, true, true, true, false, false, false, 0xFF},
+      {AdapterKind::Cga, true, true, true, false, false, false, 0xFF},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << int(c.adapter) << " retrace " << c.retrace << " pen "
+                                      << c.light_pen << " graphics " << c.graphics);
+    lb::testing::TempMachine m([&](MachineConfig& cfg) {
+      cfg.video.adapter = c.adapter;
+      cfg.video.herc_retrace = c.retrace;
+      cfg.video.herc_light_pen = c.light_pen;
+      cfg.video.herc_graphics = c.graphics;
+    });
+    EXPECT_EQ(Adapter(), c.adapter);
+    EXPECT_EQ(RetraceChanges() > 0, c.toggles);
+    if (!c.toggles) {
+      EXPECT_EQ(InPort(0x3BA), c.status_without_toggle);
+    }
+    EXPECT_EQ(LatchWorks(), c.latch);
+    // Only the Hercules card reads its mode back; elsewhere 3B8h is write-only or absent.
+    if (c.adapter == AdapterKind::Hercules) {
+      EXPECT_EQ((InPort(0x3B8) & 0x02) != 0, c.shows_graphics);
+    } else {
+      EXPECT_EQ(InPort(0x3B8), 0xFF);
+    }
+  }
+}
+
+TEST(Video, SwitchingTheHerculesCardToTextShouldBeKept) {
+  lb::testing::TempMachine m([](MachineConfig& c) {
+    c.video.adapter = AdapterKind::Hercules;
+    c.video.herc_graphics = true;
+  });
+  EXPECT_EQ(HerculesModeControl() & 0x02, 0x02);
+  OutPort(0x3BF, 0x00);  // configuration: graphics off
+  OutPort(0x3B8, 0x28);  // text, video on, blink, page 0
+  EXPECT_EQ(InPort(0x3B8), 0x28);
+  EXPECT_FALSE(machine().config.video.herc_graphics);
+  EXPECT_EQ(HerculesModeControl(), 0x28);
+  EXPECT_EQ(HerculesConfig(), 0x00);
+}
+
+TEST(Video, OtherPortsShouldReadFF) {
+  lb::testing::TempMachine m([](MachineConfig& c) { c.video.adapter = AdapterKind::Hercules; });
+  EXPECT_EQ(InPort(0x3D4), 0xFF);
+  EXPECT_EQ(InPort(0x3BC), 0xFF);
+}
+
+TEST(Video, BellShouldCount) {
+  lb::testing::TempMachine m;
+  int before = BellCount();
+  Bell();
+  Bell();
+  EXPECT_EQ(BellCount(), before + 2);
+}
+
+}  // namespace
+}  // namespace lb::platform::video
