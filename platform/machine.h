@@ -5,9 +5,12 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "platform/memory.h"
 
@@ -96,8 +99,34 @@ void SaveMachine();
 void UnloadMachine();
 
 // A new machine in `folder` with the defaults; `install_from` is the folder of the built
-// programs to link into C:\LB (empty: the folder of the running executable).
+// programs to link into C:\LB (empty: the folder of the running executable). `setup` may
+// change the settings before the memory is built from them (environment size, screen,
+// drives). The new machine stays loaded in this process; the lock is held only when
+// LoadMachine took it before.
 void InitMachine(const std::filesystem::path& folder,
-                 const std::filesystem::path& install_from = {});
+                 const std::filesystem::path& install_from = {},
+                 const std::function<void(MachineConfig&)>& setup = {});
+
+// The settings of a new machine.
+MachineConfig DefaultConfig();
+
+// True between LoadMachine (or InitMachine) and UnloadMachine.
+bool MachineLoaded();
+
+// Reads the state again from the folder, keeping the lock (after a child run saved it).
+void ReloadMachine();
+
+// Links the built programs found in `from` into C:\LB as TRAILMAP.EXE, TMX.EXE, ...
+void InstallPrograms(const std::filesystem::path& from);
+// Links one host executable onto the loaded machine as `dos_path` ("C:\TEST\T.EXE"),
+// making the directories it needs. Throws MachineError for a bad path or executable.
+void InstallProgram(const std::filesystem::path& host_exe, std::string_view dos_path);
+
+// Gives the master environment `bytes` (rounded up to paragraphs), keeping its strings.
+// Throws MachineError when they would not fit or the memory after the block is taken.
+void ResizeMasterEnvironment(int bytes);
+
+// A new screen: the settings, the BIOS data area (mode, size, cursor) and cleared video memory.
+void SetVideo(const VideoConfig& video);
 
 }  // namespace lb::platform

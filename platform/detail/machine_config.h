@@ -1,0 +1,18 @@
+// machine.cfg: the machine's settings as plain text, one setting a line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/machine.h"
+
+namespace lb::platform::detail {
+
+// The settings as machine.cfg holds them; ParseConfig(WriteConfig(c)) gives c back.
+std::string WriteConfig(const MachineConfig& config);
+
+// Reads machine.cfg text. A line that is not a setting throws MachineError
+// "<file> line N: ..." (`file` names the file in the message).
+MachineConfig ParseConfig(std::string_view text, const std::string& file = "machine.cfg");
+
+}  // namespace lb::platform::detail

@@ -1,0 +1,225 @@
+// Program start as DOS EXEC does it, the end of a run, and exec of a child program as a host
+// process on the same machine.
+#include "platform/dos_process.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "platform/detail/psp.h"
+#include "platform/dos_files.h"
+#include "platform/dos_memory.h"
+#include "platform/dos_path.h"
+#include "platform/guest.h"
+#include "platform/machine.h"
+
+extern char** environ;
+
+namespace lb::platform::dos {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+RunInfo run;
+bool running = false;
+
+std::string Upper(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return r;
+}
+
+// The strings of an environment block up to (not including) its empty string.
+std::string EnvironmentStrings(Segment env) {
+  if (env == 0) return {};
+  const Mcb& mcb = mem().At<Mcb>(Segment(env - 1));
+  std::size_t size = (mcb.signature == 'M' || mcb.signature == 'Z')
+                         ? std::size_t(mcb.size_paras) * 16
+                         : 32768;  // a block without its MCB: as far as DOS would look
+  std::string out;
+  std::size_t off = 0;
+  while (off < size && mem().Byte(env, Offset(off)) != 0) {
+    std::string s = mem().ReadAsciiz(Memory::Lin(env, Offset(off)), size - off);
+    off += s.size() + 1;
+    out += s;
+    out += '\0';
+  }
+  return out;
+}
+
+// The program's name for its MCB: the file name without extension.
+std::string McbName(std::string_view dos_path) {
+  auto slash = dos_path.find_last_of("\\:");
+  std::string_view file = slash == std::string_view::npos ? dos_path : dos_path.substr(slash + 1);
+  return std::string(file.substr(0, file.find('.')));
+}
+
+std::string Hex(Segment s) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%04X", s);
+  return buf;
+}
+
+// The host executable behind a DOS path: the target of the program link there.
+ErrorCode ChildExecutable(const std::string& dos_path, std::string& full, fs::path& link,
+                          fs::path& exe) {
+  DosPath p;
+  if (ErrorCode e = ParseDosPath(dos_path, PathUse::File, p); e != err::kNone) return e;
+  if (p.parts.empty()) return err::kFileNotFound;
+  if (ErrorCode e = CheckDrive(p.drive, false); e != err::kNone) return e;
+  fs::path parent;
+  std::optional<HostEntry> found;
+  if (ErrorCode e = LocateEntry(ToPhysical(p), parent, found); e != err::kNone) return e;
+  if (!found || found->directory) return err::kFileNotFound;
+  std::error_code ec;
+  if (!fs::is_symlink(found->entry, ec)) return err::kFileNotFound;
+  exe = fs::canonical(found->entry, ec);
+  if (ec || !fs::is_regular_file(exe, ec) || ::access(exe.c_str(), X_OK) != 0)
+    return err::kFileNotFound;
+  full = p.Text();
+  link = found->entry;
+  return err::kNone;
+}
+
+}  // namespace
+
+const RunInfo& CurrentRun() { return run; }
+
+Segment CurrentPsp() { return running ? run.psp : kInterpreterPsp; }
+
+ErrorCode StartProgram(const std::string& dos_path, const std::string& command_tail,
+                       Segment parent_env, Segment parent_psp) {
+  if (running) EndProgramRun();
+  const MachineConfig& config = machine().config;
+  std::string path = Upper(dos_path);
+  // Strings, the empty string, the count word 1, the program's path.
+  std::string env = EnvironmentStrings(parent_env);
+  env += '\0';
+  env += '\x01';
+  env += '\0';
+  env += path;
+  env += '\0';
+  std::size_t env_bytes = env.size() + config.env_slack;
+  std::uint16_t env_paras = std::uint16_t(std::min<std::size_t>((env_bytes + 15) / 16, 0x0800));
+
+  constexpr Segment kLoading = 0x0008;  // owner until the PSP's segment is known
+  Segment env_seg = 0, block = 0;
+  std::uint16_t largest = 0;
+  if (ErrorCode e = AllocateMemory(env_paras, kLoading, env_seg, largest); e != err::kNone)
+    return e;
+  std::uint16_t paras = 0xFFFF;
+  if (config.heap_limit)
+    paras = std::uint16_t(
+        std::min<std::uint32_t>(detail::kPspParas + (config.heap_limit + 15) / 16, 0xFFFF));
+  ErrorCode e = AllocateMemory(paras, kLoading, block, largest);
+  if (e == err::kInsufficientMemory && !config.heap_limit && largest > detail::kPspParas)
+    e = AllocateMemory(paras = largest, kLoading, block, largest);
+  if (e != err::kNone) {
+    FreeMemory(env_seg);
+    return e;
+  }
+  Segment psp = block;
+  Mcb& env_mcb = mem().At<Mcb>(Segment(env_seg - 1));
+  env_mcb.owner_psp = psp;
+  Mcb& block_mcb = mem().At<Mcb>(Segment(block - 1));
+  block_mcb.owner_psp = psp;
+  std::string name = McbName(path);
+  std::fill(std::begin(block_mcb.name), std::end(block_mcb.name), '\0');
+  std::copy_n(name.begin(), std::min<std::size_t>(name.size(), 8), block_mcb.name);
+
+  mem().Fill(Memory::Lin(env_seg, 0), std::size_t(env_paras) * 16, 0);
+  mem().Write(Memory::Lin(env_seg, 0), env.data(), std::min<std::size_t>(env.size(), 0x8000));
+  // The interpreter hands over the tail with the blank that followed the program's name.
+  std::string tail = command_tail.empty() ? "" : " " + command_tail;
+  detail::BuildPsp(mem(), psp, Segment(block + paras), parent_psp, env_seg, tail);
+
+  run = RunInfo{};
+  run.dos_path = path;
+  run.command_tail = command_tail;
+  run.psp = psp;
+  run.env = env_seg;
+  run.block = block;
+  run.block_paras = paras;
+  run.heap_start = Segment(block + detail::kPspParas);
+  run.heap_paras = std::uint16_t(paras - detail::kPspParas);
+  running = true;
+  return err::kNone;
+}
+
+void EndProgramRun() {
+  if (!running) return;
+  FreeOwnedBy(run.psp);
+  CloseAllFiles();
+  running = false;
+  run = RunInfo{};
+}
+
+ErrorCode ExecProgram(const std::string& dos_path, const std::string& command_tail, Segment env,
+                      std::uint16_t& exit_code) {
+  exit_code = 0;
+  std::string full;
+  fs::path link, exe;
+  if (ErrorCode e = ChildExecutable(dos_path, full, link, exe); e != err::kNone) return e;
+  // The child needs room for its environment copy and PSP, as DOS checks before loading.
+  std::size_t env_bytes = EnvironmentStrings(env).size() + 4 + full.size() +
+                          machine().config.env_slack;
+  std::uint32_t need = std::uint32_t((env_bytes + 15) / 16 + 1 + detail::kPspParas + 1);
+  std::uint32_t largest = 0;
+  for (const McbInfo& b : WalkMcbChain())
+    if (b.owner == 0) largest = std::max<std::uint32_t>(largest, b.size_paras);
+  if (largest < need) return err::kInsufficientMemory;
+
+  SaveMachine();
+  std::vector<std::string> args{link.string()};
+  for (std::size_t i = 0; i < command_tail.size();) {
+    while (i < command_tail.size() && static_cast<unsigned char>(command_tail[i]) <= 0x20) ++i;
+    std::size_t j = i;
+    while (j < command_tail.size() && static_cast<unsigned char>(command_tail[j]) > 0x20) ++j;
+    if (j > i) args.push_back(command_tail.substr(i, j - i));
+    i = j;
+  }
+  const std::pair<const char*, std::string> set[] = {
+      {"LB_MACHINE", machine().folder.string()}, {"LB_LOCK_HELD", "1"},
+      {"LB_DOS_PATH", full},                      {"LB_TAIL", command_tail},
+      {"LB_PARENT_ENV", Hex(env)},                {"LB_PARENT_PSP", Hex(CurrentPsp())}};
+  std::vector<std::string> envs;
+  for (char** e = environ; *e; ++e) {
+    bool replaced = false;
+    for (const auto& [name, value] : set)
+      if (std::strncmp(*e, name, std::strlen(name)) == 0 && (*e)[std::strlen(name)] == '=')
+        replaced = true;
+    if (!replaced) envs.emplace_back(*e);
+  }
+  for (const auto& [name, value] : set) envs.push_back(std::string(name) + "=" + value);
+  std::vector<char*> argv, envp;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  for (auto& v : envs) envp.push_back(v.data());
+  envp.push_back(nullptr);
+
+  std::fflush(nullptr);
+  pid_t pid = ::fork();
+  if (pid < 0) return err::kInsufficientMemory;
+  if (pid == 0) {
+    ::execve(exe.c_str(), argv.data(), envp.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  ReloadMachine();
+  if (WIFEXITED(status)) exit_code = std::uint16_t(WEXITSTATUS(status));
+  else exit_code = 0xFF;  // ended by a signal: as a program stopped by Ctrl-Break
+  return err::kNone;
+}
+
+}  // namespace lb::platform::dos

@@ -1,0 +1,283 @@
+// The machine of this process: its folder, the lock on it, and its state read and stored.
+//
+// A save must leave the old state or the new one however the process dies, for both files
+// together: the new files are written beside the old ones (*.new), then a commit marker
+// appears, then both are renamed into place and the marker goes. A load under the lock first
+// finishes a committed save (renames what is left) or drops an uncommitted one.
+#include "platform/machine.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/detail/machine_config.h"
+#include "platform/detail/machine_layout.h"
+
+namespace lb::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kConfigFile = "machine.cfg";
+constexpr const char* kMemoryFile = "memory.img";
+constexpr const char* kCommitFile = "state.commit";
+constexpr const char* kLockFile = "machine.lock";
+
+struct Held {
+  Machine machine;
+  bool loaded = false;
+  int lock_fd = -1;
+  fs::path locked_folder;
+};
+Held held;
+
+bool LockHeldByParent() {
+  const char* v = std::getenv("LB_LOCK_HELD");
+  return v && std::strcmp(v, "1") == 0;
+}
+
+void ReleaseLock() {
+  if (held.lock_fd >= 0) {
+    ::close(held.lock_fd);  // the lock goes with the descriptor
+    held.lock_fd = -1;
+  }
+  held.locked_folder.clear();
+}
+
+// Takes the folder's lock, waiting while another run holds it. Returns true when this call
+// took it (false: this process or its parent holds it already).
+bool Lock(const fs::path& folder) {
+  if (LockHeldByParent()) return false;
+  if (held.lock_fd >= 0 && held.locked_folder == folder) return false;
+  ReleaseLock();
+  fs::path lock = folder / kLockFile;
+  int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0)
+    throw MachineError(lock.string() + ": can't open the lock file: " + std::strerror(errno));
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      int e = errno;
+      ::close(fd);
+      throw MachineError(lock.string() + ": can't lock: " + std::strerror(e));
+    }
+  }
+  held.lock_fd = fd;
+  held.locked_folder = folder;
+  return true;
+}
+
+std::string ReadWhole(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) throw MachineError(p.string() + ": can't read: " + std::strerror(errno));
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void WriteWhole(const fs::path& p, const void* data, std::size_t n) {
+  int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  bool ok = fd >= 0;
+  const char* at = static_cast<const char*>(data);
+  while (ok && n > 0) {
+    ssize_t w = ::write(fd, at, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      ok = false;
+      break;
+    }
+    at += w;
+    n -= std::size_t(w);
+  }
+  int e = errno;
+  if (fd >= 0 && ::close(fd) != 0) ok = false;
+  if (!ok) {
+    std::error_code ec;
+    fs::remove(p, ec);
+    throw MachineError(p.string() + ": can't write: " + std::strerror(e));
+  }
+}
+
+fs::path NewOf(const fs::path& p) { return fs::path(p.string() + ".new"); }
+
+// Finishes or drops a save that a killed process left behind.
+void Recover(const fs::path& folder) {
+  std::error_code ec;
+  const fs::path files[] = {folder / kConfigFile, folder / kMemoryFile};
+  if (fs::exists(folder / kCommitFile, ec)) {
+    for (const auto& f : files)
+      if (fs::exists(NewOf(f), ec)) fs::rename(NewOf(f), f);
+    fs::remove(folder / kCommitFile);
+  } else {
+    for (const auto& f : files) fs::remove(NewOf(f), ec);
+  }
+}
+
+void Store(const fs::path& folder, const MachineConfig& config, const Memory& memory) {
+  const fs::path cfg = folder / kConfigFile, img = folder / kMemoryFile;
+  std::string text = detail::WriteConfig(config);
+  WriteWhole(NewOf(cfg), text.data(), text.size());
+  WriteWhole(NewOf(img), memory.Data(), kMemoryBytes);
+  WriteWhole(folder / kCommitFile, "", 0);
+  std::error_code ec;
+  fs::rename(NewOf(cfg), cfg, ec);
+  if (!ec) fs::rename(NewOf(img), img, ec);
+  if (ec) throw MachineError((folder / kConfigFile).string() + ": can't store: " + ec.message());
+  fs::remove(folder / kCommitFile, ec);
+}
+
+void Read(const fs::path& folder, Machine& into) {
+  const fs::path cfg = folder / kConfigFile, img = folder / kMemoryFile;
+  std::error_code ec;
+  if (!fs::exists(cfg, ec)) throw MachineError(cfg.string() + " is missing");
+  if (!fs::exists(img, ec)) throw MachineError(img.string() + " is missing");
+  MachineConfig config = detail::ParseConfig(ReadWhole(cfg), cfg.string());
+  std::string bytes = ReadWhole(img);
+  if (bytes.size() != kMemoryBytes)
+    throw MachineError(img.string() + ": " + std::to_string(bytes.size()) +
+                       " bytes, a machine's memory is " + std::to_string(kMemoryBytes));
+  into.folder = folder;
+  into.config = std::move(config);
+  std::memcpy(into.memory.Data(), bytes.data(), kMemoryBytes);
+  if (!detail::HasBiosSignature(into.memory))
+    throw MachineError(img.string() +
+                       ": not the memory of a Lanternbrook machine (no BIOS signature at "
+                       "F000:E000)");
+}
+
+fs::path Absolute(const fs::path& folder) {
+  std::error_code ec;
+  fs::path abs = fs::absolute(folder, ec);
+  return (ec ? folder : abs).lexically_normal();
+}
+
+fs::path SelfDir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path{} : exe.parent_path();
+}
+
+void WriteAutoexec(const fs::path& drive_c) {
+  std::string path;
+  for (const auto& s : detail::DefaultEnvironment())
+    if (s.starts_with("PATH=")) path = s.substr(5);
+  std::string text = "@ECHO OFF\r\nPROMPT $P$G\r\nPATH " + path + "\r\n";
+  WriteWhole(drive_c / "AUTOEXEC.BAT", text.data(), text.size());
+}
+
+}  // namespace
+
+Machine& machine() { return held.machine; }
+
+bool MachineLoaded() { return held.loaded; }
+
+fs::path DefaultMachineFolder() {
+  if (const char* m = std::getenv("LB_MACHINE"); m && *m) return m;
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) {
+    if (const passwd* pw = ::getpwuid(::getuid())) home = pw->pw_dir;
+  }
+  return fs::path(home ? home : ".") / ".local" / "share" / "lanternbrook" / "machine";
+}
+
+void LoadMachine(const fs::path& folder_in) {
+  const fs::path folder = Absolute(folder_in);
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) throw MachineError(folder.string() + ": can't make the machine folder: " + ec.message());
+  bool took = Lock(folder);
+  try {
+    Recover(folder);
+    if (!fs::exists(folder / kConfigFile, ec) && !fs::exists(folder / kMemoryFile, ec)) {
+      InitMachine(folder);
+    } else {
+      Read(folder, held.machine);
+    }
+  } catch (...) {
+    held.loaded = false;
+    if (took) ReleaseLock();
+    throw;
+  }
+  held.loaded = true;
+}
+
+void ReloadMachine() {
+  if (!held.loaded) throw MachineError("no machine is loaded");
+  Recover(held.machine.folder);
+  Read(held.machine.folder, held.machine);
+}
+
+void SaveMachine() {
+  if (!held.loaded) throw MachineError("no machine is loaded");
+  Store(held.machine.folder, held.machine.config, held.machine.memory);
+}
+
+void UnloadMachine() {
+  held.loaded = false;
+  ReleaseLock();
+}
+
+MachineConfig DefaultConfig() {
+  MachineConfig c;
+  auto drive = [&](char l) -> DriveConfig& { return c.drives[std::size_t(l - 'A')]; };
+  drive('C').kind = DriveKind::Fixed;
+  drive('C').host = "drives/C";
+  drive('A').kind = DriveKind::Floppy;
+  drive('A').host = "drives/A";
+  drive('A').format = FloppyFormat::F1440K;
+  drive('B').kind = DriveKind::Floppy;
+  drive('B').host = "drives/B";
+  drive('B').format = FloppyFormat::F1200K;
+  c.current_drive = 'C';
+  return c;
+}
+
+void InitMachine(const fs::path& folder_in, const fs::path& install_from,
+                 const std::function<void(MachineConfig&)>& setup) {
+  const fs::path folder = Absolute(folder_in);
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) throw MachineError(folder.string() + ": can't make the machine folder: " + ec.message());
+  bool took = Lock(folder);
+  try {
+    Recover(folder);
+    Machine& m = held.machine;
+    m.folder = folder;
+    m.config = DefaultConfig();
+    if (setup) setup(m.config);
+    detail::BuildMemory(m.memory, m.config);
+    for (std::size_t i = 0; i < m.config.drives.size(); ++i) {
+      const DriveConfig& d = m.config.drives[i];
+      if (d.kind == DriveKind::None || d.kind == DriveKind::Mapped) continue;
+      fs::create_directories(d.host.is_absolute() ? d.host : folder / d.host);
+    }
+    const DriveConfig& c = m.config.drives[2];
+    if (c.kind != DriveKind::None && c.kind != DriveKind::Mapped) {
+      fs::path root = c.host.is_absolute() ? c.host : folder / c.host;
+      fs::create_directories(root / "LB");
+      fs::create_directories(root / "DOS");
+      WriteAutoexec(root);
+    }
+    held.loaded = true;
+    InstallPrograms(install_from.empty() ? SelfDir() : install_from);
+    Store(folder, m.config, m.memory);
+  } catch (const fs::filesystem_error& e) {
+    held.loaded = false;
+    if (took) ReleaseLock();
+    throw MachineError(folder.string() + ": can't make the machine: " + e.what());
+  } catch (...) {
+    held.loaded = false;
+    if (took) ReleaseLock();
+    throw;
+  }
+  if (took) ReleaseLock();
+}
+
+}  // namespace lb::platform

@@ -1,0 +1,403 @@
+// machine.cfg, written and read. The format, one setting a line (blank lines and lines
+// starting with # are ignored; a value with blanks, quotes or % is written in double quotes,
+// with % and " inside as %25 and %22):
+//
+//   dos 6.22
+//   drive A: floppy host=drives/A format=1.44M diskette=none label=""
+//   drive C: fixed host=drives/C [free=BYTES] [label=NAME]
+//   drive D: ramdisk|cartridge host=...      drive E: mapped to=C: dir=\GAMES
+//   current C:
+//   dir C: \LB
+//   video adapter=VGA columns=80 rows=25 retrace=on lightpen=on graphics=off
+//   mouse off
+//   clock fixed|host 2026-12-31 08:00:00
+//   envsize 512
+//   envslack 256
+//   heap all|BYTES
+//   lpt1 ready|offline|outofpaper|notconnected file=lpt1.out
+//   break on|off
+//   attr C:\LB\TRAILMAP.DAT 27          (hexadecimal)
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "platform/detail/machine_config.h"
+
+namespace lb::platform::detail {
+
+namespace {
+
+template <typename E>
+struct Name {
+  E value;
+  const char* text;
+};
+
+constexpr Name<DriveKind> kKinds[] = {{DriveKind::Fixed, "fixed"},
+                                      {DriveKind::Floppy, "floppy"},
+                                      {DriveKind::RamDisk, "ramdisk"},
+                                      {DriveKind::Cartridge, "cartridge"},
+                                      {DriveKind::Mapped, "mapped"}};
+constexpr Name<FloppyFormat> kFormats[] = {
+    {FloppyFormat::F160K, "160K"},  {FloppyFormat::F180K, "180K"},
+    {FloppyFormat::F320K, "320K"},  {FloppyFormat::F360K, "360K"},
+    {FloppyFormat::F720K, "720K"},  {FloppyFormat::F1200K, "1.2M"},
+    {FloppyFormat::F1440K, "1.44M"}, {FloppyFormat::F2880K, "2.88M"}};
+constexpr Name<DisketteState> kDiskettes[] = {{DisketteState::None, "none"},
+                                              {DisketteState::Readable, "readable"},
+                                              {DisketteState::Unreadable, "unreadable"},
+                                              {DisketteState::WriteProtected, "protected"}};
+constexpr Name<AdapterKind> kAdapters[] = {
+    {AdapterKind::Monochrome, "MDA"}, {AdapterKind::Hercules, "Hercules"},
+    {AdapterKind::Cga, "CGA"},        {AdapterKind::Mcga, "MCGA"},
+    {AdapterKind::Ega, "EGA"},        {AdapterKind::Vga, "VGA"}};
+constexpr Name<PrinterState> kPrinters[] = {{PrinterState::Ready, "ready"},
+                                            {PrinterState::OffLine, "offline"},
+                                            {PrinterState::OutOfPaper, "outofpaper"},
+                                            {PrinterState::NotConnected, "notconnected"}};
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  return true;
+}
+
+template <typename E, std::size_t N>
+const char* TextOf(const Name<E> (&names)[N], E v) {
+  for (const auto& n : names)
+    if (n.value == v) return n.text;
+  return "?";
+}
+
+template <typename E, std::size_t N>
+std::optional<E> ValueOf(const Name<E> (&names)[N], std::string_view text) {
+  for (const auto& n : names)
+    if (SameText(n.text, text)) return n.value;
+  return std::nullopt;
+}
+
+// --- Writing ---------------------------------------------------------------------------------
+
+std::string Quote(std::string_view s) {
+  bool plain = !s.empty();
+  for (char c : s)
+    if (c == ' ' || c == '"' || c == '%' || static_cast<unsigned char>(c) < 0x20) plain = false;
+  if (plain) return std::string(s);
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '%' || static_cast<unsigned char>(c) < 0x20) {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+      out += buf;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+const char* OnOff(bool b) { return b ? "on" : "off"; }
+
+void WriteDrive(std::ostringstream& out, char letter, const DriveConfig& d) {
+  out << "drive " << letter << ": " << TextOf(kKinds, d.kind);
+  if (d.kind == DriveKind::Mapped) {
+    out << " to=" << (d.mapped_to ? std::string(1, d.mapped_to) + ":" : std::string("\"\""))
+        << " dir=" << Quote(d.mapped_dir.empty() ? "\\" : d.mapped_dir);
+  } else {
+    out << " host=" << Quote(d.host.string());
+  }
+  if (d.kind == DriveKind::Floppy)
+    out << " format=" << TextOf(kFormats, d.format) << " diskette="
+        << TextOf(kDiskettes, d.diskette);
+  if (d.kind != DriveKind::Mapped) out << " label=" << Quote(d.label);
+  if (d.free_bytes) out << " free=" << *d.free_bytes;
+  out << '\n';
+}
+
+// --- Reading ---------------------------------------------------------------------------------
+
+struct LineError {
+  std::string text;
+};
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  c = Upper(c);
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::vector<std::string> Tokens(std::string_view line) {
+  std::vector<std::string> out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i >= line.size()) break;
+    std::string tok;
+    bool quoted = false;
+    while (i < line.size() && (quoted || (line[i] != ' ' && line[i] != '\t'))) {
+      char c = line[i++];
+      if (c == '"') {
+        quoted = !quoted;
+      } else if (quoted && c == '%' && i + 1 < line.size() && HexDigit(line[i]) >= 0 &&
+                 HexDigit(line[i + 1]) >= 0) {
+        tok += char(HexDigit(line[i]) * 16 + HexDigit(line[i + 1]));
+        i += 2;
+      } else {
+        tok += c;
+      }
+    }
+    if (quoted) throw LineError{"a quote is not closed"};
+    out.push_back(std::move(tok));
+  }
+  return out;
+}
+
+template <typename T>
+T Number(std::string_view text, T min, T max, std::string_view what, int base = 10) {
+  T v{};
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v, base);
+  if (ec != std::errc() || p != text.data() + text.size() || v < min || v > max)
+    throw LineError{std::string(what) + " '" + std::string(text) + "' is not a number from " +
+                    std::to_string(min) + " to " + std::to_string(max)};
+  return v;
+}
+
+bool OnOffValue(std::string_view text, std::string_view what) {
+  if (SameText(text, "on")) return true;
+  if (SameText(text, "off")) return false;
+  throw LineError{std::string(what) + " is on or off, not '" + std::string(text) + "'"};
+}
+
+char DriveLetter(std::string_view text) {
+  if (text.size() == 2 && text[1] == ':') {
+    char l = Upper(text[0]);
+    if (l >= 'A' && l <= 'Z') return l;
+  }
+  throw LineError{"'" + std::string(text) + "' is not a drive letter (A: to Z:)"};
+}
+
+template <typename E, std::size_t N>
+E Choice(const Name<E> (&names)[N], std::string_view text, std::string_view what) {
+  if (auto v = ValueOf(names, text)) return *v;
+  std::string list;
+  for (const auto& n : names) list += std::string(list.empty() ? "" : ", ") + n.text;
+  throw LineError{"unknown " + std::string(what) + " '" + std::string(text) + "' (" + list + ")"};
+}
+
+void Expect(const std::vector<std::string>& t, std::size_t min, std::size_t max) {
+  if (t.size() < min) throw LineError{"'" + t[0] + "' needs more values"};
+  if (t.size() > max) throw LineError{"'" + t[0] + "' has too many values ('" + t[max] + "')"};
+}
+
+// "key=value" items after the positional values.
+std::vector<std::pair<std::string, std::string>> Items(const std::vector<std::string>& t,
+                                                       std::size_t from) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (std::size_t i = from; i < t.size(); ++i) {
+    auto eq = t[i].find('=');
+    if (eq == std::string::npos || eq == 0)
+      throw LineError{"'" + t[i] + "' is not a NAME=VALUE item"};
+    out.emplace_back(t[i].substr(0, eq), t[i].substr(eq + 1));
+  }
+  return out;
+}
+
+[[noreturn]] void UnknownItem(const std::string& setting, const std::string& key) {
+  throw LineError{setting + ": unknown item '" + key + "'"};
+}
+
+bool ValidDateTime(std::string_view s) {
+  // YYYY-MM-DD HH:MM:SS
+  if (s.size() != 19) return false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    char want = i == 4 || i == 7 ? '-' : i == 10 ? ' ' : i == 13 || i == 16 ? ':' : '0';
+    if (want == '0' ? (s[i] < '0' || s[i] > '9') : s[i] != want) return false;
+  }
+  auto num = [&](std::size_t at, std::size_t n) { return std::stoi(std::string(s.substr(at, n))); };
+  int mo = num(5, 2), d = num(8, 2), h = num(11, 2), mi = num(14, 2), se = num(17, 2);
+  return num(0, 4) >= 1980 && mo >= 1 && mo <= 12 && d >= 1 && d <= 31 && h < 24 && mi < 60 &&
+         se < 60;
+}
+
+void ParseDrive(const std::vector<std::string>& t, MachineConfig& c) {
+  Expect(t, 3, 10);
+  char letter = DriveLetter(t[1]);
+  DriveConfig d;
+  d.kind = Choice(kKinds, t[2], "drive kind");
+  std::string setting = "drive " + std::string(1, letter) + ":";
+  d.current_dir = c.drives[std::size_t(letter - 'A')].current_dir;  // a dir line may come first
+  for (const auto& [key, value] : Items(t, 3)) {
+    if (key == "host" && d.kind != DriveKind::Mapped) {
+      if (value.empty()) throw LineError{setting + ": the host folder is empty"};
+      d.host = value;
+    } else if (key == "format" && d.kind == DriveKind::Floppy) {
+      d.format = Choice(kFormats, value, "floppy format");
+    } else if (key == "diskette" && d.kind == DriveKind::Floppy) {
+      d.diskette = Choice(kDiskettes, value, "diskette state");
+    } else if (key == "label" && d.kind != DriveKind::Mapped) {
+      if (value.size() > 11) throw LineError{setting + ": a label has up to 11 characters"};
+      d.label = value;
+    } else if (key == "free") {
+      d.free_bytes = Number<std::uint64_t>(value, 0, UINT64_MAX, "free");
+    } else if (key == "to" && d.kind == DriveKind::Mapped) {
+      d.mapped_to = DriveLetter(value);
+    } else if (key == "dir" && d.kind == DriveKind::Mapped) {
+      if (value.empty() || value[0] != '\\')
+        throw LineError{setting + ": dir must start with \\, not '" + value + "'"};
+      d.mapped_dir = value;
+    } else {
+      UnknownItem(setting, key);
+    }
+  }
+  if (d.kind == DriveKind::Mapped && !d.mapped_to)
+    throw LineError{setting + ": a mapped drive needs to=X:"};
+  if (d.kind != DriveKind::Mapped && d.host.empty())
+    throw LineError{setting + ": the drive needs host=FOLDER"};
+  c.drives[std::size_t(letter - 'A')] = d;
+}
+
+void ParseVideo(const std::vector<std::string>& t, VideoConfig& v) {
+  for (const auto& [key, value] : Items(t, 1)) {
+    if (key == "adapter") v.adapter = Choice(kAdapters, value, "adapter");
+    else if (key == "columns") v.columns = Number(value, 40, 132, "columns");
+    else if (key == "rows") v.rows = Number(value, 12, 100, "rows");
+    else if (key == "retrace") v.herc_retrace = OnOffValue(value, "retrace");
+    else if (key == "lightpen") v.herc_light_pen = OnOffValue(value, "lightpen");
+    else if (key == "graphics") v.herc_graphics = OnOffValue(value, "graphics");
+    else UnknownItem("video", key);
+  }
+  if (v.columns * v.rows * 2 > 0x8000)
+    throw LineError{"video: " + std::to_string(v.columns) + " x " + std::to_string(v.rows) +
+                    " does not fit into video memory"};
+}
+
+void ParseLine(const std::vector<std::string>& t, MachineConfig& c) {
+  const std::string& what = t[0];
+  if (what == "drive") {
+    ParseDrive(t, c);
+  } else if (what == "current") {
+    Expect(t, 2, 2);
+    c.current_drive = DriveLetter(t[1]);
+  } else if (what == "dir") {
+    Expect(t, 3, 3);
+    if (t[2].empty() || t[2][0] != '\\')
+      throw LineError{"dir must start with \\, not '" + t[2] + "'"};
+    c.drives[std::size_t(DriveLetter(t[1]) - 'A')].current_dir = t[2];
+  } else if (what == "video") {
+    ParseVideo(t, c.video);
+  } else if (what == "mouse") {
+    Expect(t, 2, 2);
+    c.mouse = OnOffValue(t[1], "mouse");
+  } else if (what == "clock") {
+    Expect(t, 4, 4);
+    if (SameText(t[1], "fixed")) c.clock.fixed = true;
+    else if (SameText(t[1], "host")) c.clock.fixed = false;
+    else throw LineError{"clock is fixed or host, not '" + t[1] + "'"};
+    std::string start = t[2] + " " + t[3];
+    if (!ValidDateTime(start))
+      throw LineError{"clock: '" + start + "' is not a time YYYY-MM-DD HH:MM:SS"};
+    c.clock.start = start;
+  } else if (what == "dos") {
+    Expect(t, 2, 2);
+    auto dot = t[1].find('.');
+    if (dot == std::string::npos) throw LineError{"dos: '" + t[1] + "' is not a version N.NN"};
+    c.dos_major = Number<std::uint8_t>(t[1].substr(0, dot), 1, 99, "dos major version");
+    c.dos_minor = Number<std::uint8_t>(t[1].substr(dot + 1), 0, 99, "dos minor version");
+  } else if (what == "envsize") {
+    Expect(t, 2, 2);
+    c.env_size = Number(t[1], 16, 32768, "envsize");
+  } else if (what == "envslack") {
+    Expect(t, 2, 2);
+    c.env_slack = Number<std::uint16_t>(t[1], 0, 32768, "envslack");
+  } else if (what == "heap") {
+    Expect(t, 2, 2);
+    c.heap_limit = SameText(t[1], "all") ? 0 : Number<std::uint32_t>(t[1], 1, 655360, "heap");
+  } else if (what == "lpt1") {
+    Expect(t, 2, 3);
+    c.lpt1 = Choice(kPrinters, t[1], "printer state");
+    for (const auto& [key, value] : Items(t, 2)) {
+      if (key != "file" || value.empty()) UnknownItem("lpt1", key);
+      c.lpt1_file = value;
+    }
+  } else if (what == "break") {
+    Expect(t, 2, 2);
+    c.break_check = OnOffValue(t[1], "break");
+  } else if (what == "attr") {
+    Expect(t, 3, 3);
+    if (t[1].size() < 3 || t[1][1] != ':' || t[1][2] != '\\')
+      throw LineError{"attr: '" + t[1] + "' is not a full DOS path"};
+    c.attributes[t[1]] = Number<std::uint8_t>(t[2], 0, 0xFF, "attributes", 16);
+  } else {
+    throw LineError{"unknown setting '" + what + "'"};
+  }
+}
+
+}  // namespace
+
+std::string WriteConfig(const MachineConfig& c) {
+  std::ostringstream out;
+  out << "# Lanternbrook machine settings, one a line (lbdos changes them).\n";
+  out << "dos " << int(c.dos_major) << '.' << (c.dos_minor < 10 ? "0" : "") << int(c.dos_minor)
+      << '\n';
+  for (std::size_t i = 0; i < c.drives.size(); ++i)
+    if (c.drives[i].kind != DriveKind::None) WriteDrive(out, char('A' + i), c.drives[i]);
+  out << "current " << c.current_drive << ":\n";
+  for (std::size_t i = 0; i < c.drives.size(); ++i)
+    if (c.drives[i].kind != DriveKind::None && c.drives[i].current_dir != "\\")
+      out << "dir " << char('A' + i) << ": " << Quote(c.drives[i].current_dir) << '\n';
+  const VideoConfig& v = c.video;
+  out << "video adapter=" << TextOf(kAdapters, v.adapter) << " columns=" << v.columns
+      << " rows=" << v.rows << " retrace=" << OnOff(v.herc_retrace)
+      << " lightpen=" << OnOff(v.herc_light_pen) << " graphics=" << OnOff(v.herc_graphics)
+      << '\n';
+  out << "mouse " << OnOff(c.mouse) << '\n';
+  out << "clock " << (c.clock.fixed ? "fixed " : "host ") << c.clock.start << '\n';
+  out << "envsize " << c.env_size << '\n';
+  out << "envslack " << c.env_slack << '\n';
+  out << "heap ";
+  if (c.heap_limit) out << c.heap_limit;
+  else out << "all";
+  out << '\n';
+  out << "lpt1 " << TextOf(kPrinters, c.lpt1) << " file=" << Quote(c.lpt1_file.string()) << '\n';
+  out << "break " << OnOff(c.break_check) << '\n';
+  for (const auto& [path, a] : c.attributes) {
+    char buf[4];
+    std::snprintf(buf, sizeof buf, "%02X", a);
+    out << "attr " << Quote(path) << ' ' << buf << '\n';
+  }
+  return out.str();
+}
+
+MachineConfig ParseConfig(std::string_view text, const std::string& file) {
+  MachineConfig c;
+  int line_no = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++line_no;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos || line[first] == '#') continue;
+    try {
+      ParseLine(Tokens(line), c);
+    } catch (const LineError& e) {
+      throw MachineError(file + " line " + std::to_string(line_no) + ": " + e.text);
+    }
+  }
+  if (c.drives[std::size_t(c.current_drive - 'A')].kind == DriveKind::None)
+    throw MachineError(file + ": the current drive " + std::string(1, c.current_drive) +
+                       ": is not a drive of the machine");
+  return c;
+}
+
+}  // namespace lb::platform::detail
