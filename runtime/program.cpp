@@ -5,12 +5,8 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/dos_process.h"
 #include "platform/keyboard.h"
-#include "platform/machine.h"
 #include "platform/session.h"
-#include "runtime/heap.h"
-#include "runtime/io.h"
 #include "runtime/messages.h"
 #include "runtime/system.h"
 #include "runtime/textfile.h"
@@ -21,19 +17,6 @@ namespace {
 
 void Complain(const char* exe_name, std::string_view text) {
   std::fprintf(stderr, "%s\n", msg::HostMessage(exe_name, text).c_str());
-}
-
-// The run-time's own start section: heap, standard files, a clean I/O result.
-void StartRunTime() {
-  ProgramExitCode = 0;
-  RunErrorAddress = {};
-  ExitChain = nullptr;
-  RunErrorHook = nullptr;
-  IoChecking = false;
-  (void)TakeIoResult();
-  const platform::dos::RunInfo& run = platform::dos::CurrentRun();
-  InitHeap(run.heap_start, run.heap_paras);
-  InitStandardFiles();
 }
 
 // The end of a program: the exit chain, then the run-time error line when an error address

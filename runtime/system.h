@@ -73,6 +73,10 @@ void RunExitChain();
 // "Runtime error N at SSSS:OOOO." when RunErrorAddress is not nil, else "".
 std::string RunErrorReport();
 
+// The run-time's own start section, on the running program (dos::CurrentRun()): clean
+// cells, the heap in the program's block, the standard files. RunProgram calls it first.
+void StartRunTime();
+
 // Runs a program: begins the machine session, starts the run-time, calls main_block, runs the
 // exit chain and ends the session. Returns the host exit status (low 8 bits of the exit code,
 // or 124/125 when the machine could not run the program).

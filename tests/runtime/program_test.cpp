@@ -1,0 +1,136 @@
+// Whole runs through RunProgram on a machine in a temporary folder: the session, the exit
+// chain, the run-time error line, and runs that the machine can't carry to their end.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "platform/keyboard.h"
+#include "runtime/system.h"
+#include "runtime/textfile.h"
+
+namespace lb::runtime {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("lb_program_" + std::to_string(::getpid()));
+    fs::remove_all(folder_);
+    ::setenv("LB_MACHINE", folder_.c_str(), 1);
+    ::setenv("LB_DOS_PATH", "C:\\LB\\RUNTEST.EXE", 1);
+    ::setenv("LB_KEYS", "", 1);
+    ::setenv("LB_NOTERM", "1", 1);
+    ::setenv("LB_TAIL", "", 1);
+  }
+  void TearDown() override {
+    for (const char* name : {"LB_MACHINE", "LB_DOS_PATH", "LB_KEYS", "LB_NOTERM", "LB_TAIL"})
+      ::unsetenv(name);
+    fs::remove_all(folder_);
+  }
+
+  struct Result {
+    int status;
+    std::string out, err;
+  };
+  static Result Run(void (*main_block)()) {
+    char arg0[] = "runtest";
+    char* argv[] = {arg0, nullptr};
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    int status = RunProgram(1, argv, "RUNTEST.EXE", main_block);
+    Result r{status, {}, {}};
+    r.out = ::testing::internal::GetCapturedStdout();
+    r.err = ::testing::internal::GetCapturedStderr();
+    return r;
+  }
+
+  fs::path folder_;
+};
+
+std::string g_trace;
+ExitProcedure g_saved;
+
+void TracingExit() {
+  g_trace += "exit;";
+  ExitChain = g_saved;
+}
+
+TEST_F(ProgramTest, EndProgramGivesTheLowByteAndRunsTheChain) {
+  g_trace.clear();
+  Result r = Run([] {
+    g_saved = ExitChain;
+    ExitChain = TracingExit;
+    WriteLn("hello from the run");
+    EndProgram(300);
+  });
+  EXPECT_EQ(r.status, 44);
+  EXPECT_EQ(g_trace, "exit;");
+  EXPECT_EQ(r.out, "hello from the run\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_F(ProgramTest, TheEndOfTheMainBlockIsHaltZero) {
+  Result r = Run([] { ProgramExitCode = 9; });
+  EXPECT_EQ(r.status, 0);
+}
+
+platform::FarPtr g_where;
+
+TEST_F(ProgramTest, UninterceptedRunTimeErrorWritesItsLineAndEndsWithItsNumber) {
+  Result r = Run([] {
+    auto here = std::source_location::current();
+    g_where = ErrorAddressAt(here);
+    CheckedDiv(1, 0, here);
+    WriteLn("not reached");
+  });
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.out, "Runtime error 200 at " + platform::FormatFarPtr(g_where) + ".\n");
+}
+
+TEST_F(ProgramTest, AnExitProcedureThatClearsTheAddressSilencesTheLine) {
+  Result r = Run([] {
+    ExitChain = [] {
+      RunErrorAddress = {};
+      EndProgram(3);  // a halt in the chain ends this procedure only
+    };
+    RaiseRunErrorAt(203, {0x2000, 0});
+  });
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.out, "");
+}
+
+TEST_F(ProgramTest, UsedUpKeyScriptEndsTheRunWith124) {
+  Result r = Run([] {
+    WriteLn("waiting");
+    platform::keyboard::ReadKey();
+  });
+  EXPECT_EQ(r.status, 124);
+  EXPECT_EQ(r.err, "RUNTEST.EXE: the key script is used up while the program waits for a key\n");
+  EXPECT_TRUE(fs::exists(folder_ / "memory.img"));  // the state was saved
+}
+
+TEST_F(ProgramTest, OtherFailuresAreReportedWith125) {
+  Result r = Run([] { throw std::runtime_error("broken"); });
+  EXPECT_EQ(r.status, 125);
+  EXPECT_EQ(r.err, "RUNTEST.EXE: internal error: broken\n");
+}
+
+TEST_F(ProgramTest, AMachineThatCantBeLoadedIsRefusedWith125) {
+  fs::create_directories(folder_);
+  std::ofstream(folder_ / "machine.cfg") << "no such setting here\n";
+  g_trace.clear();
+  Result r = Run([] { g_trace = "ran"; });
+  EXPECT_EQ(r.status, 125);
+  EXPECT_EQ(g_trace, "");
+  EXPECT_EQ(r.err.rfind("RUNTEST.EXE: ", 0), 0u) << r.err;
+}
+
+}  // namespace
+}  // namespace lb::runtime
