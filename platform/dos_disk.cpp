@@ -72,6 +72,15 @@ std::uint32_t detail::FreeClusters(char physical) {
   return used >= g.total_clusters ? 0 : std::uint32_t(g.total_clusters - used);
 }
 
+bool detail::RootDirectoryFull(char physical) {
+  const DriveConfig& d = Config(physical);
+  std::error_code ec;
+  fs::path root = fs::weakly_canonical(DriveRootFolder(physical), ec);
+  if (ec) root = DriveRootFolder(physical);
+  std::size_t used = ListHostDirectory(physical, root).size() + (d.label.empty() ? 0 : 1);
+  return used >= detail::GeometryOf(d).root_entries;
+}
+
 bool GetDiskFree(int drive, DiskFree& out) {
   char physical = ReadableDrive(drive);
   if (!physical) return false;

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/detail/dos_attributes.h"
+#include "platform/detail/dos_geometry.h"
 #include "platform/dos_path.h"
 #include "platform/machine.h"
 
@@ -92,6 +93,7 @@ ErrorCode MakeDirectory(std::string_view path) {
   std::optional<HostEntry> found;
   if (ErrorCode e = LocateEntry(phys, parent, found)) return e;
   if (found) return err::kAccessDenied;
+  if (phys.parts.size() == 1 && detail::RootDirectoryFull(phys.drive)) return err::kAccessDenied;
   std::error_code ec;
   fs::create_directories(parent, ec);
   if (ec || !fs::create_directory(parent / phys.parts.back(), ec) || ec) {

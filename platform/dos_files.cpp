@@ -4,7 +4,7 @@
 // names CON, PRN, LPT1, NUL and AUX open devices in any existing directory and with any
 // extension. A floppy without a readable diskette fails every call with 21 at once, a
 // write-protected one fails every change with 19. A write that needs more clusters than the
-// drive has free writes what fits (done < count).
+// drive has free writes what fits (done < count); a new entry in a full root directory: 5.
 #include "platform/dos_files.h"
 
 #include <fcntl.h>
@@ -215,6 +215,9 @@ ErrorCode CreateFile(std::string_view path, std::uint8_t attributes, Handle& han
       return err::kAccessDenied;
     }
   } else {
+    if (t.phys.parts.size() == 1 && detail::RootDirectoryFull(t.phys.drive)) {
+      return err::kAccessDenied;
+    }
     std::error_code ec;
     fs::create_directories(t.parent, ec);  // a drive's root folder may not exist yet
   }
@@ -358,6 +361,10 @@ ErrorCode RenameFile(std::string_view from, std::string_view to) {
   if (b.device != Device::None || b.entry) return err::kAccessDenied;
   // A directory can change its name but not its place.
   if (a.entry->directory && a.parent != b.parent) return err::kAccessDenied;
+  if (b.phys.parts.size() == 1 && a.phys.parts.size() != 1 &&
+      detail::RootDirectoryFull(b.phys.drive)) {
+    return err::kAccessDenied;
+  }
   std::error_code ec;
   fs::rename(a.entry->entry, b.parent / b.phys.parts.back(), ec);
   if (ec) return err::kAccessDenied;

@@ -265,6 +265,22 @@ TEST_F(DosFilesTest, FullDiskWritesWhatFits) {
   CloseFile(h);
 }
 
+TEST_F(DosFilesTest, FullRootDirectoryTakesNoNewEntry) {
+  Drive('A').format = FloppyFormat::F160K;  // 64 root entries, the label takes one
+  Insert('A', DisketteState::Readable, "LABEL");
+  for (int i = 0; i < 62; ++i) Put('A', "F" + std::to_string(i));
+  Dir('A', "SUB");
+  Handle h = 0;
+  EXPECT_EQ(CreateFile("A:\\NEW", 0, h), err::kAccessDenied);
+  EXPECT_EQ(MakeDirectory("A:\\D"), err::kAccessDenied);
+  ASSERT_EQ(CreateFile("A:\\SUB\\NEW", 0, h), 0);
+  CloseFile(h);
+  EXPECT_EQ(RenameFile("A:\\SUB\\NEW", "A:\\NEW"), err::kAccessDenied);
+  ASSERT_EQ(CreateFile("A:\\F0", 0, h), 0);  // an existing entry is rewritten in place
+  CloseFile(h);
+  EXPECT_EQ(RenameFile("A:\\F0", "A:\\G0"), 0);
+}
+
 TEST_F(DosFilesTest, EmptyAndWriteProtectedDiskettes) {
   Put('C', "X.DAT");
   Handle h = 0;
