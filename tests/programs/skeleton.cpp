@@ -7,8 +7,10 @@
 //   SKELETON DIV          a division by zero, then ErrorExit(0)
 //   SKELETON HALT         a halt with code 5 outside the error exit
 //   SKELETON RTE          a run-time error that nothing intercepts
-//   SKELETON SETENV NAME [VALUE]   SetEnvVariable on the master environment, then ErrorExit(0)
-//   SKELETON GETENV NAME  GetEnvVariable from the master environment, then ErrorExit(0)
+//   SKELETON SETENV NAME [VALUE]   SetEnvVariable on the master environment, then ErrorExit(0);
+//                         a VALUE of *N stands for N letters v (longer than a command tail)
+//   SKELETON GETENV NAME  GetEnvVariable from the master environment and its length, then
+//                         ErrorExit(0)
 //
 // Any argument TRACE lists the start sections as they run. The kind hooks write a line
 // naming themselves. At the very end the number of bells of the run goes to standard error
@@ -118,11 +120,16 @@ void MainBlock() {
     if (common::MasterEnvBlock.Segment == 0) common::ErrorExit(14);
     std::string name = runtime::CommandLineArgument(2);
     if (what == "SETENV") {
-      bool ok =
-          common::SetEnvVariable(common::MasterEnvBlock, name, runtime::CommandLineArgument(3));
+      std::string value = runtime::CommandLineArgument(3);
+      long n = 0;
+      if (value.starts_with("*") && lb::kit::ParseInteger(value.substr(1), n))
+        value = std::string(std::size_t(n), 'v');
+      bool ok = common::SetEnvVariable(common::MasterEnvBlock, name, value);
       runtime::WriteLn(ok ? "SET TRUE" : "SET FALSE");
     } else {
-      runtime::WriteLn("GET " + common::GetEnvVariable(common::MasterEnvBlock, name));
+      std::string value = common::GetEnvVariable(common::MasterEnvBlock, name);
+      runtime::WriteLn("LEN " + std::to_string(value.size()));
+      runtime::WriteLn("GET " + value);
     }
     common::ErrorExit(0);
   }

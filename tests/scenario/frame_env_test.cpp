@@ -86,17 +86,17 @@ TEST_F(FrameEnv, XeOnlyAsTheFirstArgument) {
 TEST_F(FrameEnv, RoomRuleOnA160ByteBlock) {
   SmallBlock();
   // 16 used + 147 >= 160 + 3: refused, and nothing changes.
-  ProcessResult refused = Run({"SETENV", "X", std::string(145, 'v')});
+  ProcessResult refused = Run({"SETENV", "X", "*145"});
   EXPECT_TRUE(HasLine(refused.out, "SET FALSE")) << refused.out;
   EXPECT_EQ(Env(), (std::vector<std::string>{"PATH=C:\\DOS", "X=1"}));
 
-  ProcessResult accepted = Run({"SETENV", "X", std::string(144, 'v')});
+  ProcessResult accepted = Run({"SETENV", "X", "*144"});
   EXPECT_TRUE(HasLine(accepted.out, "SET TRUE")) << accepted.out;
   EXPECT_EQ(Env(), (std::vector<std::string>{"PATH=C:\\DOS", "X=" + std::string(144, 'v')}));
 
   // The next run finds the change.
   ProcessResult next = Run({"GETENV", "x"});
-  EXPECT_TRUE(HasLine(next.out, "GET " + std::string(144, 'v'))) << next.out;
+  EXPECT_TRUE(HasLine(next.out, "LEN 144")) << next.out;
 
   // A new variable needs used + length + 1 < size: with 158 used there is no room.
   ProcessResult full = Run({"SETENV", "Y", "1"});

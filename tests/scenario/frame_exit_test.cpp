@@ -12,7 +12,13 @@ namespace lb::scenario {
 namespace {
 
 constexpr const char* kSkeleton = "C:\\LB\\SKELETON.EXE";
-const std::string kRule(80, '\xC4');
+// A rule of C4h characters as the printed rows show it.
+std::string Rule(int columns = 80) {
+  std::string s;
+  for (int i = 0; i < columns; ++i) s += "\u2500";
+  return s;
+}
+const std::string kRule = Rule();
 
 class FrameRun : public ::testing::Test {
  protected:
@@ -114,12 +120,16 @@ TEST_F(FrameRun, EveryExitKindEndsAsItsRowSays) {
     } else if (at != lines.begin()) {
       EXPECT_NE(*(at - 1), kRule) << r.out;
     }
-    // After the closing line the exit handler draws one rule and then an empty line.
-    ASSERT_GE(lines.end() - at, 3) << r.out;
+    // After the closing line the exit handler draws one rule (its empty line after the rule
+    // moves the cursor only, and a row nothing was written to is not printed).
+    ASSERT_GE(lines.end() - at, 2) << r.out;
     EXPECT_EQ(*(at + 1), kRule) << r.out;
-    EXPECT_EQ(*(at + 2), "") << r.out;
+    EXPECT_EQ(at + 2, lines.end()) << r.out;
     EXPECT_EQ(Bells(r), c.bells) << r.err;
-    if (!c.hook.empty()) EXPECT_TRUE(HasLine(r.out, c.hook)) << r.out;
+    std::string hook;
+    for (const std::string& l : lines)
+      if (l.starts_with("HOOK ")) hook += l;
+    EXPECT_EQ(hook, c.hook) << r.out;
     std::vector<std::string> logged = LogMessages(Log());
     if (c.logged.empty()) {
       EXPECT_TRUE(logged.empty()) << Log();
@@ -136,13 +146,12 @@ TEST_F(FrameRun, SuccessAndUsageShowTheThankYouBanner) {
     EXPECT_EQ(r.status, kind == 0 ? 0 : 60) << r.err;
     EXPECT_EQ(Bells(r), 0);
     std::vector<std::string> lines = Lines(r.out);
-    // A rule, the two centred lines of the banner, a rule, and the empty line.
+    // A rule, the two centred lines of the banner, a rule.
     auto at = std::find(lines.begin(), lines.end(), kRule);
-    ASSERT_GE(lines.end() - at, 5) << r.out;
+    ASSERT_EQ(lines.end() - at, 4) << r.out;
     EXPECT_EQ(*(at + 1), std::string(28, ' ') + "Thank You for using...") << r.out;
     EXPECT_EQ(*(at + 2), std::string(29, ' ') + "Lanternbrook Skeleton") << r.out;
     EXPECT_EQ(*(at + 3), kRule) << r.out;
-    EXPECT_EQ(*(at + 4), "") << r.out;
     EXPECT_EQ(std::count(lines.begin(), lines.end(), kRule), 2) << r.out;
     EXPECT_EQ(kind == 0, HasLine(r.out, "HOOK OnExitSuccess")) << r.out;
     EXPECT_TRUE(LogMessages(Log()).empty());
