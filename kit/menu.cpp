@@ -1,6 +1,7 @@
 #include "kit/menu.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "kit/keys.h"
 #include "kit/screen.h"
@@ -200,6 +201,7 @@ Rect MenuFrameRect(const Menu& m) {
 void BeginMenuTree(MenuHandle& m, std::string_view extra_select_chars) {
   DisposeMenu(m);
   m = std::make_unique<Menu>();
+  m->run = RunNumber();
   m->extra_select = std::string(extra_select_chars);
   Take(*m, kMenuRecordBytes, m->record, m->record_bytes);
 }
@@ -310,6 +312,15 @@ MenuKey RunMenu(MenuHandle& m, std::uint8_t& last_key) {
   }
   Menu& menu = *m;
   FixHighlight(menu);
+  // A halt out of the key reader takes the menu off the screen, so the windows the exit
+  // handler closes put back the screen as it was.
+  struct CloseOnHalt {
+    MenuHandle& m;
+    int pending = std::uncaught_exceptions();
+    ~CloseOnHalt() {
+      if (std::uncaught_exceptions() > pending) CloseMenuFrames(m, false);
+    }
+  } close_on_halt{m};
   while (true) {
     ShowHelp(menu);
     KeyWord key = 0;
@@ -382,6 +393,10 @@ void CloseMenuFrames(MenuHandle& m, bool reset_highlights) {
 
 void DisposeMenu(MenuHandle& m) {
   if (!m) return;
+  if (m->run != RunNumber()) {  // its heap went with its run
+    m.reset();
+    return;
+  }
   if (m->open) {
     RemoveLayer(m->help_layer);
     RemoveLayer(m->frame_layer);

@@ -34,6 +34,7 @@ struct MenuItem {
 
 struct Menu {
   bool failed = false;  // lack of memory: later calls are ignored
+  unsigned run = 0;     // RunNumber() when begun
   platform::FarPtr record;
   std::uint32_t record_bytes = 0;
   std::string extra_select;  // characters that choose the highlighted item, as Enter does

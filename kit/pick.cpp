@@ -177,6 +177,11 @@ bool PickFromList(const PickItemText& item_text, std::uint16_t count, const Rect
   ScreenLayer layer;
   layer.rect = list.rect;
   if (!PushLayer(layer)) return false;
+  // Also when a halt leaves the key reader: the screen beneath comes back.
+  struct RemoveOnReturn {
+    ScreenLayer& layer;
+    ~RemoveOnReturn() { RemoveLayer(layer); }
+  } remove_on_return{layer};
 
   list.current = choice == 0 || choice > count ? 1 : int(choice);
   if (!list.Pickable(list.current)) list.current = std::max(list.Nearest(list.current, +1), 1);
@@ -217,18 +222,15 @@ bool PickFromList(const PickItemText& item_text, std::uint16_t count, const Rect
         if (!list.Pickable(list.current)) continue;
         PickLastCommand = cmd::PickPicked;
         choice = std::uint16_t(list.current);
-        RemoveLayer(layer);
         return true;
       case cmd::PickEscaped:
         PickLastCommand = cmd::PickEscaped;
-        RemoveLayer(layer);
         return true;
       case cmd::None:
         break;
       default:  // a command of the program's own ends the pick
         PickLastCommand = c;
         if (list.Pickable(list.current)) choice = std::uint16_t(list.current);
-        RemoveLayer(layer);
         return true;
     }
     const std::uint8_t ch = keys::CharOf(key);
@@ -239,7 +241,6 @@ bool PickFromList(const PickItemText& item_text, std::uint16_t count, const Rect
     if (PickTypeAheadMode >= 3) {
       PickLastCommand = cmd::PickPicked;
       choice = std::uint16_t(found);
-      RemoveLayer(layer);
       return true;
     }
   }

@@ -18,6 +18,8 @@ namespace {
 // Bottom first. Layers are owned by their windows, menus and pick lists.
 std::vector<ScreenLayer*> layer_stack;
 
+unsigned run_number = 0;
+
 // The record a window takes in the heap besides its saved cells.
 constexpr std::uint32_t kWindowRecordBytes = 48;
 
@@ -187,6 +189,7 @@ bool DefineTextWindow(WindowHandle& w, const WindowSpec& spec) {
   auto made = std::make_unique<TextWindow>();
   made->spec = spec;
   made->glyphs = WindowFrameGlyphs;
+  made->run = run_number;
   made->record_bytes = kWindowRecordBytes + std::uint32_t(spec.header_text.size());
   if (!Allocate(made->record_bytes, made->record)) return false;
   made->layer.takes_output = true;
@@ -210,6 +213,7 @@ bool DefineTextWindow(WindowHandle& w, int x1, int y1, int x2, int y2, bool fram
 }
 
 bool ShowTextWindow(TextWindow& w) {
+  if (w.run != run_number) return false;
   if (w.shown) return true;
   w.layer.rect = w.spec.corners;
   if (!PushLayer(w.layer)) return false;
@@ -245,7 +249,7 @@ bool ShowTextWindow(WindowHandle& w) {
 }
 
 bool HideTextWindow(TextWindow& w) {
-  if (!w.shown) return true;
+  if (!w.shown || w.run != run_number) return true;
   if (w.spec.keep_contents) {
     const Rect& r = w.layer.rect;
     const std::uint32_t bytes = CellBytes(r);
@@ -261,6 +265,10 @@ bool HideTextWindow(TextWindow& w) {
 
 void DestroyTextWindow(WindowHandle& w) {
   if (!w) return;
+  if (w->run != run_number) {  // its heap went with its run
+    w.reset();
+    return;
+  }
   if (w->shown) RemoveLayer(w->layer);
   Release(w->contents, w->contents_bytes);
   Release(w->record, w->record_bytes);
@@ -321,7 +329,12 @@ void FillRect(const Rect& r, Cell c) {
   }
 }
 
+unsigned RunNumber() {
+  return run_number;
+}
+
 void StartWindowUnit() {
+  ++run_number;
   for (ScreenLayer* l : layer_stack) l->on_stack = false;
   layer_stack.clear();
   FillGlyph = ' ';

@@ -58,6 +58,7 @@ struct WindowSpec {
 
 struct TextWindow {
   WindowSpec spec;
+  unsigned run = 0;         // RunNumber() when defined: memory of an earlier run is not freed
   FrameGlyphSet glyphs{};   // WindowFrameGlyphs when defined
   platform::FarPtr record;  // the kit's window record in the heap
   std::uint32_t record_bytes = 0;
@@ -107,5 +108,8 @@ void FillRect(const Rect& r, Cell c);
 
 // Start section: forgets every window (the stack of a new run is empty).
 void StartWindowUnit();
+// Counts the starts of the window unit: heap blocks taken in an earlier run belong to a heap
+// that is gone.
+unsigned RunNumber();
 
 }  // namespace lb::kit

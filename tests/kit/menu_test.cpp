@@ -10,6 +10,7 @@
 #include "kit/window.h"
 #include "platform/clock.h"
 #include "runtime/heap.h"
+#include "runtime/system.h"
 #include "tests/kit/kit_fixture.h"
 
 namespace lb::kit {
@@ -273,6 +274,21 @@ TEST_F(MenuTest, BuildingAgainIntoAHandleReleasesTheOldMenu) {
   Build(m);
   DisposeMenu(m);
   EXPECT_EQ(runtime::TotalFreeHeap(), free_before);
+}
+
+TEST_F(MenuTest, AHaltInsideTheKeyReaderTakesTheMenuOffTheScreen) {
+  FillPattern();
+  const auto before = Screen();
+  const int layers = LayerCount();
+  MenuKeyReader = []() -> KeyWord { throw runtime::HaltSignal{}; };
+  MenuHandle m;
+  Build(m, true);
+  ReopenMenuFrames(m);
+  std::uint8_t last = 0;
+  EXPECT_THROW(RunMenu(m, last), runtime::HaltSignal);
+  EXPECT_EQ(Screen(), before);
+  EXPECT_EQ(LayerCount(), layers);
+  DisposeMenu(m);
 }
 
 }  // namespace

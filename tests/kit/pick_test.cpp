@@ -9,6 +9,7 @@
 #include "kit/screen.h"
 #include "kit/window.h"
 #include "runtime/heap.h"
+#include "runtime/system.h"
 #include "tests/kit/kit_fixture.h"
 
 namespace lb::kit {
@@ -211,6 +212,17 @@ TEST_F(PickTest, WithoutMemoryForItsWindowThePickFailsAndChangesNothing) {
   EXPECT_EQ(PickLastCommand, 0);
   EXPECT_EQ(KeysLeft(), 1u);
   EXPECT_EQ(Screen(), before);
+}
+
+TEST_F(PickTest, AHaltInsideTheKeyReaderPutsTheScreenBack) {
+  FillPattern();
+  const auto before = Screen();
+  const int layers = LayerCount();
+  PickKeyReader = []() -> KeyWord { throw runtime::HaltSignal{}; };
+  std::uint16_t choice = 1;
+  EXPECT_THROW(Pick("", choice), runtime::HaltSignal);
+  EXPECT_EQ(Screen(), before);
+  EXPECT_EQ(LayerCount(), layers);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/video.h"
 #include "runtime/heap.h"
+#include "runtime/system.h"
 #include "tests/kit/kit_fixture.h"
 
 namespace lb::kit {
@@ -260,6 +261,20 @@ TEST_F(WindowTest, AWindowOfOneOuterRowCanBeShownAndRemoved) {
   BlankWindow();
   DestroyTextWindow(w);
   EXPECT_EQ(Screen(), before);
+}
+
+TEST_F(WindowTest, AWindowLeftFromAnEarlierRunIsForgottenNotFreed) {
+  WindowHandle w;
+  ASSERT_TRUE(DefineTextWindow(w, Spec({1, 1, 80, 25}, 0x1F, 0x1F, 0x1F, "old")));
+  ASSERT_TRUE(ShowTextWindow(*w));
+  StartMachine();
+  const std::uint32_t free_before = runtime::TotalFreeHeap();
+  EXPECT_FALSE(ShowTextWindow(*w));
+  DestroyTextWindow(w);
+  EXPECT_FALSE(w);
+  EXPECT_EQ(runtime::TotalFreeHeap(), free_before);
+  EXPECT_EQ(runtime::ProgramExitCode, 0);
+  EXPECT_EQ(LayerCount(), 0);
 }
 
 }  // namespace
