@@ -44,14 +44,14 @@ bool ValidateDir(const kit::EntryField& field, std::uint8_t& code, std::string& 
   return true;
 }
 
+// The message and the key prompt on rows 4 and 5 of the prompt window, until a key.
 void ShowEntryError(kit::EntryScreen&, std::uint8_t, std::string_view message) {
-  const int row = kit::ScreenRows / 2 + 2;
-  kit::PutTextCentered(row, kit::CenterInField(message, 60), kMain, kit::Coords::Screen);
-  kit::PutTextCentered(row + 1, "Strike Any Key To Return To Editing.", kMain, kit::Coords::Screen);
+  kit::PutTextCentered(4, kit::CenterInField(message, 60), kMain);
+  kit::PutTextCentered(5, "Strike Any Key To Return To Editing.", kMain);
   kit::CursorHide();
   kit::ReadCharKey();
-  kit::PutTextCentered(row, std::string(60, ' '), kMain, kit::Coords::Screen);
-  kit::PutTextCentered(row + 1, std::string(50, ' '), kMain, kit::Coords::Screen);
+  kit::PutTextCentered(4, std::string(60, ' '), kMain);
+  kit::PutTextCentered(5, std::string(50, ' '), kMain);
   kit::CursorUnderline();
 }
 
@@ -97,8 +97,8 @@ void MainBlock() {
   kit::StartKit();
   kit::CursorHide();
   kit::WindowHandle backdrop;
-  if (!kit::DefineTextWindow(backdrop, 1, 1, kit::ScreenColumns, kit::ScreenRows, true, true, true,
-                             kMain, kMain, kMain, " Kit Demo ") ||
+  if (!kit::DefineTextWindow(backdrop, 1, 1, kit::ScreenColumns, kit::ScreenRows - 1, true, true,
+                             true, kMain, kMain, kMain, " Kit Demo ") ||
       !kit::ShowTextWindow(backdrop)) {
     lb::runtime::EndProgram(9);
   }
