@@ -45,7 +45,7 @@ class FrameTest : public ::testing::Test {
     machine_.reset();
   }
 
-  void StartMachine(const MachineSetup& setup = {}) {
+  void StartMachine(const MachineSetup& setup = {}, std::string_view tail = "") {
     CloseAllWindowsBody();
     machine_.reset();
     machine_ = std::make_unique<lb::testing::TempMachine>(
@@ -54,7 +54,7 @@ class FrameTest : public ::testing::Test {
           c.clock.start = "2026-12-31 08:00:00";
           if (setup) setup(c);
         },
-        "");
+        tail);
     platform::keyboard::SetScript({});
     // The run-time's start: the heap in the program's block, standard files, no exit
     // procedures, code 0.
