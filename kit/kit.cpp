@@ -3,7 +3,6 @@
 #include "kit/date.h"
 #include "kit/edit.h"
 #include "kit/entry.h"
-#include "kit/keys.h"
 #include "kit/menu.h"
 #include "kit/mouse.h"
 #include "kit/pick.h"
@@ -14,7 +13,6 @@ namespace lb::kit {
 
 void StartKit(const KitStart& start) {
   StartScreenUnit(start.keep_dos_break);
-  StartKeyboardUnit();
   if (start.after_screen_start) start.after_screen_start();
   if (start.mouse) StartMouseUnit();
   StartDateUnit();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/keys.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dos_system.h"
@@ -237,6 +238,8 @@ void StartScreenUnit(bool keep_dos_break) {
   const Attr found = video::GetCell(row, col).attr;
   ActiveTextAttribute = found;
   BaseTextAttribute = found;
+  // The keyboard half of the unit: readers and key tables as the kit has them.
+  StartKeyboardUnit();
 }
 
 }  // namespace lb::kit

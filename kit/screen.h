@@ -81,9 +81,9 @@ std::string ConsoleReadLn(std::size_t max_len = 255);  // echoed, ended by Enter
 
 void PauseMs(unsigned ms);
 
-// Start section of the screen unit: reads the video state, switches DOS break checking off
-// unless `keep_dos_break`, and takes the attribute found on screen at the cursor as
-// ActiveTextAttribute and BaseTextAttribute.
+// Start section of the screen-and-keyboard unit: reads the video state, switches DOS break
+// checking off unless `keep_dos_break`, takes the attribute found on screen at the cursor as
+// ActiveTextAttribute and BaseTextAttribute, and puts the key readers and key tables back.
 void StartScreenUnit(bool keep_dos_break);
 
 }  // namespace lb::kit
