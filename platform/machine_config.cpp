@@ -210,7 +210,7 @@ std::vector<std::pair<std::string, std::string>> Items(const std::vector<std::st
 }
 
 [[noreturn]] void UnknownItem(const std::string& setting, const std::string& key) {
-  throw LineError{setting + ": unknown item '" + key + "'"};
+  throw LineError{"unknown item '" + key + "' for " + setting};
 }
 
 bool ValidDateTime(std::string_view s) {
@@ -235,14 +235,14 @@ void ParseDrive(const std::vector<std::string>& t, MachineConfig& c) {
   d.current_dir = c.drives[std::size_t(letter - 'A')].current_dir;  // a dir line may come first
   for (const auto& [key, value] : Items(t, 3)) {
     if (key == "host" && d.kind != DriveKind::Mapped) {
-      if (value.empty()) throw LineError{setting + ": the host folder is empty"};
+      if (value.empty()) throw LineError{setting + " has an empty host folder"};
       d.host = value;
     } else if (key == "format" && d.kind == DriveKind::Floppy) {
       d.format = Choice(kFormats, value, "floppy format");
     } else if (key == "diskette" && d.kind == DriveKind::Floppy) {
       d.diskette = Choice(kDiskettes, value, "diskette state");
     } else if (key == "label" && d.kind != DriveKind::Mapped) {
-      if (value.size() > 11) throw LineError{setting + ": a label has up to 11 characters"};
+      if (value.size() > 11) throw LineError{setting + " has a label of more than 11 characters"};
       d.label = value;
     } else if (key == "free") {
       d.free_bytes = Number<std::uint64_t>(value, 0, UINT64_MAX, "free");
@@ -250,16 +250,16 @@ void ParseDrive(const std::vector<std::string>& t, MachineConfig& c) {
       d.mapped_to = DriveLetter(value);
     } else if (key == "dir" && d.kind == DriveKind::Mapped) {
       if (value.empty() || value[0] != '\\')
-        throw LineError{setting + ": dir must start with \\, not '" + value + "'"};
+        throw LineError{setting + " dir must start with \\, not '" + value + "'"};
       d.mapped_dir = value;
     } else {
       UnknownItem(setting, key);
     }
   }
   if (d.kind == DriveKind::Mapped && !d.mapped_to)
-    throw LineError{setting + ": a mapped drive needs to=X:"};
+    throw LineError{setting + " is mapped and needs to=X:"};
   if (d.kind != DriveKind::Mapped && d.host.empty())
-    throw LineError{setting + ": the drive needs host=FOLDER"};
+    throw LineError{setting + " needs host=FOLDER"};
   c.drives[std::size_t(letter - 'A')] = d;
 }
 
@@ -273,9 +273,6 @@ void ParseVideo(const std::vector<std::string>& t, VideoConfig& v) {
     else if (key == "graphics") v.herc_graphics = OnOffValue(value, "graphics");
     else UnknownItem("video", key);
   }
-  if (v.columns * v.rows * 2 > 0x8000)
-    throw LineError{"video: " + std::to_string(v.columns) + " x " + std::to_string(v.rows) +
-                    " does not fit into video memory"};
 }
 
 void ParseLine(const std::vector<std::string>& t, MachineConfig& c) {

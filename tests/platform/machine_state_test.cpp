@@ -1,0 +1,357 @@
+// The machine's state on disk: machine.cfg read and written, damaged files refused untouched,
+// saves that a kill interrupts, and two processes on one machine.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/detail/machine_config.h"
+#include "platform/dos_process.h"
+#include "platform/guest.h"
+#include "platform/machine.h"
+#include "tests/support/temp_machine.h"
+
+namespace lb::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using lb::testing::TempMachine;
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+void Spit(const fs::path& p, const std::string& s) {
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << s;
+}
+
+std::string MessageOf(const fs::path& folder) {
+  try {
+    LoadMachine(folder);
+  } catch (const MachineError& e) {
+    return e.what();
+  }
+  UnloadMachine();
+  return "";
+}
+
+// A byte of the master environment, to mark which state a load found.
+constexpr Linear kMark = Memory::Lin(0x0901, 0x100);
+
+TEST(MachineConfigText, EverySettingSurvivesARoundTrip) {
+  MachineConfig c = DefaultConfig();
+  auto& d = c.drives;
+  d[0].diskette = DisketteState::WriteProtected;
+  d[0].label = "MY DISK";
+  d[0].format = FloppyFormat::F720K;
+  d[1].diskette = DisketteState::Unreadable;
+  d[1].format = FloppyFormat::F160K;
+  d[2].label = "LANTERN";
+  d[2].current_dir = "\\LB\\SUB";
+  d[2].free_bytes = 123456789;
+  d[3].kind = DriveKind::RamDisk;
+  d[3].host = "/tmp/with blank/and \"quote\" 100%";
+  d[4].kind = DriveKind::Cartridge;
+  d[4].host = "drives/E";
+  d[5].kind = DriveKind::Mapped;
+  d[5].mapped_to = 'C';
+  d[5].mapped_dir = "\\GAMES";
+  d[5].current_dir = "\\X";
+  c.current_drive = 'F';
+  c.video = {AdapterKind::Hercules, 80, 43, false, false, true};
+  c.mouse = true;
+  c.clock = {true, "1999-02-28 23:59:58"};
+  c.dos_major = 2;
+  c.dos_minor = 11;
+  c.env_size = 160;
+  c.lpt1 = PrinterState::OutOfPaper;
+  c.lpt1_file = "printer out.txt";
+  c.break_check = false;
+  c.heap_limit = 6400;
+  c.env_slack = 7;
+  c.attributes = {{"C:\\LB\\TRAILMAP.DAT", 0x27}, {"C:\\DOS", 0x12}};
+
+  std::string text = detail::WriteConfig(c);
+  MachineConfig back = detail::ParseConfig(text);
+  EXPECT_EQ(detail::WriteConfig(back), text);
+  for (std::size_t i = 0; i < 26; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(back.drives[i].kind, d[i].kind);
+    EXPECT_EQ(back.drives[i].host, d[i].host);
+    EXPECT_EQ(back.drives[i].label, d[i].label);
+    EXPECT_EQ(back.drives[i].current_dir, d[i].current_dir);
+    EXPECT_EQ(back.drives[i].free_bytes, d[i].free_bytes);
+    if (d[i].kind == DriveKind::Floppy) {
+      EXPECT_EQ(back.drives[i].format, d[i].format);
+      EXPECT_EQ(back.drives[i].diskette, d[i].diskette);
+    }
+    if (d[i].kind == DriveKind::Mapped) {
+      EXPECT_EQ(back.drives[i].mapped_to, d[i].mapped_to);
+      EXPECT_EQ(back.drives[i].mapped_dir, d[i].mapped_dir);
+    }
+  }
+  EXPECT_EQ(back.current_drive, 'F');
+  EXPECT_EQ(back.video.adapter, AdapterKind::Hercules);
+  EXPECT_EQ(back.video.rows, 43);
+  EXPECT_FALSE(back.video.herc_retrace);
+  EXPECT_FALSE(back.video.herc_light_pen);
+  EXPECT_TRUE(back.video.herc_graphics);
+  EXPECT_TRUE(back.mouse);
+  EXPECT_TRUE(back.clock.fixed);
+  EXPECT_EQ(back.clock.start, "1999-02-28 23:59:58");
+  EXPECT_EQ(back.dos_major, 2);
+  EXPECT_EQ(back.dos_minor, 11);
+  EXPECT_EQ(back.env_size, 160);
+  EXPECT_EQ(back.lpt1, PrinterState::OutOfPaper);
+  EXPECT_EQ(back.lpt1_file, "printer out.txt");
+  EXPECT_FALSE(back.break_check);
+  EXPECT_EQ(back.heap_limit, 6400u);
+  EXPECT_EQ(back.env_slack, 7);
+  EXPECT_EQ(back.attributes, c.attributes);
+}
+
+TEST(MachineConfigText, CommentsBlankLinesAndCrLfAreAccepted) {
+  MachineConfig c = detail::ParseConfig(
+      "# a machine\r\n\r\n   # indented comment\ndrive C: fixed host=drives/C\r\nmouse on\r\n");
+  EXPECT_EQ(c.drives[2].kind, DriveKind::Fixed);
+  EXPECT_TRUE(c.mouse);
+  EXPECT_EQ(c.drives[0].kind, DriveKind::None);
+}
+
+struct BadLine {
+  const char* line;
+  const char* message;  // the part after "machine.cfg line 3: "
+};
+
+const BadLine kBadLines[] = {
+    {"foo 1", "unknown setting 'foo'"},
+    {"mouse maybe", "mouse is on or off, not 'maybe'"},
+    {"drive C: floppy host=x format=1.3M", "unknown floppy format '1.3M'"},
+    {"drive Q fixed host=x", "'Q' is not a drive letter (A: to Z:)"},
+    {"drive D: fixed", "drive D: needs host=FOLDER"},
+    {"drive D: fixed host=x colour=red", "unknown item 'colour' for drive D:"},
+    {"drive D: mapped dir=\\X", "drive D: is mapped and needs to=X:"},
+    {"video columns=200", "columns '200' is not a number from 40 to 132"},
+    {"video adapter=XGA", "unknown adapter 'XGA' (MDA, Hercules, CGA, MCGA, EGA, VGA)"},
+    {"clock fixed 2026-13-01 08:00:00", "clock: '2026-13-01 08:00:00' is not a time"},
+    {"envsize 99999", "envsize '99999' is not a number from 16 to 32768"},
+    {"dos six", "dos: 'six' is not a version N.NN"},
+    {"attr C:\\X.DAT 1G", "attributes '1G' is not a number from 0 to 255"},
+    {"lpt1 ready file=\"open", "a quote is not closed"},
+    {"break", "'break' needs more values"},
+};
+
+class MachineConfigBadLine : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(MachineConfigBadLine, IsRefusedNamingFileAndLine) {
+  std::string text = "# settings\ndrive C: fixed host=drives/C\n" + std::string(GetParam().line) +
+                     "\nmouse off\n";
+  try {
+    detail::ParseConfig(text, "/m/machine.cfg");
+    FAIL() << "accepted: " << GetParam().line;
+  } catch (const MachineError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("/m/machine.cfg line 3: " +
+                                              std::string(GetParam().message), 0),
+              0u)
+        << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, MachineConfigBadLine, ::testing::ValuesIn(kBadLines));
+
+TEST(MachineState, ANewFolderGetsTheDefaultsAndKeepsChanges) {
+  TempMachine tm;
+  fs::path folder = tm.folder / "fresh";
+  LoadMachine(folder);
+  EXPECT_TRUE(fs::exists(folder / "machine.cfg"));
+  EXPECT_EQ(fs::file_size(folder / "memory.img"), kMemoryBytes);
+  EXPECT_EQ(machine().config.drives[2].kind, DriveKind::Fixed);
+  mem().SetByte(kMark, 'N');
+  machine().config.drives[2].current_dir = "\\DOS";
+  SaveMachine();
+  UnloadMachine();
+  LoadMachine(folder);
+  EXPECT_EQ(mem().Byte(kMark), 'N');
+  EXPECT_EQ(machine().config.drives[2].current_dir, "\\DOS");
+  UnloadMachine();
+  LoadMachine(tm.folder);
+}
+
+struct Damage {
+  const char* name;
+  const char* file;
+  void (*apply)(const fs::path& file);
+  const char* message;
+};
+
+const Damage kDamages[] = {
+    {"ShortImage", "memory.img", [](const fs::path& f) { fs::resize_file(f, 1000); },
+     "memory.img: 1000 bytes, a machine's memory is 1048576"},
+    {"LongImage", "memory.img", [](const fs::path& f) { fs::resize_file(f, kMemoryBytes + 1); },
+     "memory.img: 1048577 bytes"},
+    {"ForeignImage", "memory.img",
+     [](const fs::path& f) { Spit(f, std::string(kMemoryBytes, '\x55')); },
+     "memory.img: not the memory of a Lanternbrook machine"},
+    {"MissingImage", "machine.cfg", [](const fs::path& f) { fs::remove(f.parent_path() / "memory.img"); },
+     "memory.img is missing"},
+    {"BadConfigLine", "machine.cfg",
+     [](const fs::path& f) { Spit(f, Slurp(f) + "frobnicate the widgets\n"); },
+     "machine.cfg line "},
+};
+
+class DamagedState : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedState, IsRefusedWithItsMessageAndLeftUntouched) {
+  TempMachine tm;
+  fs::path folder = tm.folder / "victim";
+  LoadMachine(folder);
+  SaveMachine();
+  UnloadMachine();
+  GetParam().apply(folder / GetParam().file);
+  std::string cfg = Slurp(folder / "machine.cfg");
+  std::string img = Slurp(folder / "memory.img");
+  std::string message = MessageOf(folder);
+  EXPECT_NE(message.find(GetParam().message), std::string::npos) << message;
+  EXPECT_EQ(message.find(folder.string()), 0u) << message;
+  EXPECT_TRUE(Slurp(folder / "machine.cfg") == cfg);
+  EXPECT_TRUE(Slurp(folder / "memory.img") == img);
+  EXPECT_FALSE(MachineLoaded());
+  // Refused again the same way: nothing was repaired or replaced.
+  EXPECT_EQ(MessageOf(folder), message);
+  LoadMachine(tm.folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedState, ::testing::ValuesIn(kDamages),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(MachineState, BadLineMessageNamesTheLineNumber) {
+  TempMachine tm;
+  UnloadMachine();
+  fs::path cfg = tm.folder / "machine.cfg";
+  std::string text = Slurp(cfg);
+  int lines = int(std::count(text.begin(), text.end(), '\n'));
+  Spit(cfg, text + "foo\n");
+  EXPECT_EQ(MessageOf(tm.folder),
+            cfg.string() + " line " + std::to_string(lines + 1) + ": unknown setting 'foo'");
+  Spit(cfg, text);
+  LoadMachine(tm.folder);
+}
+
+// A save killed before its commit marker leaves the old state; one killed after it is
+// finished by the next load.
+TEST(MachineState, InterruptedSavesGiveTheOldOrTheNewState) {
+  TempMachine tm;
+  dos::EndProgramRun();
+  mem().SetByte(kMark, 'O');
+  machine().config.mouse = false;
+  SaveMachine();
+  std::string old_cfg = Slurp(tm.folder / "machine.cfg");
+
+  mem().SetByte(kMark, 'N');
+  machine().config.mouse = true;
+  SaveMachine();  // the new state, to copy as the leftovers of a save
+  std::string new_cfg = Slurp(tm.folder / "machine.cfg");
+  std::string new_img = Slurp(tm.folder / "memory.img");
+  UnloadMachine();
+
+  auto restore_old = [&] {
+    Spit(tm.folder / "machine.cfg", old_cfg);
+    std::string img = new_img;
+    img[kMark] = 'O';
+    Spit(tm.folder / "memory.img", img);
+  };
+  struct Stage {
+    const char* name;
+    bool cfg_new, img_new, marker;
+    char expect;
+  };
+  const Stage stages[] = {
+      {"config written", true, false, false, 'O'},
+      {"both written", true, true, false, 'O'},
+      {"committed", true, true, true, 'N'},
+      {"config renamed", false, true, true, 'N'},
+      {"both renamed", false, false, true, 'N'},
+  };
+  for (const Stage& s : stages) {
+    SCOPED_TRACE(s.name);
+    restore_old();
+    if (s.cfg_new) Spit(tm.folder / "machine.cfg.new", new_cfg);
+    if (s.img_new) Spit(tm.folder / "memory.img.new", new_img);
+    if (!s.cfg_new && s.marker) Spit(tm.folder / "machine.cfg", new_cfg);
+    if (!s.img_new && s.marker) Spit(tm.folder / "memory.img", new_img);
+    if (s.marker) Spit(tm.folder / "state.commit", "");
+    LoadMachine(tm.folder);
+    EXPECT_EQ(mem().Byte(kMark), s.expect);
+    EXPECT_EQ(machine().config.mouse, s.expect == 'N');
+    UnloadMachine();
+    for (const char* left : {"machine.cfg.new", "memory.img.new", "state.commit"})
+      EXPECT_FALSE(fs::exists(tm.folder / left)) << left;
+  }
+  LoadMachine(tm.folder);
+}
+
+// Two processes load, change the master environment and save at once: the lock makes them
+// take turns, so both changes are there.
+TEST(MachineState, TwoProcessesTakeTurns) {
+  TempMachine tm;
+  dos::EndProgramRun();
+  SaveMachine();
+  UnloadMachine();
+  auto child = [&](std::uint8_t slot) {
+    pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    int code = 0;
+    try {
+      for (int i = 0; i < 20; ++i) {
+        LoadMachine(tm.folder);
+        // Read, wait a little, write: without the lock the other's change would be lost.
+        std::uint8_t v = mem().Byte(kMark + slot);
+        ::usleep(500);
+        mem().SetByte(kMark + slot, std::uint8_t(v + 1));
+        mem().SetByte(kMark + 2, std::uint8_t(mem().Byte(kMark + 2) + 1));
+        SaveMachine();
+        UnloadMachine();
+      }
+    } catch (...) {
+      code = 1;
+    }
+    ::_exit(code);
+  };
+  pid_t a = child(0), b = child(1);
+  for (pid_t p : {a, b}) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(p, &status, 0), p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  LoadMachine(tm.folder);
+  EXPECT_EQ(mem().Byte(kMark), 20);
+  EXPECT_EQ(mem().Byte(kMark + 1), 20);
+  EXPECT_EQ(mem().Byte(kMark + 2), 40);
+}
+
+TEST(MachineState, ResizeMasterEnvironmentKeepsTheStrings) {
+  TempMachine tm;
+  dos::EndProgramRun();
+  Segment env = mem().At<Psp>(dos::kInterpreterPsp).env_seg;
+  std::string before = mem().ReadAsciiz(Memory::Lin(env, 0));
+  ResizeMasterEnvironment(160);
+  EXPECT_EQ(mem().At<Mcb>(Segment(env - 1)).size_paras, 10);
+  EXPECT_EQ(mem().ReadAsciiz(Memory::Lin(env, 0)), before);
+  EXPECT_EQ(machine().config.env_size, 160);
+  ResizeMasterEnvironment(1000);
+  EXPECT_EQ(mem().At<Mcb>(Segment(env - 1)).size_paras, 63);
+  EXPECT_THROW(ResizeMasterEnvironment(32), MachineError);  // the strings need more
+  EXPECT_EQ(machine().config.env_size, 1000);
+  // A program's blocks right after it: no room to grow.
+  Segment psp = mem().Word(kIvtSeg, VectorSegmentOffset(0x2E));
+  ASSERT_EQ(dos::StartProgram("C:\\LB\\TEST.EXE", "", env, psp), 0);
+  EXPECT_THROW(ResizeMasterEnvironment(2000), MachineError);
+}
+
+}  // namespace
+}  // namespace lb::platform
