@@ -79,9 +79,7 @@ void PrintOverview(std::ostream& os) {
     name.resize(10, ' ');
     os << "  " << name << s.help << '\n';
   }
-  os << "\n'lbdos SUBCOMMAND --help' shows its forms.\n\nKey scripts (--keys, LB_KEYS, "
-        "--keys-file, LB_KEYS_FILE):\n"
-     << platform::keyscript::Notation();
+  os << "\n'lbdos SUBCOMMAND --help' shows its forms.\n\n" << platform::keyscript::Notation();
   if (!platform::keyscript::Notation().ends_with('\n')) os << '\n';
 }
 
@@ -138,7 +136,7 @@ int Main(int argc, char** argv) {
                           (!is_run && (args.back() == "--help" || args.back() == "-h")))) {
       std::cout << sub->help << "\n\nusage:\n" << usage;
       if (is_run) {
-        std::cout << "\nKey scripts:\n" << platform::keyscript::Notation();
+        std::cout << '\n' << platform::keyscript::Notation();
       }
       return 0;
     }

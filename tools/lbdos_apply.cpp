@@ -2,7 +2,6 @@
 #include "tools/lbdos_apply.h"
 
 #include "platform/machine.h"
-#include "platform/video.h"
 #include "tools/lbdos.h"
 
 namespace lb::tools {
@@ -10,15 +9,14 @@ namespace lb::tools {
 using namespace lb::platform;
 
 void ApplyVideo() {
-  const VideoConfig& v = machine().config.video;
+  VideoConfig v = machine().config.video;
   bool mono = v.adapter == AdapterKind::Monochrome || v.adapter == AdapterKind::Hercules;
   if (mono && v.columns != 80) throw CommandError("a monochrome screen has 80 columns");
-  video::SetTextMode(mono ? 7 : 3, v.columns, v.rows);
+  SetVideo(v);
 }
 
 void ApplyEnvSize(int bytes) {
-  machine().config.env_size = bytes;
-  throw CommandError("resizing the master environment is not available yet");
+  ResizeMasterEnvironment(bytes);
 }
 
 }  // namespace lb::tools

@@ -71,6 +71,9 @@ int CmdCd(const Context& ctx, const Args& args) {
     if (letter < 'A' || letter > 'Z' || Drive(letter).kind == DriveKind::None)
       throw CommandError("no drive " + path.substr(0, 2));
     rest = path.substr(2);
+    // The interpreter reads the drive when it becomes current: an empty one is refused.
+    if (auto e = dos::CheckDrive(letter, false); e != dos::err::kNone)
+      throw CommandError(DosErrorText(e) + ": " + path.substr(0, 2));
     if (!rest.empty()) {
       if (auto e = dos::ChangeDirectory(path); e != dos::err::kNone)
         throw CommandError(DosErrorText(e) + ": " + args[0]);
@@ -199,8 +202,7 @@ int CmdFloppy(const Context& ctx, const Args& args) {
     }
     GiveHostFolder(d, letter);
     if (blank) {
-      for (const auto& entry :
-           std::filesystem::directory_iterator(dos::DriveRootFolder(letter)))
+      for (const auto& entry : std::filesystem::directory_iterator(dos::DriveRootFolder(letter)))
         std::filesystem::remove_all(entry.path());
       std::erase_if(machine().config.attributes,
                     [&](const auto& kv) { return kv.first.starts_with(x); });

@@ -31,7 +31,8 @@ void ShowDrive(char letter, const DriveConfig& d) {
   if (d.free_bytes) line += ", " + std::to_string(*d.free_bytes) + " bytes free";
   line += ", current " + std::string(1, letter) + ":" + d.current_dir;
   std::cout << line << '\n';
-  if (d.kind != DriveKind::Mapped) std::cout << "       host " << dos::DriveRootFolder(letter).string() << '\n';
+  if (d.kind != DriveKind::Mapped)
+    std::cout << "       host " << dos::DriveRootFolder(letter).string() << '\n';
 }
 
 }  // namespace

@@ -182,7 +182,7 @@ TEST_F(Lbdos, HelpListsSubcommandsAndKeyNotation) {
     auto one = Ok({sub, "--help"});
     EXPECT_TRUE(Contains(one.out, "usage:")) << sub;
   }
-  for (const char* key : {"Enter", "Esc", "F10", "Alt-", "Ctrl-Break", "Click"})
+  for (const char* key : {"Enter", "Esc", "F1", "Alt-", "Ctrl-Break", "Click"})
     EXPECT_TRUE(Contains(help, key)) << key;
 }
 
