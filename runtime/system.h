@@ -20,7 +20,9 @@ inline ExitProcedure ExitChain = nullptr;
 inline std::uint16_t ProgramExitCode = 0;
 inline platform::FarPtr RunErrorAddress{};
 
-// Halt: unwinds to the program entry, which runs the exit chain.
+// Halt: unwinds to the program entry, which runs the exit chain. RunErrorAddress is left as
+// it stands, so an error address set before a halt still gives the "Runtime error" line
+// unless an exit procedure clears it.
 struct HaltSignal {};
 [[noreturn]] void EndProgram(std::uint16_t code);
 
@@ -78,8 +80,11 @@ std::string RunErrorReport();
 void StartRunTime();
 
 // Runs a program: begins the machine session, starts the run-time, calls main_block, runs the
-// exit chain and ends the session. Returns the host exit status (low 8 bits of the exit code,
-// or 124/125 when the machine could not run the program).
+// exit chain, writes the "Runtime error" line and ends the session. The end of main_block is
+// a halt with code 0. Returns the host exit status: the low 8 bits of the exit code; 124 when
+// the key script ran out while the program waited for a key (the run ends at once, without
+// the exit chain, and the state is saved); 125 when the machine could not start the run or
+// a host failure ended it (a message on standard error in both cases).
 int RunProgram(int argc, char** argv, const char* exe_name, void (*main_block)());
 
 }  // namespace lb::runtime
