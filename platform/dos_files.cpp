@@ -60,7 +60,7 @@ void StandardHandles() {
     g_table.slots[i] = Slot{};
     g_table.slots[i].used = true;
     g_table.slots[i].device = devices[i];
-    g_table.slots[i].mode = i == 0 ? OpenMode::Read : OpenMode::ReadWrite;
+    g_table.slots[i].mode = OpenMode::ReadWrite;  // DOS opens CON read-write on all three
   }
   g_table.ready = true;
 }
