@@ -143,6 +143,7 @@ void EditLineAfterPrompt(std::string_view prompt, int row, int col, std::size_t 
   options.upper_case = EditUpperCaseInput;
   options.clear_on_first_key = EditClearOnFirstKey;
   LineEditState s = StartLineEdit(text, options);
+  CursorUnderline();  // the editor shows its own cursor, whatever the caller left
   while (true) {
     DrawField(s, field, options.width, field_attr, ctrl_attr);
     KeyWord key = 0;
@@ -177,6 +178,7 @@ bool AskYesNo(std::string_view question, int row, int col, Attr attr, char defau
     CursorHide();
   } else {
     PlaceCursorOnScreen(answer_at.row, answer_at.col);
+    CursorUnderline();
   }
   bool yes = default_yes;
   while (true) {

@@ -106,11 +106,13 @@ int VisibleWidth(const EntryScreen& s, const EntryField& f) {
   return std::max(0, std::min(f.width, InteriorRight(s) - at.col + 1));
 }
 
-void DrawFieldText(const EntryScreen& s, const EntryField& f, std::size_t first, Attr attr) {
+// A right-justified field shows its value flush right, except while it is edited.
+void DrawFieldText(const EntryScreen& s, const EntryField& f, std::size_t first, Attr attr,
+                   bool editing = false) {
   const Pos at = FieldScreenPos(s, f.field_at);
   const int width = VisibleWidth(s, f);
   std::string shown;
-  if (f.right_justify) {
+  if (f.right_justify && !editing) {
     shown = BlankPadLeft(StripBoth(f.text), width);
     shown = shown.substr(shown.size() - static_cast<std::size_t>(width));
   } else {
@@ -449,7 +451,7 @@ Command RunEntryScreen(EntryScreen& s, int start_field, bool browse_only) {
     Command ending = cmd::None;
     while (true) {
       f.text = edit.text;
-      DrawFieldText(s, f, edit.first, f.editing_attr);
+      DrawFieldText(s, f, edit.first, f.editing_attr, true);
       const Pos at = FieldScreenPos(s, f.field_at);
       PlaceCursorOnScreen(at.row, at.col + static_cast<int>(edit.pos - edit.first));
       KeyWord key = 0;

@@ -221,7 +221,10 @@ TEST_F(KitLineEditorOnScreen, EditsAfterThePromptAndStoresOnEnter) {
   std::string name = "C:\\AUTOEXEC.BAT";
   bool escaped = true;
   Keys("BkSp BkSp BkSp \"cfg\" Enter");
+  CursorHide();
   EditLineAfterPrompt("Edit File : ", 12, 3, 64, 0x1E, 0x70, 0x1C, escaped, name);
+  EXPECT_TRUE(platform::video::CursorVisible());  // the editor shows its own cursor
+  EXPECT_EQ(CursorRowOnScreen(), 12);
   EXPECT_FALSE(escaped);
   EXPECT_EQ(name, "C:\\AUTOEXEC.CFG");
   EXPECT_EQ(EditLastCommand, cmd::EditAccept);
@@ -230,6 +233,23 @@ TEST_F(KitLineEditorOnScreen, EditsAfterThePromptAndStoresOnEnter) {
   EXPECT_EQ(AttrAt(12, 15), 0x70);
   EXPECT_EQ(AttrAt(12, 34), 0x70);  // the last of the 20 field columns
   EXPECT_NE(AttrAt(12, 35), 0x70);
+}
+
+TEST_F(KitLineEditorOnScreen, WindowCoordinatesPlaceTheEditLine) {
+  WindowHandle w;
+  ASSERT_TRUE(DefineTextWindow(w, 1, 2, 80, 24, true, true, true, 0x1F, 0x1F, 0x1F, ""));
+  ASSERT_TRUE(ShowTextWindow(w));
+  EditCoordsInWindow = true;
+  EditVisibleWidth = 76;
+  std::string path = "C:\\DOS";
+  bool escaped = false;
+  Keys("Enter");
+  EditLineAfterPrompt("", 10, 2, 127, 0x1F, 0x0B, 0x1F, escaped, path);
+  // window row 10, column 2: screen row 12, column 3; 76 columns end at column 78
+  EXPECT_EQ(Text(12, 3, 7), "C:\\DOS ");
+  EXPECT_EQ(AttrAt(12, 3), 0x0B);
+  EXPECT_EQ(AttrAt(12, 78), 0x0B);
+  EXPECT_EQ(AttrAt(12, 79), 0x1F);
 }
 
 TEST_F(KitLineEditorOnScreen, AbandonKeepsTheTextAndProgramCommandsEndLikeEnter) {
