@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+
+#include "platform/dos_drives.h"
+#include "platform/dos_files.h"
+#include "tests/common/frame_fixture.h"
 
 namespace lb::common {
 namespace {
@@ -75,3 +80,123 @@ TEST(DirSpec, TextExamples) {
 
 }  // namespace
 }  // namespace lb::common
+
+namespace lb::common::testing {
+namespace {
+
+namespace dos = platform::dos;
+
+class DirSpecOnMachine : public FrameTest {
+ protected:
+  void SetUp() override {
+    StartMachine([](platform::MachineConfig& c) {
+      c.drives[3].kind = platform::DriveKind::Fixed;
+      c.drives[3].host = "drives/D";
+    });
+    std::filesystem::create_directories(HostPath("C:\\UTIL"));
+    std::filesystem::create_directories(HostPath("D:\\GAMES"));
+    ASSERT_EQ(dos::ChangeDirectory("C:\\UTIL"), 0);
+    ASSERT_EQ(dos::SelectDrive('C'), 0);
+  }
+  static std::string Current() {
+    std::string dir;
+    dos::GetCurrentDirectory(0, dir);
+    return std::string(1, dos::CurrentDrive()) + ":\\" + dir;
+  }
+};
+
+TEST_F(DirSpecOnMachine, ExistenceTests) {
+  struct Case {
+    std::string spec;
+    bool exists;
+    std::string normalised;
+  };
+  std::filesystem::create_directories(HostPath("C:\\UTIL\\SUB"));
+  const Case cases[] = {
+      {"C:\\UTIL", true, "C:\\UTIL"},      // the current directory, compared as it stands
+      {"C:\\UTIL\\", true, "C:\\UTIL\\"},  // with its backslash
+      {"c:\\util", true, "c:\\util"},      // unequal, then found by the search
+      {"C:\\UTIL\\SUB", true, "C:\\UTIL\\SUB"},
+      {"SUB", true, "SUB"},  // relative to the current directory
+      {"C:\\NOWHERE", false, "C:\\NOWHERE"},
+      {"C:\\", true, "C:\\"},
+      {"C", true, "C:\\"},
+      {"C:", true, "C:"},
+      {"A:\\", false, "A:\\"},  // no diskette: false, nothing asked
+      {"Q:\\", false, "Q:\\"},  // no such drive
+      {"D:\\GAMES", true, "D:\\GAMES"},
+      {"C:\\MY DIR", false, ""},
+      {"5", false, ""},  // completed to 5:\, which the second normalisation empties
+      {"", false, ""},
+  };
+  for (const Case& c : cases) {
+    std::string s = c.spec;
+    EXPECT_EQ(DirSpecExists(s), c.exists) << c.spec;
+    EXPECT_EQ(s, c.normalised) << c.spec;
+    EXPECT_EQ(Current(), "C:\\UTIL") << c.spec;
+    EXPECT_FALSE(runtime::IoPending()) << c.spec;
+  }
+}
+
+TEST_F(DirSpecOnMachine, FailedSearchLeavesTheDosError) {
+  std::string s = "C:\\NOWHERE";
+  EXPECT_FALSE(DirSpecExists(s));
+  EXPECT_NE(kit::LastDosError, 0);
+  s = "C:\\UTIL";
+  EXPECT_TRUE(DirSpecExists(s));
+  EXPECT_EQ(kit::LastDosError, 0);
+}
+
+TEST_F(DirSpecOnMachine, PlainFileSatisfiesTheSearch) {
+  dos::Handle h = 0;
+  ASSERT_EQ(dos::CreateFile("C:\\UTIL\\FILE.TXT", 0, h), 0);
+  dos::CloseFile(h);
+  std::string s = "C:\\UTIL\\FILE.TXT";
+  // The dot is refused by the specification rules before any search.
+  EXPECT_FALSE(DirSpecExists(s));
+  ASSERT_EQ(dos::CreateFile("C:\\UTIL\\PLAIN", 0, h), 0);
+  dos::CloseFile(h);
+  s = "C:\\UTIL\\PLAIN";
+  EXPECT_TRUE(DirSpecExists(s));
+}
+
+TEST_F(DirSpecOnMachine, AccessibleChangesBackOnTheDefaultDriveOnly) {
+  std::string s = "D:\\GAMES";
+  EXPECT_TRUE(DirAccessible(s));
+  EXPECT_EQ(Current(), "C:\\UTIL");
+  std::string d_dir;
+  dos::GetCurrentDirectory(4, d_dir);
+  EXPECT_EQ(d_dir, "GAMES");
+  s = "D:\\NONE";
+  EXPECT_FALSE(DirAccessible(s));
+  EXPECT_EQ(Current(), "C:\\UTIL");
+  EXPECT_FALSE(runtime::IoPending());
+}
+
+TEST_F(DirSpecOnMachine, ClearFileAttr) {
+  struct Case {
+    std::uint8_t before;
+    std::uint16_t mask;
+    std::uint8_t after;
+  };
+  const Case cases[] = {
+      {0x27, 1, 0x26}, {0x20, 1, 0x20}, {0x27, 2, 0x25}, {0x27, 4, 0x23}, {0x23, 4, 0x23}};
+  for (const Case& c : cases) {
+    dos::Handle h = 0;
+    ASSERT_EQ(dos::CreateFile("C:\\DATA.DAT", 0, h), 0);
+    dos::CloseFile(h);
+    ASSERT_EQ(dos::SetFileAttributes("C:\\DATA.DAT", c.before), 0);
+    ClearFileAttr("C:\\DATA.DAT", c.mask);
+    std::uint8_t attr = 0;
+    ASSERT_EQ(dos::GetFileAttributes("C:\\DATA.DAT", attr), 0);
+    EXPECT_EQ(attr, c.after) << int(c.before) << " " << c.mask;
+    EXPECT_EQ(kit::LastDosError, 0);
+    ASSERT_EQ(dos::SetFileAttributes("C:\\DATA.DAT", 0x20), 0);
+    ASSERT_EQ(dos::DeleteFile("C:\\DATA.DAT"), 0);
+  }
+  ClearFileAttr("C:\\MISSING.DAT", 1);
+  EXPECT_EQ(kit::LastDosError, 2);
+}
+
+}  // namespace
+}  // namespace lb::common::testing
