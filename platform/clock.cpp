@@ -5,6 +5,7 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/display.h"
 #include "platform/guest.h"
 #include "platform/machine.h"
 
@@ -105,6 +106,8 @@ std::uint32_t Ticks() {
 void PauseMs(unsigned ms) {
   state.paused_ms += ms;
   state.pauses.push_back(ms);
+  // What the program wrote before it waits is on the screen while it waits.
+  display::Present();
   if (machine().config.clock.fixed)
     state.virtual_ms += ms;
   else

@@ -48,11 +48,17 @@ std::vector<bool>& Pending() {
   return state.pending;
 }
 
+// On a terminal the line waits until the drawn screen is gone, so that the terminal's own
+// screen keeps the lines of the run.
 void PrintRow(int row) {
   std::string text;
   for (int c = 0; c < video::Columns(); ++c) text.push_back(char(video::GetCell(row, c).ch));
   while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
   std::string line = cp437::StringToUtf8(text);
+  if (display::Active()) {
+    display::HoldLine(std::move(line));
+    return;
+  }
   line.push_back('\n');
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fflush(stdout);
@@ -63,7 +69,7 @@ void LeaveRow(int row) {
   auto& pending = Pending();
   if (row < 0 || row >= int(pending.size()) || !pending[std::size_t(row)]) return;
   pending[std::size_t(row)] = false;
-  if (!display::Active()) PrintRow(row);
+  PrintRow(row);
 }
 
 void ScrollUp(const Window& w) {

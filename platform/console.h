@@ -1,6 +1,8 @@
 // The console: teletype output into video memory inside an output window, and line input.
-// Without a terminal each row the cursor leaves by a line end or a scroll is also written to
-// the host's standard output, so command-line runs print what a user would read.
+// Each row the cursor leaves by a line end, a wrap or a scroll is also written to the host's
+// standard output, so command-line runs print what a user would read: only rows that console
+// output wrote to in this run, and only from a window as wide as the screen (the kit's
+// framed windows are not printed). On a terminal the lines follow when the run ends.
 #pragma once
 
 #include <cstdint>

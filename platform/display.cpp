@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/detail/cp437.h"
@@ -42,6 +43,7 @@ struct Terminal {
   int cursor_row = -1, cursor_col = -1;
   bool cursor_shown = false;
   std::string input;  // bytes read from the terminal, not decoded yet
+  std::vector<std::string> held_lines;
 };
 Terminal term;
 
@@ -64,6 +66,11 @@ void Restore() {
 
 void RestoreAtExit() {
   Restore();
+}
+
+volatile std::sig_atomic_t resized = 0;
+void OnResize(int) {
+  resized = 1;
 }
 
 constexpr int kFatalSignals[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT,
@@ -89,6 +96,11 @@ void InstallHandlers() {
     sa.sa_flags = SA_RESETHAND;
     ::sigaction(kFatalSignals[i], &sa, &previous[i]);
   }
+  struct sigaction winch {};
+  winch.sa_handler = OnResize;
+  sigemptyset(&winch.sa_mask);
+  winch.sa_flags = SA_RESTART;
+  ::sigaction(SIGWINCH, &winch, nullptr);
 }
 
 // The guard that also restores the terminal when statics are torn down.
@@ -157,6 +169,7 @@ void Start() {
   term.cursor_row = term.cursor_col = -1;
   term.cursor_shown = false;
   term.input.clear();
+  term.held_lines.clear();
   WriteAll(kEnterScreen, sizeof kEnterScreen - 1);
   Present();
 }
@@ -167,7 +180,9 @@ void Present() {
   int term_rows = 0, term_cols = 0;
   TerminalSize(term_rows, term_cols);
   std::string out;
-  if (rows != term.rows || cols != term.cols) {
+  // A new screen size, or a resized terminal, draws everything again.
+  if (rows != term.rows || cols != term.cols || resized) {
+    resized = 0;
     term.rows = rows;
     term.cols = cols;
     term.frame.assign(std::size_t(rows * cols), video::Cell{0, 0xFF});  // matches no cell
@@ -207,6 +222,10 @@ void Stop() {
   // Replies and keys the program did not read stay out of the shell.
   ::tcflush(kIn, TCIFLUSH);
   Restore();
+  std::string lines;
+  for (const auto& l : term.held_lines) lines += l + "\n";
+  term.held_lines.clear();
+  WriteAll(lines.data(), lines.size());
 }
 
 bool Active() {
@@ -215,6 +234,10 @@ bool Active() {
 
 void Ring() {
   if (term.active) WriteAll("\a", 1);
+}
+
+void HoldLine(std::string utf8_line) {
+  term.held_lines.push_back(std::move(utf8_line));
 }
 
 std::optional<std::uint16_t> ReadTerminalKey(int timeout_ms) {

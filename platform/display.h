@@ -17,6 +17,9 @@ void Present();  // draw what changed since the last call
 void Stop();     // restore the terminal (also run at exit and on fatal signals)
 bool Active();
 void Ring();  // the bell, on a terminal
+// A row the console printed while the screen is drawn in the terminal: shown on the
+// terminal's own screen once Stop has left the drawn one, as the lines of the run.
+void HoldLine(std::string utf8_line);
 
 // Terminal input decoded into key words; nullopt when no key arrives within timeout_ms.
 std::optional<std::uint16_t> ReadTerminalKey(int timeout_ms);

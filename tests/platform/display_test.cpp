@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/video.h"
 #include "tests/support/temp_machine.h"
 
@@ -137,6 +138,24 @@ TEST(Display, ShouldDrawOnlyChangedCells) {
   EXPECT_NE(run.out.find("\x1B[0;93;41m\u2591"), std::string::npos);
 }
 
+TEST(Display, ConsoleLinesShouldFollowOnceTheDrawnScreenIsGone) {
+  lb::testing::TempMachine m;
+  video::SetTextMode(3, 80, 25);
+  ChildRun run = RunOnTerminal([] {
+    Start();
+    console::StartConsole();
+    video::SetCursor(0, 0);
+    console::WriteLine("first line");
+    console::Write("last row");
+    console::FlushPendingRow();
+    Stop();
+  });
+  ASSERT_TRUE(WIFEXITED(run.wait_status));
+  auto left = run.out.find("\x1B[?1049l");
+  ASSERT_NE(left, std::string::npos);
+  EXPECT_EQ(run.out.substr(left + 8), "first line\r\nlast row\r\n");  // the terminal adds CRs
+}
+
 TEST(Display, WithoutATerminalNothingShouldStart) {
   lb::testing::TempMachine m;
   ::setenv("LB_NOTERM", "1", 1);
@@ -147,6 +166,7 @@ TEST(Display, WithoutATerminalNothingShouldStart) {
   Ring();
   Stop();
   EXPECT_FALSE(ReadTerminalKey(0).has_value());
+  ::unsetenv("LB_NOTERM");
 }
 
 }  // namespace

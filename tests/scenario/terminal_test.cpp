@@ -97,7 +97,10 @@ TEST(Terminal, ShowsTheScreenReadsKeysAndLeavesTheTerminalUsable) {
   EXPECT_TRUE(pane.WaitFor("key 2D78")) << pane.Screen();
   pane.Key("Enter");
   ASSERT_TRUE(pane.WaitFor("status=0")) << pane.Screen();
-  EXPECT_FALSE(Contains(pane.Screen(), "Lanternbrook terminal demo"));  // the screen is back
+  // The shell's screen is back, with the console's lines of the run on it.
+  screen = pane.Screen();
+  EXPECT_FALSE(Contains(screen, "Lanternbrook terminal demo")) << screen;
+  EXPECT_TRUE(Contains(screen, "Console line: press keys, Enter ends.\nstatus=0")) << screen;
 
   // The shell's terminal is back in line mode with echo.
   pane.Type("stty -a | tr ' ' '\\n' | grep -xE -- '-?(icanon|echo)' | tr '\\n' ' '; echo =st''ty");
@@ -109,6 +112,29 @@ TEST(Terminal, ShowsTheScreenReadsKeysAndLeavesTheTerminalUsable) {
   pane.Type("echo ok-$((40+2))");
   pane.Key("Enter");
   EXPECT_TRUE(pane.WaitFor("ok-42")) << pane.Screen();
+}
+
+// The same program without a terminal: keys from the script, the console's rows printed, a
+// snapshot at each wait, and a script that runs dry ends the run.
+TEST(Terminal, WithoutOneKeysComeFromTheScriptAndRowsArePrinted) {
+  ScenarioMachine m;
+  ASSERT_EQ(m.Lbdos({"init"}).status, 0);
+  ASSERT_EQ(m.Lbdos({"install", BinPath("termdemo").string(), "C:\\LB\\TERMDEMO.EXE"}).status, 0);
+  auto snaps = m.folder() / "snaps";
+  auto r = m.RunBin("termdemo", {}, {{"LB_KEYS", "F2 Enter"}, {"LB_SNAPSHOTS", snaps.string()}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Console line: press keys, Enter ends.\n");
+  // Two waits; the second shows the first key in the box.
+  ASSERT_TRUE(std::filesystem::exists(snaps / "0002.txt"));
+  EXPECT_FALSE(std::filesystem::exists(snaps / "0003.txt"));
+  std::string snap = ReadFile(snaps / "0002.txt");
+  EXPECT_TRUE(Contains(snap, "\u2551 key 3C00")) << snap;
+  EXPECT_TRUE(Contains(snap, "\u2554\u2550\u2550")) << snap;
+  EXPECT_TRUE(Contains(snap, "\n070707071E1E1E1E")) << snap;  // the box at column 5
+
+  auto dry = m.RunBin("termdemo", {}, {{"LB_KEYS", "F2"}});
+  EXPECT_NE(dry.status, 0);
+  EXPECT_TRUE(Contains(dry.err, "used up")) << dry.err;
 }
 
 }  // namespace
