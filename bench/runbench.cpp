@@ -2,6 +2,7 @@
 // /bin/true, both started with fork and exec, and prints the medians and their ratio.
 //
 //   runbench [RUNS]        (default 200; the machine is a new one in a temporary folder)
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,9 @@ namespace fs = std::filesystem;
 int Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env_add) {
   pid_t pid = fork();
   if (pid == 0) {
+    // What the programs print is not part of the figures.
+    int null_fd = open("/dev/null", O_WRONLY);
+    dup2(null_fd, 1);
     for (const auto& e : env_add) putenv(const_cast<char*>(e.c_str()));
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
