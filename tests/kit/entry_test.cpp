@@ -283,6 +283,23 @@ TEST_F(KitEntryScreen, ProtectedFieldsAreShownAndSkippedAndEdgesLeaveTheScreen) 
   EXPECT_EQ(g_events, (std::vector<std::string>{"pre 2", "validate 2 35", "post 2"}));
 }
 
+TEST_F(KitEntryScreen, AShortStringIsCutAtItsMaximumAndFieldsGiveTheirMemoryBack) {
+  const std::uint32_t free_before = runtime::TotalFreeHeap();
+  runtime::ShortString<8> sub_path;
+  PrepareEntryScreen(screen);
+  SetEntryScreenArea(screen, Rect{1, 1, 80, 25}, false, 0x07, 0x07);
+  SetEntryTrimOption(true);
+  ASSERT_TRUE(AddPictureField(screen, "", {5, 1}, "A:\\" + std::string(20, '!'), {5, 1}, 0, 0,
+                              nullptr, sub_path));
+  EXPECT_LT(runtime::TotalFreeHeap(), free_before);
+  BindEntryKey(keys::Enter, cmd::EntryFinish);
+  Keys("\"c:\\\\abcdefgh\" Enter");
+  EXPECT_EQ(RunEntryScreen(screen, 0, false), cmd::EntryFinish);
+  EXPECT_EQ(sub_path.str(), "c:\\ABCDE");
+  FreeEntryScreen(screen);
+  EXPECT_EQ(runtime::TotalFreeHeap(), free_before);
+}
+
 TEST_F(KitEntryScreen, TheKeyTableCanBeFull) {
   ASSERT_TRUE(BindEntryKey(keys::Enter, cmd::None));  // Enter's own binding goes
   KeyWord k = 0x1E61;
