@@ -50,7 +50,7 @@ void SoundAlarm() {
 void TerminateWithMessage(std::string_view msg, int code) {
   auto level = std::uint16_t(code);
   if (ClearScreenOnExit) kit::BlankWindow();
-  std::string text = Trim(msg, ExitTrimMode);
+  std::string text = Trim(msg.substr(0, kMaxText), ExitTrimMode);
   if (text.empty() && level == 0) {
     kit::ConsoleWriteLn("Normal End Of Execution");
   } else if (text.empty()) {

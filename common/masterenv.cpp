@@ -1,6 +1,7 @@
 #include "common/masterenv.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "kit/screen.h"
 #include "kit/strings.h"
@@ -64,34 +65,49 @@ void ClearEnvBlock(EnvBlock& env) {
   env = EnvBlock{};
 }
 
+// MCB and PSP fields are read word by word: a vector that points anywhere (even at the top of
+// memory) reads wrapped bytes instead of running off the image.
+namespace {
+struct McbFields {
+  std::uint8_t signature;
+  std::uint16_t owner, size_paras;
+};
+McbFields ReadMcb(std::uint16_t seg) {
+  Memory& m = mem();
+  return {m.Byte(seg, 0), m.Word(seg, offsetof(platform::Mcb, owner_psp)),
+          m.Word(seg, offsetof(platform::Mcb, size_paras))};
+}
+std::uint16_t PspEnvWord(std::uint16_t psp) {
+  return mem().Word(psp, offsetof(platform::Psp, env_seg));
+}
+}  // namespace
+
 void FindMasterEnvironment(EnvBlock& env) {
   ClearEnvBlock(env);
-  Memory& m = mem();
-  std::uint16_t owner = m.Word(platform::kIvtSeg, platform::VectorSegmentOffset(0x2E));
+  std::uint16_t owner = mem().Word(platform::kIvtSeg, platform::VectorSegmentOffset(0x2E));
   if (owner == 0) return;
-  const auto& own_mcb = m.At<platform::Mcb>(std::uint16_t(owner - 1));
-  if (own_mcb.signature != 'M' || own_mcb.owner_psp != owner) return;
-  std::uint16_t seg = m.At<platform::Psp>(owner).env_seg;
+  McbFields own = ReadMcb(std::uint16_t(owner - 1));
+  if (own.signature != 'M' || own.owner != owner) return;
+  std::uint16_t seg = PspEnvWord(owner);
   if (seg == 0) {
     // Early DOS: the environment is the block right after the interpreter's own.
-    std::uint16_t next = std::uint16_t(owner + own_mcb.size_paras);
-    const auto& env_mcb = m.At<platform::Mcb>(next);
-    if (env_mcb.signature != 'M' || env_mcb.owner_psp != owner) return;
+    auto next = std::uint16_t(owner + own.size_paras);
+    McbFields env_mcb = ReadMcb(next);
+    if (env_mcb.signature != 'M' || env_mcb.owner != owner) return;
     seg = std::uint16_t(next + 1);
   }
   env.Segment = seg;
-  env.Size = std::uint16_t(m.At<platform::Mcb>(std::uint16_t(seg - 1)).size_paras * 16u);
+  env.Size = std::uint16_t(ReadMcb(std::uint16_t(seg - 1)).size_paras * 16u);
 }
 
 void FindOwnEnvironment(EnvBlock& env) {
   ClearEnvBlock(env);
-  Memory& m = mem();
   platform::Segment psp = OwnPsp();
   if (psp == 0) return;
-  std::uint16_t seg = m.At<platform::Psp>(psp).env_seg;
+  std::uint16_t seg = PspEnvWord(psp);
   if (seg == 0) return;
-  const auto& mcb = m.At<platform::Mcb>(std::uint16_t(seg - 1));
-  if (mcb.signature != 'M' || mcb.owner_psp != psp) return;
+  McbFields mcb = ReadMcb(std::uint16_t(seg - 1));
+  if (mcb.signature != 'M' || mcb.owner != psp) return;
   env.Segment = seg;
   env.Size = std::uint16_t(mcb.size_paras * 16u);
 }

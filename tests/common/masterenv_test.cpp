@@ -281,3 +281,21 @@ TEST_F(PromptedShell, FailedExecPutsTheOwnEnvironmentBack) {
 
 }  // namespace
 }  // namespace lb::common::testing
+
+namespace lb::common::testing {
+namespace {
+
+class MasterEnvVector : public FrameTest {};
+
+TEST_F(MasterEnvVector, VectorAtTheTopOfMemoryFindsNothing) {
+  const std::uint16_t segments[] = {0xFFFF, 0xFFF8, 0x0001};
+  for (std::uint16_t seg : segments) {
+    mem().SetWord(platform::kIvtSeg, platform::VectorSegmentOffset(0x2E), seg);
+    EnvBlock env;
+    FindMasterEnvironment(env);
+    EXPECT_EQ(env.Segment, 0) << seg;
+  }
+}
+
+}  // namespace
+}  // namespace lb::common::testing
