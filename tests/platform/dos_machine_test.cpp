@@ -6,6 +6,7 @@
 #include "platform/dos_drives.h"
 #include "platform/dos_files.h"
 #include "platform/machine.h"
+#include "platform/video.h"
 #include "tests/support/temp_machine.h"
 
 namespace lb::platform::dos {
@@ -40,6 +41,19 @@ TEST(DosOnNewMachine, DefaultDrivesAnswerAndChangesOutliveTheRun) {
   std::string dir;
   ASSERT_EQ(GetCurrentDirectory(0, dir), 0);
   EXPECT_EQ(dir, "LB\\WORK");
+}
+
+// Handles 1 and 2 write through the console onto the screen.
+TEST(DosOnNewMachine, StandardOutputReachesTheScreen) {
+  lb::testing::TempMachine m;
+  const int row = video::CursorRow(), col = video::CursorCol();
+  std::uint16_t done = 0;
+  ASSERT_EQ(WriteFile(1, "OUT", 3, done), 0);
+  EXPECT_EQ(done, 3);
+  ASSERT_EQ(WriteFile(2, "ERR", 3, done), 0);
+  std::string seen;
+  for (int i = 0; i < 6; ++i) seen += char(video::GetCell(row, col + i).ch);
+  EXPECT_EQ(seen, "OUTERR");
 }
 
 }  // namespace
