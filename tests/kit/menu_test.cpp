@@ -9,6 +9,7 @@
 #include "kit/screen.h"
 #include "kit/window.h"
 #include "platform/clock.h"
+#include "platform/keyboard.h"
 #include "runtime/heap.h"
 #include "runtime/system.h"
 #include "tests/kit/kit_fixture.h"
@@ -288,6 +289,62 @@ TEST_F(MenuTest, AHaltInsideTheKeyReaderTakesTheMenuOffTheScreen) {
   EXPECT_THROW(RunMenu(m, last), runtime::HaltSignal);
   EXPECT_EQ(Screen(), before);
   EXPECT_EQ(LayerCount(), layers);
+  DisposeMenu(m);
+}
+
+// A reader in the manner of the programs' own: it opens a window beside the menu on its first
+// call, and shows the time while no key is waiting.
+WindowHandle values;
+int clock_passes = 0;
+KeyWord ValuesAndClockReader() {
+  if (!values) {
+    const FrameGlyphSet kept = WindowFrameGlyphs;
+    SetFrameGlyphs({0xCD, 0xCD, 0xCD, 0xCD, 0xCD, ' '});
+    DefineTextWindow(values, 34, 2, 80, 24, true, true, true, 0x1F, 0x1F, 0x1F, " Values ");
+    ShowTextWindow(values);
+    SetFrameGlyphs(kept);
+    BlankWindow();
+    ConsoleWrite("value 1");
+  }
+  while (!KeyIsWaiting()) {
+    platform::keyboard::Idle();
+    ++clock_passes;
+    PutTextAt(" 08:00 ", ScreenRows - 1, 37, 0x1F);
+  }
+  return WaitKeyWord();
+}
+
+TEST_F(MenuTest, AReaderMayOpenAWindowBesideTheMenuAndDrawWhileItWaits) {
+  FillPattern();
+  const auto before = Screen();
+  clock_passes = 0;
+  MenuKeyReader = &ValuesAndClockReader;
+  MenuHandle m;
+  BeginMenuTree(m);
+  AddSubmenuFrame(m, 1, 2, 1, Orientation::Vertical, kDoubleFrame, kColors, " Hit <ESC> to Exit ");
+  FixSubmenuWidth(m, 23);
+  FixSubmenuHeight(m, ScreenRows - 2);
+  for (int n = 1; n <= 7; ++n) {
+    AddKeyedMenuItem(m, "   Select Path " + std::to_string(n) + " \x1A", 3 * n - 1, 16, n, "");
+  }
+  CloseSubmenuLevel(m);
+  HighlightFirstItems(m);
+  Keys("Down \"5\"");
+  std::uint8_t last = 0;
+  EXPECT_EQ(RunMenu(m, last), 5);
+  EXPECT_EQ(MenuLastCommand, 9);
+  EXPECT_GE(clock_passes, 2);
+  EXPECT_EQ(Text(24, 37, 7), " 08:00 ");
+  EXPECT_EQ(Text(3, 35, 7), "value 1");
+  EXPECT_EQ(Text(4, 1, 20), std::string(1, char(0xBA)) + "    Select Path 1 \x1A");
+  // Items stand on rows 2 + 3n - 1 from row 4; help row 1 is left alone (no help texts).
+  EXPECT_EQ(CharAt(16, 18), '5');
+  for (int c = 1; c <= 80; ++c) EXPECT_EQ(CellAt(1, c), before[std::size_t(c - 1)]);
+  CloseMenuFrames(m, false);  // the window opened above the menu stays whole
+  EXPECT_EQ(Text(3, 35, 7), "value 1");
+  EXPECT_EQ(CharAt(4, 1), before[3 * 80].ch);
+  DestroyTextWindow(values);
+  EXPECT_EQ(Screen(), before);
   DisposeMenu(m);
 }
 
