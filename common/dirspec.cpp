@@ -120,7 +120,7 @@ void NormaliseDirSpec(std::string& s) {
   if (s.size() == 1) {
     s += ":\\";
   } else if (s.size() == 2 && s[1] == '\\') {
-    s.insert(1, ":");
+    s = std::string(1, s[0]) + ":\\";
   } else if (s.size() == 2) {
     s = kit::EnsureTrailingBackslash(s);
   }

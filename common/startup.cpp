@@ -25,6 +25,12 @@ void ScreenUnitStart() {
   SaveStartupAttribute();
 }
 
+// NAMEPEEK saves the start-up attribute in its own error-log start.
+void PlainScreenUnitStart() {
+  kit::StartScreenUnit(false);
+  kit::StartKeyboardUnit();
+}
+
 // Units whose start sets nothing up in this system (the kit's run-time error interception is
 // switched on by ErrorLogStart; the DOS utilities keep no state).
 void NoStartNeeded() {}
@@ -59,6 +65,64 @@ constexpr StartSection kTrailmapOrder[] = {
 
 std::span<const StartSection> TrailmapStartOrder() {
   return kTrailmapOrder;
+}
+
+std::vector<StartSection> FoldbackStartOrder(StartProc foldback_display_detection) {
+  return {
+      {"kit screen unit", &ScreenUnitStart},
+      {"kit window unit", &kit::StartWindowUnit},
+      {"kit mouse unit", &kit::StartMouseUnit},
+      {"kit date unit", &kit::StartDateUnit},
+      {"kit DOS utilities", &NoStartNeeded},
+      {"run-time printer support", &runtime::PrinterUnitStart},
+      {"kit line editor", &kit::StartLineEditorUnit},
+      {"kit pick-list unit", &kit::StartPickUnit},
+      {"kit entry-screen unit", &kit::StartEntryUnit},
+      {"ErrorStateStart", &ErrorStateStart},
+      {"FOLDBACK display detection", foldback_display_detection},
+      {"CheckScreenColumns", &ScreenWidthCheckPlace},
+      {"kit run-time error interception", &NoStartNeeded},
+      {"ErrorLogStart", &ErrorLogStart},
+      {"EnvironmentSwitchStart", &EnvironmentSwitchStart},
+      {"kit menu unit", &kit::StartMenuUnit},
+  };
+}
+
+std::vector<StartSection> SlotspyStartOrder(StartProc slotspy_error_log_start) {
+  return {
+      {"kit screen unit", &ScreenUnitStart},
+      {"kit mouse unit", &kit::StartMouseUnit},
+      {"kit date unit", &kit::StartDateUnit},
+      {"kit run-time error interception", &NoStartNeeded},
+      {"kit DOS utilities", &NoStartNeeded},
+      {"kit window unit", &kit::StartWindowUnit},
+      {"run-time printer support", &runtime::PrinterUnitStart},
+      {"kit line editor", &kit::StartLineEditorUnit},
+      {"kit pick-list unit", &kit::StartPickUnit},
+      {"kit entry-screen unit", &kit::StartEntryUnit},
+      {"ErrorStateStart", &ErrorStateStart},
+      {"DetectDisplay", &DisplayDetectionPlace},
+      {"CheckScreenColumns", &ScreenWidthCheckPlace},
+      {"SLOTSPY error-log start", slotspy_error_log_start},
+      {"EnvironmentSwitchStart", &EnvironmentSwitchStart},
+      {"ConfigMaintenanceStart", &ConfigMaintenancePlace},
+  };
+}
+
+std::vector<StartSection> NamepeekStartOrder(StartProc namepeek_error_log_start) {
+  return {
+      {"kit screen unit", &PlainScreenUnitStart},
+      {"kit mouse unit", &kit::StartMouseUnit},
+      {"kit date unit", &kit::StartDateUnit},
+      {"kit run-time error interception", &NoStartNeeded},
+      {"kit DOS utilities", &NoStartNeeded},
+      {"run-time printer support", &runtime::PrinterUnitStart},
+      {"ErrorStateStart", &ErrorStateStart},
+      {"NAMEPEEK error-log start", namepeek_error_log_start},
+      {"kit window unit", &kit::StartWindowUnit},
+      {"kit line-editor keys", &kit::StartLineEditorUnit},
+      {"EnvironmentSwitchStart", &EnvironmentSwitchStart},
+  };
 }
 
 void RunStartSections(std::span<const StartSection> order) {
