@@ -4,8 +4,10 @@
 #include <array>
 #include <optional>
 
+#include "kit/mouse.h"
 #include "kit/screen.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "runtime/system.h"
 
 namespace lb::kit {
@@ -133,10 +135,10 @@ KeyWord WaitKeyOrButton() {
     pending_scan.reset();
     return k;
   }
-  // Button events are not enabled by any caller, so clicks are read and dropped.
+  // Button events are not enabled by any caller, so presses are read and dropped.
   int col = 0, row = 0;
   while (!keyboard::KeyAvailable()) {
-    while (keyboard::TakeMouseClick(col, row)) {
+    while (MousePresent && platform::mouse::ButtonPressed(col, row)) {
     }
     keyboard::Idle();
   }

@@ -22,6 +22,7 @@ void StartMouseUnit() {
   if (!MousePresent) return;
   // Text cells are 8 x 8 pixels in the driver's virtual screen.
   platform::mouse::SetLimits(0, (ScreenColumns - 1) * 8, 0, (ScreenRows - 1) * 8);
+  if (runtime::ExitChain == &MouseExit) return;  // started twice: one reset is enough
   saved_exit = runtime::ExitChain;
   runtime::ExitChain = &MouseExit;
 }

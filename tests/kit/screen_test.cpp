@@ -9,7 +9,9 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/dos_system.h"
+#include "platform/mouse.h"
 #include "platform/video.h"
+#include "runtime/system.h"
 #include "tests/kit/kit_fixture.h"
 
 namespace lb::kit {
@@ -236,10 +238,28 @@ TEST_F(ScreenTest, HerculesTestsAnswerFromTheCard) {
   }
 }
 
-TEST_F(ScreenTest, TheMouseUnitFindsADriverOnlyWhenTheMachineHasOne) {
-  EXPECT_FALSE(MousePresent);
-  StartMachine([](platform::MachineConfig& m) { m.mouse = true; });
-  EXPECT_TRUE(MousePresent);
+TEST_F(ScreenTest, TheMouseUnitConfinesThePointerAndResetsItAtTheEnd) {
+  struct Case {
+    bool mouse;
+    int columns, rows;
+    int max_col, max_row;
+  };
+  const Case cases[] = {
+      {true, 80, 25, 632, 192}, {true, 132, 43, 1048, 336}, {false, 80, 25, 639, 199}};
+  for (const auto& c : cases) {
+    StartMachine([&c](platform::MachineConfig& m) {
+      m.mouse = c.mouse;
+      m.video.columns = c.columns;
+      m.video.rows = c.rows;
+    });
+    EXPECT_EQ(MousePresent, c.mouse);
+    EXPECT_EQ(platform::mouse::GetLimits().max_col, c.max_col);
+    EXPECT_EQ(platform::mouse::GetLimits().max_row, c.max_row);
+    StartMouseUnit();  // a second start adds no second reset
+    runtime::RunExitChain();
+    EXPECT_EQ(runtime::ExitChain, nullptr);
+    EXPECT_EQ(platform::mouse::GetLimits().max_col, 639);
+  }
 }
 
 }  // namespace
