@@ -15,9 +15,13 @@ namespace {
 // More links than conventional memory has paragraphs means a loop.
 constexpr int kStepCap = 0xA000;
 
-Mcb& McbAt(Segment mcb) { return mem().At<Mcb>(mcb); }
+Mcb& McbAt(Segment mcb) {
+  return mem().At<Mcb>(mcb);
+}
 
-bool ValidSignature(char s) { return s == 'M' || s == 'Z'; }
+bool ValidSignature(char s) {
+  return s == 'M' || s == 'Z';
+}
 
 // The chain up to its 'Z' block; `broken` when a bad link or a loop ends it before.
 std::vector<McbInfo> Chain(bool& broken) {
@@ -86,7 +90,9 @@ std::optional<McbInfo> Find(Segment block, bool& broken) {
 
 }  // namespace
 
-Segment FirstMcb() { return detail::kFirstMcb; }
+Segment FirstMcb() {
+  return detail::kFirstMcb;
+}
 
 std::vector<McbInfo> WalkMcbChain() {
   bool broken = false;

@@ -92,9 +92,13 @@ ErrorCode ChildExecutable(const std::string& dos_path, std::string& full, fs::pa
 
 }  // namespace
 
-const RunInfo& CurrentRun() { return run; }
+const RunInfo& CurrentRun() {
+  return run;
+}
 
-Segment CurrentPsp() { return running ? run.psp : kInterpreterPsp; }
+Segment CurrentPsp() {
+  return running ? run.psp : kInterpreterPsp;
+}
 
 ErrorCode StartProgram(const std::string& dos_path, const std::string& command_tail,
                        Segment parent_env, Segment parent_psp) {
@@ -170,8 +174,8 @@ ErrorCode ExecProgram(const std::string& dos_path, const std::string& command_ta
   fs::path link, exe;
   if (ErrorCode e = ChildExecutable(dos_path, full, link, exe); e != err::kNone) return e;
   // The child needs room for its environment copy and PSP, as DOS checks before loading.
-  std::size_t env_bytes = EnvironmentStrings(env).size() + 4 + full.size() +
-                          machine().config.env_slack;
+  std::size_t env_bytes =
+      EnvironmentStrings(env).size() + 4 + full.size() + machine().config.env_slack;
   std::uint32_t need = std::uint32_t((env_bytes + 15) / 16 + 1 + detail::kPspParas + 1);
   std::uint32_t largest = 0;
   for (const McbInfo& b : WalkMcbChain())
@@ -187,10 +191,12 @@ ErrorCode ExecProgram(const std::string& dos_path, const std::string& command_ta
     if (j > i) args.push_back(command_tail.substr(i, j - i));
     i = j;
   }
-  const std::pair<const char*, std::string> set[] = {
-      {"LB_MACHINE", machine().folder.string()}, {"LB_LOCK_HELD", "1"},
-      {"LB_DOS_PATH", full},                      {"LB_TAIL", command_tail},
-      {"LB_PARENT_ENV", Hex(env)},                {"LB_PARENT_PSP", Hex(CurrentPsp())}};
+  const std::pair<const char*, std::string> set[] = {{"LB_MACHINE", machine().folder.string()},
+                                                     {"LB_LOCK_HELD", "1"},
+                                                     {"LB_DOS_PATH", full},
+                                                     {"LB_TAIL", command_tail},
+                                                     {"LB_PARENT_ENV", Hex(env)},
+                                                     {"LB_PARENT_PSP", Hex(CurrentPsp())}};
   std::vector<std::string> envs;
   for (char** e = environ; *e; ++e) {
     bool replaced = false;
@@ -217,8 +223,10 @@ ErrorCode ExecProgram(const std::string& dos_path, const std::string& command_ta
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   ReloadMachine();
-  if (WIFEXITED(status)) exit_code = std::uint16_t(WEXITSTATUS(status));
-  else exit_code = 0xFF;  // ended by a signal: as a program stopped by Ctrl-Break
+  if (WIFEXITED(status))
+    exit_code = std::uint16_t(WEXITSTATUS(status));
+  else
+    exit_code = 0xFF;  // ended by a signal: as a program stopped by Ctrl-Break
   return err::kNone;
 }
 

@@ -6,7 +6,9 @@
 
 namespace lb::platform::dos {
 
-Version GetVersion() { return {machine().config.dos_major, machine().config.dos_minor}; }
+Version GetVersion() {
+  return {machine().config.dos_major, machine().config.dos_minor};
+}
 
 Date GetDate() {
   clock::DateTime t = clock::Now();
@@ -18,8 +20,12 @@ Time GetTime() {
   return {t.hour, t.minute, t.second, t.hundredths};
 }
 
-bool GetBreakFlag() { return machine().config.break_check; }
+bool GetBreakFlag() {
+  return machine().config.break_check;
+}
 
-void SetBreakFlag(bool on) { machine().config.break_check = on; }
+void SetBreakFlag(bool on) {
+  machine().config.break_check = on;
+}
 
 }  // namespace lb::platform::dos

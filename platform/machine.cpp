@@ -105,7 +105,9 @@ void WriteWhole(const fs::path& p, const void* data, std::size_t n) {
   }
 }
 
-fs::path NewOf(const fs::path& p) { return fs::path(p.string() + ".new"); }
+fs::path NewOf(const fs::path& p) {
+  return fs::path(p.string() + ".new");
+}
 
 // Finishes or drops a save that a killed process left behind.
 void Recover(const fs::path& folder) {
@@ -174,9 +176,13 @@ void WriteAutoexec(const fs::path& drive_c) {
 
 }  // namespace
 
-Machine& machine() { return held.machine; }
+Machine& machine() {
+  return held.machine;
+}
 
-bool MachineLoaded() { return held.loaded; }
+bool MachineLoaded() {
+  return held.loaded;
+}
 
 fs::path DefaultMachineFolder() {
   if (const char* m = std::getenv("LB_MACHINE"); m && *m) return m;

@@ -17,13 +17,13 @@
 //   lpt1 ready|offline|outofpaper|notconnected file=lpt1.out
 //   break on|off
 //   attr C:\LB\TRAILMAP.DAT 27          (hexadecimal)
+#include "platform/detail/machine_config.h"
+
 #include <charconv>
 #include <cstdio>
 #include <optional>
 #include <sstream>
 #include <vector>
-
-#include "platform/detail/machine_config.h"
 
 namespace lb::platform::detail {
 
@@ -41,9 +41,8 @@ constexpr Name<DriveKind> kKinds[] = {{DriveKind::Fixed, "fixed"},
                                       {DriveKind::Cartridge, "cartridge"},
                                       {DriveKind::Mapped, "mapped"}};
 constexpr Name<FloppyFormat> kFormats[] = {
-    {FloppyFormat::F160K, "160K"},  {FloppyFormat::F180K, "180K"},
-    {FloppyFormat::F320K, "320K"},  {FloppyFormat::F360K, "360K"},
-    {FloppyFormat::F720K, "720K"},  {FloppyFormat::F1200K, "1.2M"},
+    {FloppyFormat::F160K, "160K"},   {FloppyFormat::F180K, "180K"},  {FloppyFormat::F320K, "320K"},
+    {FloppyFormat::F360K, "360K"},   {FloppyFormat::F720K, "720K"},  {FloppyFormat::F1200K, "1.2M"},
     {FloppyFormat::F1440K, "1.44M"}, {FloppyFormat::F2880K, "2.88M"}};
 constexpr Name<DisketteState> kDiskettes[] = {{DisketteState::None, "none"},
                                               {DisketteState::Readable, "readable"},
@@ -58,8 +57,12 @@ constexpr Name<PrinterState> kPrinters[] = {{PrinterState::Ready, "ready"},
                                             {PrinterState::OutOfPaper, "outofpaper"},
                                             {PrinterState::NotConnected, "notconnected"}};
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+char Lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
 
 bool SameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -102,7 +105,9 @@ std::string Quote(std::string_view s) {
   return out + "\"";
 }
 
-const char* OnOff(bool b) { return b ? "on" : "off"; }
+const char* OnOff(bool b) {
+  return b ? "on" : "off";
+}
 
 void WriteDrive(std::ostringstream& out, char letter, const DriveConfig& d) {
   out << "drive " << letter << ": " << TextOf(kKinds, d.kind);
@@ -113,8 +118,8 @@ void WriteDrive(std::ostringstream& out, char letter, const DriveConfig& d) {
     out << " host=" << Quote(d.host.string());
   }
   if (d.kind == DriveKind::Floppy)
-    out << " format=" << TextOf(kFormats, d.format) << " diskette="
-        << TextOf(kDiskettes, d.diskette);
+    out << " format=" << TextOf(kFormats, d.format)
+        << " diskette=" << TextOf(kDiskettes, d.diskette);
   if (d.kind != DriveKind::Mapped) out << " label=" << Quote(d.label);
   if (d.free_bytes) out << " free=" << *d.free_bytes;
   out << '\n';
@@ -265,13 +270,20 @@ void ParseDrive(const std::vector<std::string>& t, MachineConfig& c) {
 
 void ParseVideo(const std::vector<std::string>& t, VideoConfig& v) {
   for (const auto& [key, value] : Items(t, 1)) {
-    if (key == "adapter") v.adapter = Choice(kAdapters, value, "adapter");
-    else if (key == "columns") v.columns = Number(value, 40, 132, "columns");
-    else if (key == "rows") v.rows = Number(value, 12, 100, "rows");
-    else if (key == "retrace") v.herc_retrace = OnOffValue(value, "retrace");
-    else if (key == "lightpen") v.herc_light_pen = OnOffValue(value, "lightpen");
-    else if (key == "graphics") v.herc_graphics = OnOffValue(value, "graphics");
-    else UnknownItem("video", key);
+    if (key == "adapter")
+      v.adapter = Choice(kAdapters, value, "adapter");
+    else if (key == "columns")
+      v.columns = Number(value, 40, 132, "columns");
+    else if (key == "rows")
+      v.rows = Number(value, 12, 100, "rows");
+    else if (key == "retrace")
+      v.herc_retrace = OnOffValue(value, "retrace");
+    else if (key == "lightpen")
+      v.herc_light_pen = OnOffValue(value, "lightpen");
+    else if (key == "graphics")
+      v.herc_graphics = OnOffValue(value, "graphics");
+    else
+      UnknownItem("video", key);
   }
 }
 
@@ -294,9 +306,12 @@ void ParseLine(const std::vector<std::string>& t, MachineConfig& c) {
     c.mouse = OnOffValue(t[1], "mouse");
   } else if (what == "clock") {
     Expect(t, 4, 4);
-    if (SameText(t[1], "fixed")) c.clock.fixed = true;
-    else if (SameText(t[1], "host")) c.clock.fixed = false;
-    else throw LineError{"clock is fixed or host, not '" + t[1] + "'"};
+    if (SameText(t[1], "fixed"))
+      c.clock.fixed = true;
+    else if (SameText(t[1], "host"))
+      c.clock.fixed = false;
+    else
+      throw LineError{"clock is fixed or host, not '" + t[1] + "'"};
     std::string start = t[2] + " " + t[3];
     if (!ValidDateTime(start))
       throw LineError{"clock: '" + start + "' is not a time YYYY-MM-DD HH:MM:SS"};
@@ -352,15 +367,16 @@ std::string WriteConfig(const MachineConfig& c) {
   const VideoConfig& v = c.video;
   out << "video adapter=" << TextOf(kAdapters, v.adapter) << " columns=" << v.columns
       << " rows=" << v.rows << " retrace=" << OnOff(v.herc_retrace)
-      << " lightpen=" << OnOff(v.herc_light_pen) << " graphics=" << OnOff(v.herc_graphics)
-      << '\n';
+      << " lightpen=" << OnOff(v.herc_light_pen) << " graphics=" << OnOff(v.herc_graphics) << '\n';
   out << "mouse " << OnOff(c.mouse) << '\n';
   out << "clock " << (c.clock.fixed ? "fixed " : "host ") << c.clock.start << '\n';
   out << "envsize " << c.env_size << '\n';
   out << "envslack " << c.env_slack << '\n';
   out << "heap ";
-  if (c.heap_limit) out << c.heap_limit;
-  else out << "all";
+  if (c.heap_limit)
+    out << c.heap_limit;
+  else
+    out << "all";
   out << '\n';
   out << "lpt1 " << TextOf(kPrinters, c.lpt1) << " file=" << Quote(c.lpt1_file.string()) << '\n';
   out << "break " << OnOff(c.break_check) << '\n';

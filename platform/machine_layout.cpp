@@ -1,8 +1,9 @@
 // The memory of a new machine, as the BIOS and DOS leave it after booting.
+#include "platform/detail/machine_layout.h"
+
 #include <algorithm>
 #include <cstring>
 
-#include "platform/detail/machine_layout.h"
 #include "platform/detail/psp.h"
 #include "platform/dos_process.h"
 #include "platform/guest.h"
@@ -11,7 +12,7 @@ namespace lb::platform::detail {
 
 namespace {
 
-constexpr Offset kIretOff = 0xFF53;      // every vector points at an IRET in the ROM
+constexpr Offset kIretOff = 0xFF53;       // every vector points at an IRET in the ROM
 constexpr Offset kInt2EHandler = 0x0150;  // inside the interpreter's resident code
 constexpr std::uint16_t kLpt1Port = 0x378;
 

@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kPrograms[] = {"trailmap", "tmx", "foldback", "slotspy", "namepeek",
-                                     "pagekick"};
+constexpr const char* kPrograms[] = {"trailmap", "tmx",      "foldback",
+                                     "slotspy",  "namepeek", "pagekick"};
 
 std::string UpperName(std::string_view s) {
   std::string r(s);
@@ -89,8 +89,7 @@ void InstallPrograms(const fs::path& from) {
 
 void ResizeMasterEnvironment(int bytes) {
   if (bytes < 16 || bytes > 32768)
-    throw MachineError("a master environment has 16 to 32768 bytes, not " +
-                       std::to_string(bytes));
+    throw MachineError("a master environment has 16 to 32768 bytes, not " + std::to_string(bytes));
   Memory& m = mem();
   Segment psp = m.Word(kIvtSeg, VectorSegmentOffset(0x2E));
   Segment env = m.At<Psp>(psp).env_seg;

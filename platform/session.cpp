@@ -55,8 +55,10 @@ std::optional<std::string> DosPathOfHost(const fs::path& host) {
     for (const auto& part : rel) {
       if (part == ".") continue;
       auto name = dos::CanonicalName(part.string());
-      if (!name) ok = false;
-      else text += "\\" + *name;
+      if (!name)
+        ok = false;
+      else
+        text += "\\" + *name;
     }
     if (text.size() == 2) text += "\\";
     std::size_t len = root.string().size();
@@ -128,9 +130,8 @@ void BeginSession(int argc, char** argv, std::string_view exe_name) {
                                               : InterpreterEnvironment(interpreter);
     if (auto e = dos::StartProgram(path, tail, parent_env, parent_psp); e != dos::err::kNone)
       throw MachineError(path + " can't start: " +
-                         (e == dos::err::kInsufficientMemory
-                              ? std::string("not enough memory")
-                              : "DOS error " + std::to_string(e)));
+                         (e == dos::err::kInsufficientMemory ? std::string("not enough memory")
+                                                             : "DOS error " + std::to_string(e)));
   } catch (...) {
     UnloadMachine();
     throw;

@@ -8,8 +8,8 @@
 
 namespace lb::platform::detail {
 
-inline constexpr std::uint16_t kPspParas = 16;   // 256 bytes
-inline constexpr std::size_t kMaxTail = 126;     // characters before the closing CR
+inline constexpr std::uint16_t kPspParas = 16;  // 256 bytes
+inline constexpr std::size_t kMaxTail = 126;    // characters before the closing CR
 
 // A PSP at `psp` for a block ending before `memory_top`, with its parent, environment and
 // command tail (cut at 126 characters).

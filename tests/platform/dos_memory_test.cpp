@@ -1,10 +1,11 @@
 // DOS memory blocks on a machine whose program has given its memory back, so the free block
 // after the master environment runs to 640 KB.
+#include "platform/dos_memory.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/dos_memory.h"
 #include "platform/dos_process.h"
 #include "platform/guest.h"
 #include "platform/machine.h"

@@ -116,9 +116,9 @@ INSTANTIATE_TEST_SUITE_P(Adapters, MachineScreen, ::testing::ValuesIn(kScreens),
 TEST(MachineLayout, BiosDataHoldsTheEquipmentAndTheClock) {
   TempMachine tm;
   const BiosData& b = mem().At<BiosData>(kBiosDataSeg);
-  EXPECT_EQ(b.equipment & 0x01, 1);          // floppy drives present
-  EXPECT_EQ((b.equipment >> 6) & 0x03, 1);   // two of them
-  EXPECT_EQ(b.equipment & 0x04, 0);          // no mouse
+  EXPECT_EQ(b.equipment & 0x01, 1);         // floppy drives present
+  EXPECT_EQ((b.equipment >> 6) & 0x03, 1);  // two of them
+  EXPECT_EQ(b.equipment & 0x04, 0);         // no mouse
   EXPECT_EQ(b.memory_kb, 640);
   EXPECT_EQ(b.lpt_ports[0], 0x378);
   // 08:00:00 is a third of a day of 1573040 ticks.

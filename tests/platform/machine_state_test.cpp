@@ -149,15 +149,15 @@ const BadLine kBadLines[] = {
 class MachineConfigBadLine : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(MachineConfigBadLine, IsRefusedNamingFileAndLine) {
-  std::string text = "# settings\ndrive C: fixed host=drives/C\n" + std::string(GetParam().line) +
-                     "\nmouse off\n";
+  std::string text =
+      "# settings\ndrive C: fixed host=drives/C\n" + std::string(GetParam().line) + "\nmouse off\n";
   try {
     detail::ParseConfig(text, "/m/machine.cfg");
     FAIL() << "accepted: " << GetParam().line;
   } catch (const MachineError& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("/m/machine.cfg line 3: " +
-                                              std::string(GetParam().message), 0),
-              0u)
+    EXPECT_EQ(
+        std::string(e.what()).rfind("/m/machine.cfg line 3: " + std::string(GetParam().message), 0),
+        0u)
         << e.what();
   }
 }
@@ -197,7 +197,8 @@ const Damage kDamages[] = {
     {"ForeignImage", "memory.img",
      [](const fs::path& f) { Spit(f, std::string(kMemoryBytes, '\x55')); },
      "memory.img: not the memory of a Lanternbrook machine"},
-    {"MissingImage", "machine.cfg", [](const fs::path& f) { fs::remove(f.parent_path() / "memory.img"); },
+    {"MissingImage", "machine.cfg",
+     [](const fs::path& f) { fs::remove(f.parent_path() / "memory.img"); },
      "memory.img is missing"},
     {"BadConfigLine", "machine.cfg",
      [](const fs::path& f) { Spit(f, Slurp(f) + "frobnicate the widgets\n"); },
@@ -271,10 +272,8 @@ TEST(MachineState, InterruptedSavesGiveTheOldOrTheNewState) {
     char expect;
   };
   const Stage stages[] = {
-      {"config written", true, false, false, 'O'},
-      {"both written", true, true, false, 'O'},
-      {"committed", true, true, true, 'N'},
-      {"config renamed", false, true, true, 'N'},
+      {"config written", true, false, false, 'O'}, {"both written", true, true, false, 'O'},
+      {"committed", true, true, true, 'N'},        {"config renamed", false, true, true, 'N'},
       {"both renamed", false, false, true, 'N'},
   };
   for (const Stage& s : stages) {

@@ -1,0 +1,59 @@
+// The 1 MiB address space: segment:offset arithmetic, wrap at 20 bits, typed views.
+#include "platform/memory.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "platform/guest.h"
+
+namespace lb::platform {
+namespace {
+
+struct Address {
+  Segment seg;
+  Offset off;
+  Linear lin;
+};
+
+const Address kAddresses[] = {
+    {0x0000, 0x0000, 0x00000}, {0x0040, 0x0049, 0x00449}, {0x1234, 0x5678, 0x179B8},
+    {0xB800, 0x0F9E, 0xB8F9E}, {0xFFFF, 0x000F, 0xFFFFF}, {0xFFFF, 0x0010, 0x00000},
+    {0xFFFF, 0xFFFF, 0x0FFEF},
+};
+
+TEST(Memory, SegmentOffsetGivesTheLinearAddressWrappingAt1MiB) {
+  for (const Address& a : kAddresses) {
+    EXPECT_EQ(Memory::Lin(a.seg, a.off), a.lin) << FormatFarPtr({a.seg, a.off});
+  }
+  EXPECT_EQ(FormatFarPtr({0xB800, 0x0A}), "B800:000A");
+  EXPECT_EQ(Normalize(0x179B8), (FarPtr{0x179B, 0x8}));
+}
+
+TEST(Memory, WordsAreLittleEndianAndWrap) {
+  auto m = std::make_unique<Memory>();
+  m->SetWord(0x1000, 0x0010, 0xBEEF);
+  EXPECT_EQ(m->Byte(0x10010), 0xEF);
+  EXPECT_EQ(m->Byte(0x10011), 0xBE);
+  EXPECT_EQ(m->Word(0x1001, 0x0000), 0xBEEF);
+  m->SetWord(0xFFFFF, 0x1234);  // the high byte lands at 0
+  EXPECT_EQ(m->Byte(0xFFFFF), 0x34);
+  EXPECT_EQ(m->Byte(0), 0x12);
+}
+
+TEST(Memory, StringsAndTypedViews) {
+  auto m = std::make_unique<Memory>();
+  m->Write(0x500, "ABC\0DEF", 7);
+  EXPECT_EQ(m->ReadAsciiz(0x500), "ABC");
+  EXPECT_EQ(m->ReadAsciiz(0x504, 2), "DE");
+  Mcb& mcb = m->At<Mcb>(0x0700);
+  mcb.signature = 'Z';
+  mcb.size_paras = 0x1234;
+  EXPECT_EQ(m->Byte(0x7000), 'Z');
+  EXPECT_EQ(m->Word(0x7003), 0x1234);
+  EXPECT_THROW(m->At<Psp>(0xFFFF, 0x0000), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace lb::platform
