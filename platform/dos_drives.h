@@ -17,7 +17,10 @@ int LastDriveCount();                                    // drives the machine h
 // 47h: current directory of a drive without drive or leading "\" ("" at the root).
 // drive: 0 = default, 1 = A:.
 ErrorCode GetCurrentDirectory(int drive, std::string& dir);
-ErrorCode ChangeDirectory(std::string_view path);        // 3Bh, on the drive the path names
+// 3Bh, on the drive the path names. A drive prefix selects that drive first, and it stays
+// selected when the directory part fails; a bare "X:" selects the drive and changes nothing
+// (21 without a readable disk, 3 when its current directory has gone).
+ErrorCode ChangeDirectory(std::string_view path);
 ErrorCode MakeDirectory(std::string_view path);          // 39h
 ErrorCode RemoveDirectory(std::string_view path);        // 3Ah
 
@@ -35,6 +38,9 @@ struct FindRecord {
   std::uint8_t mask = 0;
   int next_index = 0;
 };
+// 0 found; 18 no (further) match in an existing, readable directory; 2 (FindFirst only) for a
+// name without wildcards that is not there; 3 a missing directory or a pattern ending in "\";
+// 15 / 21 no such drive / no readable disk. A failed call leaves an empty name.
 ErrorCode FindFirst(std::string_view pattern, std::uint8_t mask, FindRecord& rec);
 ErrorCode FindNext(FindRecord& rec);
 

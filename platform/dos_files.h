@@ -25,7 +25,10 @@ inline constexpr std::uint8_t kDirectory = 0x10;
 inline constexpr std::uint8_t kArchive = 0x20;
 }  // namespace attr
 
-// Handles 0-4 are the standard devices (CON input, CON output, error, AUX, PRN).
+// Handles 0-4 are the standard devices (CON input, CON output, error, AUX, PRN). The names
+// CON, PRN, LPT1, NUL and AUX open devices, with any extension and in any existing directory.
+// A floppy without a readable diskette fails every call with 21, a write-protected one every
+// change with 19. A write the drive's free space can't hold writes what fits (done < count).
 ErrorCode CreateFile(std::string_view path, std::uint8_t attributes, Handle& handle);  // 3Ch
 ErrorCode OpenFile(std::string_view path, OpenMode mode, Handle& handle);               // 3Dh
 ErrorCode CloseFile(Handle handle);                                                     // 3Eh
