@@ -14,94 +14,55 @@ namespace {
 
 using enum ExitStep;
 
-constexpr ExitCodeRow kFatalUnlogged{
-    999, false, {None, None, None}, ExitEnding::Message, "... Fatal Error! Program Aborted!"};
+using enum ExitEnding;
 
+// clang-format off
 const ExitCodeRow kRows[] = {
-    /* 0 */ {0, false, {Hook, ThankYou, None}, ExitEnding::Halt, ""},
-    /* 1 */ {1, true, {None, None, None}, ExitEnding::Message, ""},
-    /* 2 */
-    {2,
-     true,
-     {None, None, None},
-     ExitEnding::Message,
-     "... Environment Variable Error and/or EXE File Not On Path"},
-    /* 3 */
-    {3, false, {Separator, None, None}, ExitEnding::Message, "... Command Line Option Error"},
-    /* 4 */
-    {4,
-     true,
-     {None, None, None},
-     ExitEnding::Message,
-     "... Invalid Option/Selection Error, or problem with same."},
-    /* 5 */
-    {5, true, {Hook, None, None}, ExitEnding::Message, "... File(\"s\") Lost or Missing"},
-    /* 6 */
-    {6, true, {Hook, None, None}, ExitEnding::Message, "... <DIR> is no longer valid"},
-    /* 7 */ {7, true, {Hook, None, None}, ExitEnding::Message, "... File(\"s\") Corrupted"},
-    /* 8 */
-    {10, true, {TrimMode0, None, None}, ExitEnding::Message, "... Sub-Process Execution Error"},
-    /* 9 */
-    {20,
-     true,
-     {HideCursor, None, None},
-     ExitEnding::Message,
-     "... Insufficient (or Allocation of) Memory Error"},
-    /* 10 */
-    {21,
-     true,
-     {HideCursor, None, None},
-     ExitEnding::Message,
-     "... Insufficient \"DOS\" Environment"},
-    /* 11 */
-    {22,
-     true,
-     {HideCursor, None, None},
-     ExitEnding::Message,
-     "... Insufficient Disk Space Available"},
-    /* 12 */
-    {23,
-     true,
-     {HideCursor, None, None},
-     ExitEnding::Message,
-     "... Insufficient Hardware Available"},
-    /* 13 */
-    {40, true, {None, None, None}, ExitEnding::Message, "... Error Setting \"DOS\" Environment"},
-    /* 14 */
-    {41, true, {None, None, None}, ExitEnding::Message, "... Error Reading \"DOS\" Environment"},
-    /* 15 */ {60, false, {Separator, ThankYou, None}, ExitEnding::Halt, ""},
-    /* 16 */ {70, false, {Hook, None, None}, ExitEnding::Message, "... User Aborted!"},
-    /* 17 */ {80, false, {Hook, None, None}, ExitEnding::NothingToDo, ""},
-    /* 18 */
-    {96,
-     true,
-     {HideCursor, Hook, None},
-     ExitEnding::Message,
-     "... Value Not in Accepted Range or a Capacity has been reached"},
-    /* 19 */
-    {97,
-     true,
-     {HideCursor, None, None},
-     ExitEnding::Message,
-     "... Insufficient \"(or Allocation of)\" Stack Space Error"},
-    /* 20 */ {98, true, {None, None, None}, ExitEnding::Message, "... Hardware Error"},
-    /* 21 */
-    {99,
-     true,
-     {HideCursor, None, None},
-     ExitEnding::Message,
-     "... Unrecognized Computer Disk Size encountered"},
-    /* 22 */
-    {100,
-     false,
-     {HideCursor, Hook, None},
-     ExitEnding::Message,
-     "... \"UnEqual\" or Invalid Comparison"},
-    /* 23 */
-    {101, false, {HideCursor, Hook, BeepOff}, ExitEnding::Message, "... Comparison Okay"},
+    /*  0 */ {0,   false, {Hook, ThankYou, None},        Halt, ""},
+    /*  1 */ {1,   true,  {None, None, None},            Message, ""},  // see ExitText
+    /*  2 */ {2,   true,  {None, None, None},            Message,
+              "... Environment Variable Error and/or EXE File Not On Path"},
+    /*  3 */ {3,   false, {Separator, None, None},       Message, "... Command Line Option Error"},
+    /*  4 */ {4,   true,  {None, None, None},            Message,
+              "... Invalid Option/Selection Error, or problem with same."},
+    /*  5 */ {5,   true,  {Hook, None, None},            Message,
+              "... File(\"s\") Lost or Missing"},
+    /*  6 */ {6,   true,  {Hook, None, None},            Message, "... <DIR> is no longer valid"},
+    /*  7 */ {7,   true,  {Hook, None, None},            Message, "... File(\"s\") Corrupted"},
+    /*  8 */ {10,  true,  {TrimMode0, None, None},       Message,
+              "... Sub-Process Execution Error"},
+    /*  9 */ {20,  true,  {HideCursor, None, None},      Message,
+              "... Insufficient (or Allocation of) Memory Error"},
+    /* 10 */ {21,  true,  {HideCursor, None, None},      Message,
+              "... Insufficient \"DOS\" Environment"},
+    /* 11 */ {22,  true,  {HideCursor, None, None},      Message,
+              "... Insufficient Disk Space Available"},
+    /* 12 */ {23,  true,  {HideCursor, None, None},      Message,
+              "... Insufficient Hardware Available"},
+    /* 13 */ {40,  true,  {None, None, None},            Message,
+              "... Error Setting \"DOS\" Environment"},
+    /* 14 */ {41,  true,  {None, None, None},            Message,
+              "... Error Reading \"DOS\" Environment"},
+    /* 15 */ {60,  false, {Separator, ThankYou, None},   Halt, ""},
+    /* 16 */ {70,  false, {Hook, None, None},            Message, "... User Aborted!"},
+    /* 17 */ {80,  false, {Hook, None, None},            NothingToDo, ""},
+    /* 18 */ {96,  true,  {HideCursor, Hook, None},      Message,
+              "... Value Not in Accepted Range or a Capacity has been reached"},
+    /* 19 */ {97,  true,  {HideCursor, None, None},      Message,
+              "... Insufficient \"(or Allocation of)\" Stack Space Error"},
+    /* 20 */ {98,  true,  {None, None, None},            Message, "... Hardware Error"},
+    /* 21 */ {99,  true,  {HideCursor, None, None},      Message,
+              "... Unrecognized Computer Disk Size encountered"},
+    /* 22 */ {100, false, {HideCursor, Hook, None},      Message,
+              "... \"UnEqual\" or Invalid Comparison"},
+    /* 23 */ {101, false, {HideCursor, Hook, BeepOff},   Message, "... Comparison Okay"},
 };
-constexpr ExitCodeRow kFatal{
-    999, true, {Separator, None, None}, ExitEnding::Message, "... Fatal Error! Program Aborted!"};
+constexpr ExitCodeRow kFatal{999, true, {Separator, None, None}, Message,
+                             "... Fatal Error! Program Aborted!"};
+// Kinds 24 to 27 and 29 to 255.
+constexpr ExitCodeRow kFatalUnlogged{999, false, {None, None, None}, Message,
+                                     "... Fatal Error! Program Aborted!"};
+// clang-format on
 
 constexpr std::string_view kNothingToDoLine = "ERROR: 80 ... Nothing to do";
 
@@ -216,11 +177,11 @@ void ErrorExit(ExitKind kind) {
     return;
   }
   switch (row.Ending) {
-    case ExitEnding::Message:
+    case Message:
       TerminateWithMessage(ExitText(kind), row.ErrorLevel);
-    case ExitEnding::Halt:
+    case Halt:
       runtime::EndProgram(row.ErrorLevel);
-    case ExitEnding::NothingToDo:
+    case NothingToDo:
       kit::ConsoleWriteLn(kNothingToDoLine);
       runtime::EndProgram(row.ErrorLevel);
   }
