@@ -16,7 +16,7 @@ struct State {
   bool window_set = false;  // without one the window is the whole screen, whatever its size
   Window window;
   std::uint8_t attr = 0x07;
-  // Rows written by console output since the cursor last left them, by screen row.
+  // Rows that console output wrote to or ended a line on since the cursor last left them.
   std::vector<bool> pending;
 };
 State state;
@@ -135,7 +135,8 @@ void Write(std::string_view text) {
       case '\r':
         col = w.left;
         break;
-      case '\n':
+      case '\n':  // a line end shows on the screen as a row left behind, even an empty one
+        if (FullWidth(w)) Pending()[std::size_t(row)] = true;
         NextRow(w, row);
         break;
       case '\b':

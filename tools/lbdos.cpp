@@ -116,12 +116,11 @@ int Main(int argc, char** argv) {
   }
   args.erase(args.begin(), args.begin() + static_cast<std::ptrdiff_t>(i));
 
-  const Subcommand* sub = nullptr;
   int (*handler)(const Context&, const Args&) = CmdShow;
   const char* usage = "lbdos [--machine DIR]\n";
   std::string name = "lbdos";
   if (!args.empty()) {
-    sub = FindSubcommand(args[0]);
+    const Subcommand* sub = FindSubcommand(args[0]);
     if (!sub) {
       std::cerr << "lbdos: no subcommand '" << args[0] << "' (lbdos --help lists them)\n";
       return 2;
@@ -135,13 +134,9 @@ int Main(int argc, char** argv) {
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h" ||
                           (!is_run && (args.back() == "--help" || args.back() == "-h")))) {
       std::cout << sub->help << "\n\nusage:\n" << usage;
-      if (is_run) {
-        std::cout << '\n' << platform::keyscript::Notation();
-      }
+      if (is_run) std::cout << '\n' << platform::keyscript::Notation();
       return 0;
     }
-  } else if (args.empty()) {
-    // bare lbdos: show
   }
 
   ctx.machine =

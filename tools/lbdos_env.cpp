@@ -46,20 +46,26 @@ void HexDump(const EnvBlock& env) {
 
 int CmdEnv(const Context& ctx, const Args& args) {
   std::string action = args.empty() ? "" : args[0];
+  // The arguments are checked before the machine is touched.
+  if (action.empty() || action == "raw") {
+    ExpectCount(args, 0, 1);
+  } else if (action == "set") {
+    ExpectCount(args, 3, 3);
+    CheckName(args[1]);
+  } else if (action == "unset") {
+    ExpectCount(args, 2, 2);
+    CheckName(args[1]);
+  } else {
+    throw UsageError("unknown action '" + action + "'");
+  }
+
   LoadedMachine lm(ctx);
   EnvBlock env = RequireMaster();
   if (action.empty()) {
     for (const auto& s : EnvStrings(env)) std::cout << s << '\n';
-    return 0;
-  }
-  if (action == "raw") {
-    ExpectCount(args, 1, 1);
+  } else if (action == "raw") {
     HexDump(env);
-    return 0;
-  }
-  if (action == "set") {
-    ExpectCount(args, 3, 3);
-    CheckName(args[1]);
+  } else if (action == "set") {
     if (!EnvSet(env, args[1], args[2])) {
       std::size_t free = env.size - EnvUsed(env) - 1;
       throw CommandError("no room in the master environment for " + args[1] + "=" + args[2] + " (" +
@@ -67,16 +73,11 @@ int CmdEnv(const Context& ctx, const Args& args) {
                          " free; lbdos set envsize makes it larger)");
     }
     lm.Save();
-    return 0;
-  }
-  if (action == "unset") {
-    ExpectCount(args, 2, 2);
-    CheckName(args[1]);
+  } else {
     if (!EnvUnset(env, args[1])) throw CommandError(args[1] + " is not in the master environment");
     lm.Save();
-    return 0;
   }
-  throw UsageError("unknown action '" + action + "'");
+  return 0;
 }
 
 }  // namespace lb::tools

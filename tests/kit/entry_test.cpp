@@ -300,6 +300,22 @@ TEST_F(KitEntryScreen, AShortStringIsCutAtItsMaximumAndFieldsGiveTheirMemoryBack
   EXPECT_EQ(runtime::TotalFreeHeap(), free_before);
 }
 
+TEST_F(KitEntryScreen, AnEditableNumberIsCheckedAgainstItsRange) {
+  int level = 5;
+  PrepareEntryScreen(screen);
+  SetEntryScreenArea(screen, Rect{1, 1, 80, 25}, false, 0x07, 0x07);
+  SetEntryErrorHook(screen, &RecordError);
+  ASSERT_TRUE(AddNumberField(screen, "Level ", {3, 1}, "!!", {3, 7}, 0, 63, 0, level));
+  EXPECT_EQ(Text(3, 7, 2), "  ");  // nothing is drawn before the screen runs
+  BindEntryKey(keys::Enter, cmd::EntryFinish);
+  Keys("\"99\" Enter \"x\" Enter Home \"12\" Enter");
+  EXPECT_EQ(RunEntryScreen(screen, 0, false), cmd::EntryFinish);
+  EXPECT_EQ(level, 12);
+  EXPECT_EQ(g_codes,
+            (std::vector<std::uint8_t>{entry_error::kNumberOutOfRange, entry_error::kNotANumber}));
+  EXPECT_EQ(Text(3, 1, 8), "Level 12");
+}
+
 TEST_F(KitEntryScreen, TheKeyTableCanBeFull) {
   ASSERT_TRUE(BindEntryKey(keys::Enter, cmd::None));  // Enter's own binding goes
   KeyWord k = 0x1E61;

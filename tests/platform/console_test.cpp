@@ -129,12 +129,23 @@ TEST_F(ConsoleTest, ShouldPrintEachRowOnceWhileScrolling) {
   EXPECT_EQ(RowText(23), "four");
 }
 
-TEST_F(ConsoleTest, ShouldNotPrintFullScreenWindowsOrOldRows) {
-  // A row that only direct writes (or an earlier run) filled.
+TEST_F(ConsoleTest, ShouldPrintEmptyLinesButNotOldRows) {
+  // Rows that only direct writes (or an earlier run) filled, passed over by the cursor.
   video::PutCell(4, 0, video::Cell{'o', 0x07});
-  video::SetCursor(4, 1);
+  video::PutCell(7, 0, video::Cell{'p', 0x07});
+  video::SetCursor(4, 0);
   ::testing::internal::CaptureStdout();
-  Write("\n");
+  video::SetCursor(5, 0);
+  WriteLine("x");
+  WriteLine();  // an empty line is a line
+  video::SetCursor(8, 0);
+  std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "x\n\n");
+}
+
+TEST_F(ConsoleTest, ShouldNotPrintFullScreenWindows) {
+  video::SetCursor(4, 0);
+  ::testing::internal::CaptureStdout();
   SetWindow(Window{1, 1, 78, 23});  // a framed full-screen window
   WriteLine("inside a window");
   Write("more");

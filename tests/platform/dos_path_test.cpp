@@ -203,6 +203,49 @@ TEST_F(DosPathTest, NoPathReachesOutsideTheDrive) {
   EXPECT_EQ(ChangeDirectory("C:\\OUT"), err::kPathNotFound);
 }
 
+// Whatever a program passes: every service on thousands of odd paths changes nothing outside
+// the drives' folders.
+TEST_F(DosPathTest, OddPathsStayInsideTheirDrive) {
+  Insert('A');
+  Drive('D').kind = DriveKind::Mapped;
+  Drive('D').mapped_to = 'C';
+  Drive('D').mapped_dir = "\\M";
+  Dir('C', "M");
+  const std::string pieces[] = {
+      "..",   ".",  "\\", "/",  "A",         "b.c",   ":",   "*",  "?",  " ",
+      "\x80", "C:", "D:", "A:", "LONGNAME9", "X.YZW", "NUL", "\"", "%2e"};
+  std::uint32_t seed = 12345;
+  auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (int i = 0; i < 3000; ++i) {
+    std::string path;
+    for (std::uint32_t n = next() % 7; n > 0; --n) path += pieces[next() % std::size(pieces)];
+    Handle h = 0;
+    if (CreateFile(path, 0, h) == 0) CloseFile(h);
+    MakeDirectory(path);
+    std::uint8_t a = 0;
+    GetFileAttributes(path, a);
+    FindRecord rec;
+    FindFirst(path, 0x16, rec);
+    ChangeDirectory(path);
+    RenameFile(path, "..\\..\\R");
+  }
+  for (const auto& e : fs::directory_iterator(Folder())) {
+    EXPECT_EQ(e.path().filename(), "drives") << e.path();
+  }
+  for (const auto& e : fs::directory_iterator(Folder() / "drives")) {
+    EXPECT_TRUE(e.path().filename() == "C" || e.path().filename() == "A") << e.path();
+  }
+  // What was made carries upper-case 8.3 names.
+  int made = 0;
+  for (const auto& e : fs::recursive_directory_iterator(Folder() / "drives")) {
+    std::string name = e.path().filename().string();
+    if (name == "C" || name == "A") continue;
+    ++made;
+    EXPECT_EQ(CanonicalName(name).value_or(""), name) << e.path();
+  }
+  EXPECT_GT(made, 10);
+}
+
 TEST_F(DosPathTest, LinksInsideTheDriveAndProgramLinksAreFollowed) {
   Dir('C', "REAL");
   Put('C', "REAL/IN.TXT", "inside");

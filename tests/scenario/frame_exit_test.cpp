@@ -39,6 +39,14 @@ class FrameRun : public ::testing::Test {
   ScenarioMachine m;
 };
 
+// What follows `from` is the exit handler's empty line: one empty line, or nothing where the
+// printed rows leave out a row that nothing was written to.
+bool EndsWithOneEmptyLine(const std::vector<std::string>& lines,
+                          std::vector<std::string>::const_iterator from) {
+  return lines.end() - from <= 1 &&
+         std::all_of(from, lines.end(), [](const std::string& l) { return l.empty(); });
+}
+
 int Bells(const ProcessResult& r) {
   auto at = r.err.find("BELLS ");
   return at == std::string::npos ? -1 : std::stoi(r.err.substr(at + 6));
@@ -120,11 +128,10 @@ TEST_F(FrameRun, EveryExitKindEndsAsItsRowSays) {
     } else if (at != lines.begin()) {
       EXPECT_NE(*(at - 1), kRule) << r.out;
     }
-    // After the closing line the exit handler draws one rule (its empty line after the rule
-    // moves the cursor only, and a row nothing was written to is not printed).
+    // After the closing line the exit handler draws one rule and then an empty line.
     ASSERT_GE(lines.end() - at, 2) << r.out;
     EXPECT_EQ(*(at + 1), kRule) << r.out;
-    EXPECT_EQ(at + 2, lines.end()) << r.out;
+    EXPECT_TRUE(EndsWithOneEmptyLine(lines, at + 2)) << r.out;
     EXPECT_EQ(Bells(r), c.bells) << r.err;
     std::string hook;
     for (const std::string& l : lines)
@@ -146,9 +153,10 @@ TEST_F(FrameRun, SuccessAndUsageShowTheThankYouBanner) {
     EXPECT_EQ(r.status, kind == 0 ? 0 : 60) << r.err;
     EXPECT_EQ(Bells(r), 0);
     std::vector<std::string> lines = Lines(r.out);
-    // A rule, the two centred lines of the banner, a rule.
+    // A rule, the two centred lines of the banner, a rule and an empty line.
     auto at = std::find(lines.begin(), lines.end(), kRule);
-    ASSERT_EQ(lines.end() - at, 4) << r.out;
+    ASSERT_GE(lines.end() - at, 4) << r.out;
+    EXPECT_TRUE(EndsWithOneEmptyLine(lines, at + 4)) << r.out;
     EXPECT_EQ(*(at + 1), std::string(28, ' ') + "Thank You for using...") << r.out;
     EXPECT_EQ(*(at + 2), std::string(29, ' ') + "Lanternbrook Skeleton") << r.out;
     EXPECT_EQ(*(at + 3), kRule) << r.out;
