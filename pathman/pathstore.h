@@ -1,8 +1,11 @@
 // TRAILMAP's persistent data: the path store TRAILMAP.DAT and the "TRAILMAP" section of
-// LBCFG.DAT with its three options.
+// LBCFG.DAT with its three options, and TRAILMAP's bodies of the two frame hooks that protect
+// the path store when a run ends.
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <string_view>
 
 #include "common/display_setup.h"
 #include "runtime/shortstring.h"
@@ -23,5 +26,31 @@ inline bool FullProgramOnError = true;
 inline bool ConfigCorrupt = false;
 inline bool OptionsLoaded = false;
 inline bool SetupFromMenu = false;
+
+// Attributes of the path store between runs (read-only, hidden, system, archive), and while
+// it is read or written (archive).
+inline constexpr std::uint16_t kStoreProtected = 0x27;
+inline constexpr std::uint16_t kStoreOpen = 0x20;
+inline constexpr std::string_view kNoPath = "No Path";
+
+// HomeDir + DataName set to 27h; a missing file only leaves LastDosError set.
+void ProtectPathStore();
+// HomeDir + DataName set to 20h when it exists.
+void UnprotectPathStore();
+// Writes the eight lines (select paths 1..7, the default path) in plain text, keeping the
+// previous file as .OLD. File errors stay pending for the next CollectErrors.
+void SavePathStore();
+// Reads the eight lines; a missing file leaves the paths as they are.
+void LoadPathStore();
+
+// Rewrites LBCFG.DAT with the current options, keeping the other sections and LBCFG.OLD.
+void WritePathSection();
+// Reads the options; a bad value line shows the warning and keeps what was read before it.
+void ReadPathSection();
+
+// Frame hooks: OnErrorExitEntry protects the store when it exists and hides the cursor;
+// OnProgramExit protects it.
+void OnErrorExitEntry();
+void OnProgramExit();
 
 }  // namespace lb::pathman
