@@ -1,0 +1,63 @@
+// TRAILMAP's two menus: the main menu and the batch menu shown while a batch file's PATH is
+// edited. Each cycle builds a new menu, disables the items that cannot apply to the current
+// state, runs it and takes it off the screen.
+#pragma once
+
+#include "common/frame_windows.h"
+#include "kit/menu.h"
+#include "kit/types.h"
+#include "pathman/pathstore.h"
+
+namespace lb::pathman {
+
+// The key a menu item carries; the same number is the same operation in both menus.
+using MenuItemId = kit::MenuKey;
+
+namespace item {
+inline constexpr MenuItemId AddSubPath = 1;
+inline constexpr MenuItemId EditSelectPaths = 2;
+inline constexpr MenuItemId DeleteSubPath = 3;
+inline constexpr MenuItemId EditDefaultPath = 4;
+inline constexpr MenuItemId RemoveSelectPaths = 17;
+inline constexpr MenuItemId RestoreDefaultPath = 18;
+inline constexpr MenuItemId ActivateSelectPath = 19;
+inline constexpr MenuItemId ViewCurrentPath = 20;
+inline constexpr MenuItemId DosShell = 28;
+inline constexpr MenuItemId Setup = 29;
+inline constexpr MenuItemId Documentation = 32;
+inline constexpr MenuItemId MakeDirectory = 33;
+inline constexpr MenuItemId Exit = 34;
+inline constexpr MenuItemId EditBatchFile = 36;
+inline constexpr MenuItemId OriginalBatchPath = 98;
+inline constexpr MenuItemId UseCurrentPath = 99;
+}  // namespace item
+
+// The item chosen in the last cycle; written by the cycle loop, read by the dispatcher.
+inline MenuItemId MenuChoice = 0;
+inline kit::MenuHandle MainMenuHandle;
+
+// Batch-file editing in progress (the batch menu is built), and the flag that keeps the
+// status clock from writing the batch marker. The status clock reads them, so they live
+// with the frame windows.
+using common::BatchEditMode;
+using common::HideBatchMarker;
+
+// Cleared when a start of the documentation program failed.
+inline bool DocViewerUsable = true;
+// Set by the main block when the free heap is too small for a command shell.
+inline bool ShellDisabled = false;
+// While a batch file's PATH is edited: the PATH active when editing began and the path
+// found in the batch file.
+inline PathText SavedPath;
+inline PathText BatchOriginalPath;
+
+inline constexpr std::string_view kDocViewerFile = "LEAFVIEW.EXE";
+
+void BuildMainMenu(kit::MenuHandle& m);
+void BuildBatchMenu(kit::MenuHandle& m);
+// Loads the path store on the first cycle, disables what cannot apply, runs the menu of the
+// current mode and returns the key RunMenu returned (the chosen item's when
+// MenuLastCommand is 9). The menu is off the screen afterwards.
+MenuItemId RunMainMenu();
+
+}  // namespace lb::pathman
