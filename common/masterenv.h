@@ -18,6 +18,8 @@ struct EnvBlock {
 };
 
 inline EnvBlock MasterEnvBlock;
+// Free bytes of MasterEnvBlock as last measured by those who look it up for the path model.
+inline std::int32_t EnvFreeBytes = 0;
 
 void ClearEnvBlock(EnvBlock& env);
 void FindMasterEnvironment(EnvBlock& env);

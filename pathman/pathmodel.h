@@ -1,0 +1,47 @@
+// The DOS search path TRAILMAP and TMX work on: read from and written to the master
+// environment, and cleaned (split, shortened, de-duplicated, validated, joined) on every change.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/masterenv.h"
+#include "pathman/pathstore.h"
+
+namespace lb::pathman {
+
+// Inside the program this text stands for an empty PATH.
+inline constexpr std::string_view kNoPath = "No Path";
+inline constexpr int kSubPathSlots = 43;
+
+inline PathText ActivePath;
+// SubPathTable[1..43]; index 0 is unused so the numbers stay those of the sub-paths.
+inline std::array<PathText, kSubPathSlots + 1> SubPathTable;
+inline std::uint8_t SubPathCount = 0;
+inline std::uint8_t PathLength = 0;
+inline std::uint8_t LongestSubPath = 0;
+inline bool DupFound = false;
+inline bool InvalidFound = false;
+// One-shot: the next NormalizePath cleans ActivePath without writing the master environment.
+inline bool DeferEnvWrite = false;
+// Kept with the master environment lookup, which also measures it.
+using common::EnvFreeBytes;
+
+// ActivePath := PATH of the master environment (empty when absent); no master environment
+// ends the run with kind 14.
+void ReadActivePath();
+// PATH := ActivePath ("No Path" removes it), then reads it back; refused: kind 13.
+void WriteActivePath();
+// Cleans ActivePath and, unless DeferEnvWrite is set, writes it as PATH.
+void NormalizePath();
+
+// C: -> C:\, C:DOS -> C:\DOS; anything else unchanged.
+std::string FixDriveRoot(std::string_view s);
+// The master environment has more than n free bytes.
+bool EnvHasRoom(std::uint8_t n);
+// How much longer s is than ActivePath (0 when it is not longer).
+std::uint8_t PathGrowth(std::string_view s);
+
+}  // namespace lb::pathman
