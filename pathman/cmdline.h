@@ -1,0 +1,44 @@
+// TRAILMAP's command-line mode: one option from a batch file activates a stored path, adds or
+// removes sub-paths, opens the set-up screen or shows the usage, with a few plain lines and
+// the ErrorLevel as the result. TMX runs the same actions behind its own checks.
+#pragma once
+
+#include "runtime/shortstring.h"
+
+namespace lb::pathman {
+
+// The option as parsed: argument 1, with argument 2 appended when argument 1 is one
+// character, upper-cased; the actions take its first character off and keep the rest.
+inline runtime::ShortString<127> CmdArg;
+// The reason ShowInvalidSyntax reports; empty when none.
+inline runtime::ShortString<127> CmdError;
+// Cleared by every failure that is reported as an error.
+inline bool CmdOK = true;
+
+// Builds CmdArg from the command line and resets CmdError and CmdOK.
+void BuildCmdArg();
+// True when c may begin an option: + - ? C H P.
+bool IsOptionLetter(char c);
+
+// The early check, before the program identity is set: usage for "?" and "H"; an invalid
+// first character is reported and ends the run unless FullProgramOnError is on.
+void CheckPathOption();
+// Runs the option and ends the run; returns only after a failure with FullProgramOnError on,
+// when the menus follow.
+void RunPathOption();
+
+// The usage lines, then ErrorExit(15).
+void ShowSyntax();
+// The error lines for CmdError and the command line.
+void ShowInvalidSyntax();
+
+void SelectPathCommand();     // P0 .. P8
+void AddSubPathCommand();     // +Pathname[;Pathname...]
+void RemoveSubPathCommand();  // -Pathname
+
+// Reads TRAILMAP.DAT once per run, with a progress notice that is erased afterwards.
+void LoadPathStoreWithNotice();
+// Reads the configuration section unless that happened, then reads and cleans PATH.
+void LoadOptionsAndPath();
+
+}  // namespace lb::pathman
