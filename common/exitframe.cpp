@@ -1,5 +1,6 @@
 #include "common/exitframe.h"
 
+#include "common/display_setup.h"
 #include "common/endmessage.h"
 #include "common/errorlog.h"
 #include "common/frame_windows.h"
@@ -206,6 +207,7 @@ void ProgramExitHandler() {
   kit::CursorUnderline();
   kit::ResetToBaseAttribute();
   kit::RefreshVideoState();
+  if (DisplayDiagnostics) ShowDisplayDiagnostics();
 }
 
 void InstallProgramExitHandler() {

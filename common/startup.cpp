@@ -1,5 +1,6 @@
 #include "common/startup.h"
 
+#include "common/display_setup.h"
 #include "common/endmessage.h"
 #include "common/errorlog.h"
 #include "common/exitframe.h"
@@ -35,10 +36,7 @@ void PlainScreenUnitStart() {
 // switched on by ErrorLogStart; the DOS utilities keep no state).
 void NoStartNeeded() {}
 
-// The display detection, the screen-width check and the configuration maintenance take
-// these places once the display set-up and configuration modules are built.
-void DisplayDetectionPlace() {}
-void ScreenWidthCheckPlace() {}
+// The configuration maintenance takes this place once the configuration module is built.
 void ConfigMaintenancePlace() {}
 
 constexpr StartSection kTrailmapOrder[] = {
@@ -53,8 +51,8 @@ constexpr StartSection kTrailmapOrder[] = {
     {"kit pick-list unit", &kit::StartPickUnit},
     {"kit entry-screen unit", &kit::StartEntryUnit},
     {"ErrorStateStart", &ErrorStateStart},
-    {"DetectDisplay", &DisplayDetectionPlace},
-    {"CheckScreenColumns", &ScreenWidthCheckPlace},
+    {"DetectDisplay", &DetectDisplay},
+    {"CheckScreenColumns", &CheckScreenColumns},
     {"ErrorLogStart", &ErrorLogStart},
     {"EnvironmentSwitchStart", &EnvironmentSwitchStart},
     {"kit menu unit", &kit::StartMenuUnit},
@@ -80,7 +78,7 @@ std::vector<StartSection> FoldbackStartOrder(StartProc foldback_display_detectio
       {"kit entry-screen unit", &kit::StartEntryUnit},
       {"ErrorStateStart", &ErrorStateStart},
       {"FOLDBACK display detection", foldback_display_detection},
-      {"CheckScreenColumns", &ScreenWidthCheckPlace},
+      {"CheckScreenColumns", &CheckScreenColumns},
       {"kit run-time error interception", &NoStartNeeded},
       {"ErrorLogStart", &ErrorLogStart},
       {"EnvironmentSwitchStart", &EnvironmentSwitchStart},
@@ -101,8 +99,8 @@ std::vector<StartSection> SlotspyStartOrder(StartProc slotspy_error_log_start) {
       {"kit pick-list unit", &kit::StartPickUnit},
       {"kit entry-screen unit", &kit::StartEntryUnit},
       {"ErrorStateStart", &ErrorStateStart},
-      {"DetectDisplay", &DisplayDetectionPlace},
-      {"CheckScreenColumns", &ScreenWidthCheckPlace},
+      {"DetectDisplay", &DetectDisplay},
+      {"CheckScreenColumns", &CheckScreenColumns},
       {"SLOTSPY error-log start", slotspy_error_log_start},
       {"EnvironmentSwitchStart", &EnvironmentSwitchStart},
       {"ConfigMaintenanceStart", &ConfigMaintenancePlace},
