@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace lb::runtime {
 
@@ -19,6 +20,13 @@ class ShortString {
   ShortString& operator=(std::string_view s) {
     s_.assign(s.substr(0, Max));
     return *this;
+  }
+  // Strings, literals and other short strings, without an ambiguity between the two ways
+  // to std::string_view.
+  template <typename T,
+            typename = std::enable_if_t<std::is_convertible_v<const T&, std::string_view>>>
+  ShortString& operator=(const T& s) {
+    return *this = std::string_view(s);
   }
   ShortString& operator+=(std::string_view s) {
     s_.append(s.substr(0, Max - s_.size()));

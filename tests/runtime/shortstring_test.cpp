@@ -18,6 +18,14 @@ TEST(ShortStringTest, AssignmentCutsAtTheDeclaredMaximum) {
     ShortString<8> t;
     t = std::string_view(c.in);
     EXPECT_EQ(t.str(), c.out8) << c.in;
+    ShortString<8> u;
+    u = c.in;
+    EXPECT_EQ(u.str(), c.out8) << c.in;
+    u = c.in.c_str();
+    EXPECT_EQ(u.str(), c.out8) << c.in;
+    ShortString<255> wide = c.in;
+    u = wide;
+    EXPECT_EQ(u.str(), c.out8) << c.in;
   }
 }
 
