@@ -12,8 +12,7 @@
 
 namespace lb::pathman {
 
-// Inside the program this text stands for an empty PATH.
-inline constexpr std::string_view kNoPath = "No Path";
+// kNoPath (pathstore.h) stands for an empty PATH inside the program.
 inline constexpr int kSubPathSlots = 43;
 
 inline PathText ActivePath;

@@ -1,0 +1,66 @@
+// Path manager tests run on the frame's test machine with the path manager's globals at their
+// start values, and read the master environment's PATH as the next program would find it.
+#pragma once
+
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/masterenv.h"
+#include "pathman/pathmodel.h"
+#include "pathman/pathstore.h"
+#include "tests/common/frame_fixture.h"
+
+namespace lb::pathman::testing {
+
+class PathmanTest : public common::testing::FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    ResetPathman();
+  }
+  // A new machine (see FrameTest::StartMachine) with the path manager reset.
+  void StartPathmanMachine(const common::testing::MachineSetup& setup = {},
+                           std::string_view tail = "") {
+    StartMachine(setup, tail);
+    ResetPathman();
+  }
+
+  static void ResetPathman() {
+    ActivePath = std::string_view();
+    SubPathTable = {};
+    SubPathCount = PathLength = LongestSubPath = 0;
+    DupFound = InvalidFound = DeferEnvWrite = false;
+    EnvFreeBytes = 0;
+    common::ClearEnvBlock(common::MasterEnvBlock);
+    SelectPath = {};
+    DefaultPath = std::string_view();
+    PathStoreLoaded = false;
+    VerifyFloppies = false;
+    FullProgramOnError = true;
+    ConfigCorrupt = OptionsLoaded = SetupFromMenu = false;
+  }
+
+  // PATH of the master environment; nullopt when it has none.
+  static std::optional<std::string> MasterPath() {
+    common::EnvBlock env;
+    common::FindMasterEnvironment(env);
+    std::string name = "PATH";
+    if (common::FindEnvVariable(env, name) == 0xFFFF) return std::nullopt;
+    return common::GetEnvVariable(env, "PATH");
+  }
+  static void SetMasterPath(std::string_view value) {
+    common::EnvBlock env;
+    common::FindMasterEnvironment(env);
+    ASSERT_TRUE(common::SetEnvVariable(env, "PATH", value));
+  }
+
+  // Directories on the machine's drives, by full DOS path.
+  void MakeDirs(std::initializer_list<std::string_view> dos_paths) const {
+    for (std::string_view p : dos_paths) std::filesystem::create_directories(HostPath(p));
+  }
+};
+
+}  // namespace lb::pathman::testing
