@@ -3,63 +3,18 @@
 #include "kit/drives.h"
 #include "kit/filenames.h"
 #include "kit/strings.h"
-#include "platform/dos_drives.h"
-#include "platform/dos_error.h"
-#include "platform/dos_files.h"
+#include "runtime/dos_unit.h"
 #include "runtime/io.h"
 
 namespace lb::common {
 
 namespace {
 
-namespace dos = platform::dos;
-
-// Directory and attribute operations with the run-time's error conventions: directory
-// changes leave their failure as the pending I/O result, searches and attribute calls in
-// LastDosError. While an I/O result is pending they do nothing, as the run-time's do.
-
-void LeaveIoResult(dos::ErrorCode e) {
-  if (e != 0) runtime::SetIoResult(dos::CriticalToIoResult(e));
-}
-
-// "X:\PATH" of drive 0 (the default drive).
-std::string CurrentDirectoryOf(int drive) {
-  if (runtime::IoPending()) return {};
-  std::string dir;
-  dos::ErrorCode e = dos::GetCurrentDirectory(drive, dir);
-  if (e != 0) {
-    LeaveIoResult(e);
-    return {};
-  }
-  char letter = drive == 0 ? dos::CurrentDrive() : char('A' + drive - 1);
-  return std::string(1, letter) + ":\\" + dir;
-}
-
-// A leading "X:" selects that drive first. A bare drive is tested by asking for its current
-// directory, so a drive without a readable disk fails here too.
-void ChangeDirectory(std::string_view path) {
-  if (runtime::IoPending()) return;
-  std::string_view rest = path;
-  if (path.size() >= 2 && path[1] == ':') {
-    char letter = kit::UpperChar(path[0]);
-    if (letter < 'A' || letter > 'Z' || dos::SelectDrive(letter) != 0 ||
-        dos::CurrentDrive() != letter) {
-      runtime::SetIoResult(dos::err::kInvalidDrive);
-      return;
-    }
-    rest = path.substr(2);
-    if (rest.empty()) {
-      std::string dir;
-      LeaveIoResult(dos::GetCurrentDirectory(0, dir));
-      return;
-    }
-  }
-  if (rest.empty()) {
-    runtime::SetIoResult(dos::err::kPathNotFound);
-    return;
-  }
-  LeaveIoResult(dos::ChangeDirectory(path));
-}
+// Search masks: directories, then directories and hidden ones.
+constexpr std::uint8_t kDirectoryMask = 0x10;
+constexpr std::uint8_t kDirectoryHiddenMask = 0x12;
+// Only this much of a specification goes to the search.
+constexpr std::size_t kMaxSearchPattern = 79;
 
 void ClearIoResult() {
   (void)runtime::TakeIoResult();
@@ -129,13 +84,13 @@ void NormaliseDirSpec(std::string& s) {
 bool DirAccessible(std::string& s) {
   NormaliseDirSpec(s);
   ClearIoResult();
-  std::string saved = CurrentDirectoryOf(0);
+  std::string saved = runtime::CurrentDirectoryOf(0);
   ClearIoResult();
   // A specification that normalises to nothing names no directory to change to.
   if (s.empty()) return false;
-  ChangeDirectory(s);
+  runtime::ChangeDirectory(s);
   bool ok = runtime::TakeIoResult() == 0;
-  ChangeDirectory(saved);
+  runtime::ChangeDirectory(saved);
   ClearIoResult();
   return ok;
 }
@@ -147,7 +102,7 @@ bool DirSpecExists(std::string& s) {
   kit::LastDosError = 0;
   ClearIoResult();
   if (s.empty()) return false;
-  std::string current = CurrentDirectoryOf(0);
+  std::string current = runtime::CurrentDirectoryOf(0);
   if (runtime::TakeIoResult() != 0) current.clear();
   kit::LastDosError = 0;
   if (!current.empty()) {
@@ -155,27 +110,23 @@ bool DirSpecExists(std::string& s) {
     if (bare == current || bare == current + "\\") return true;
   }
   if (s.size() > 3) {
-    std::string pattern = s.substr(0, 79);
-    dos::FindRecord rec;
-    kit::LastDosError = dos::FindFirst(pattern, dos::attr::kDirectory, rec);
+    std::string pattern = s.substr(0, kMaxSearchPattern);
+    runtime::DirEntry entry;
+    runtime::FindFirstDirEntry(pattern, kDirectoryMask, entry);
     if (kit::LastDosError == 0) return true;
-    rec = dos::FindRecord{};
-    kit::LastDosError = dos::FindFirst(pattern, dos::attr::kDirectory | dos::attr::kHidden, rec);
+    runtime::FindFirstDirEntry(pattern, kDirectoryHiddenMask, entry);
     return kit::LastDosError == 0;
   }
   return DirAccessible(s);
 }
 
 void ClearFileAttr(std::string_view name, std::uint16_t mask) {
-  std::uint8_t attr = 0;
-  kit::LastDosError = dos::GetFileAttributes(name, attr);
-  if (kit::LastDosError != 0) attr = 0;
+  std::uint16_t attributes = 0;
+  runtime::ReadFileAttributes(name, attributes);
   // Clearing the bits rather than subtracting keeps the other bits whatever the mask holds.
-  if ((attr & mask) != 0) {
-    kit::LastDosError = dos::SetFileAttributes(name, std::uint8_t(attr & ~mask));
-  }
-  std::uint8_t again = 0;
-  kit::LastDosError = dos::GetFileAttributes(name, again);
+  if ((attributes & mask) != 0)
+    runtime::WriteFileAttributes(name, std::uint16_t(attributes & ~mask));
+  runtime::ReadFileAttributes(name, attributes);
 }
 
 }  // namespace lb::common

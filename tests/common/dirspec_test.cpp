@@ -160,6 +160,21 @@ TEST_F(DirSpecOnMachine, PlainFileSatisfiesTheSearch) {
   EXPECT_TRUE(DirSpecExists(s));
 }
 
+// The second search takes hidden directories too; a system directory is found by neither.
+TEST_F(DirSpecOnMachine, HiddenDirectoryFoundSystemDirectoryNot) {
+  std::filesystem::create_directories(HostPath("C:\\HIDDEN"));
+  std::filesystem::create_directories(HostPath("C:\\SYSTEM"));
+  ASSERT_EQ(dos::SetFileAttributes("C:\\HIDDEN", dos::attr::kDirectory | dos::attr::kHidden), 0);
+  ASSERT_EQ(dos::SetFileAttributes("C:\\SYSTEM", dos::attr::kDirectory | dos::attr::kSystem), 0);
+  std::string s = "C:\\HIDDEN";
+  EXPECT_TRUE(DirSpecExists(s));
+  EXPECT_EQ(kit::LastDosError, 0);
+  s = "C:\\SYSTEM";
+  EXPECT_FALSE(DirSpecExists(s));
+  EXPECT_NE(kit::LastDosError, 0);
+  EXPECT_FALSE(runtime::IoPending());
+}
+
 TEST_F(DirSpecOnMachine, AccessibleChangesBackOnTheDefaultDriveOnly) {
   std::string s = "D:\\GAMES";
   EXPECT_TRUE(DirAccessible(s));
