@@ -23,8 +23,7 @@ inline constexpr std::string_view kSectionEndLine = "END";
 // The two marker bytes that open and close the header's title.
 inline constexpr std::string_view DataFileMarker = "\xAF\xAE";
 // The whole 29-byte header: marker, title, marker, Ctrl-Z.
-inline constexpr std::string_view DataFileHeader =
-    "\xAF\xAE Lanternbrook Data File \xAF\xAE\x1A";
+inline constexpr std::string_view DataFileHeader = "\xAF\xAE Lanternbrook Data File \xAF\xAE\x1A";
 
 // Set just before a maintenance call to keep it from writing progress text; every call
 // clears it when it has done its work.

@@ -1,6 +1,7 @@
 #include "common/startup.h"
 
 #include "common/display_setup.h"
+#include "common/configfile.h"
 #include "common/endmessage.h"
 #include "common/errorlog.h"
 #include "common/exitframe.h"
@@ -36,9 +37,6 @@ void PlainScreenUnitStart() {
 // switched on by ErrorLogStart; the DOS utilities keep no state).
 void NoStartNeeded() {}
 
-// The configuration maintenance takes this place once the configuration module is built.
-void ConfigMaintenancePlace() {}
-
 constexpr StartSection kTrailmapOrder[] = {
     {"kit screen unit", &ScreenUnitStart},
     {"kit mouse unit", &kit::StartMouseUnit},
@@ -56,7 +54,7 @@ constexpr StartSection kTrailmapOrder[] = {
     {"ErrorLogStart", &ErrorLogStart},
     {"EnvironmentSwitchStart", &EnvironmentSwitchStart},
     {"kit menu unit", &kit::StartMenuUnit},
-    {"ConfigMaintenanceStart", &ConfigMaintenancePlace},
+    {"ConfigMaintenanceStart", &ConfigMaintenanceStart},
 };
 
 }  // namespace
@@ -103,7 +101,7 @@ std::vector<StartSection> SlotspyStartOrder(StartProc slotspy_error_log_start) {
       {"CheckScreenColumns", &CheckScreenColumns},
       {"SLOTSPY error-log start", slotspy_error_log_start},
       {"EnvironmentSwitchStart", &EnvironmentSwitchStart},
-      {"ConfigMaintenanceStart", &ConfigMaintenancePlace},
+      {"ConfigMaintenanceStart", &ConfigMaintenanceStart},
   };
 }
 
