@@ -17,8 +17,9 @@ class ShortString {
   ShortString(std::string_view s) : s_(s.substr(0, Max)) {}
   ShortString(const std::string& s) : ShortString(std::string_view(s)) {}
   ShortString(const char* s) : ShortString(std::string_view(s)) {}
+  // Through a copy: s may be a view of this string's own text.
   ShortString& operator=(std::string_view s) {
-    s_.assign(s.substr(0, Max));
+    s_ = std::string(s.substr(0, Max));
     return *this;
   }
   // Strings, literals and other short strings, without an ambiguity between the two ways

@@ -29,6 +29,12 @@ TEST(ShortStringTest, AssignmentCutsAtTheDeclaredMaximum) {
   }
 }
 
+TEST(ShortStringTest, AssignmentFromItsOwnText) {
+  ShortString<8> s = "+C:\\UTIL";
+  s = std::string_view(s).substr(1);
+  EXPECT_EQ(s, "C:\\UTIL");
+}
+
 TEST(ShortStringTest, AppendCutsToo) {
   ShortString<5> s = "abc";
   s += "defg";
