@@ -1,0 +1,121 @@
+#include "pathman/dispatch.h"
+
+#include <filesystem>
+#include <string>
+
+#include "common/frame_windows.h"
+#include "common/screen_colors.h"
+#include "tests/pathman/menu_fixture.h"
+
+namespace lb::pathman::testing {
+namespace {
+
+class Dispatch : public MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    WriteDosFile("C:\\LEAFVIEW.EXE", "MZ");
+    common::AccentColors = {0x1E, 0x1C, 0x1A};
+  }
+  // One menu cycle as the interactive loop runs it.
+  void Cycle(std::string_view keys) {
+    Keys(keys);
+    MenuChoice = RunMainMenu();
+    if (kit::MenuLastCommand != 8) DispatchMenuChoice();
+  }
+};
+
+struct ReachCase {
+  const char* keys;
+  const char* screen;  // the placeholder reached
+  kit::Command last_command;
+};
+
+TEST_F(Dispatch, EveryItemReachesItsScreen) {
+  const ReachCase cases[] = {
+      {R"("a")", "AddSubPathScreen", 9},
+      {R"("d")", "DeleteSubPathScreen", 9},
+      {R"("f")", "EditDefaultPathScreen", 9},
+      {R"("m")", "EditSelectPathScreen", 9},
+      {R"("p")", "RestoreDefaultPathScreen", 9},
+      {R"("r")", "RemoveSelectPathScreen", 9},
+      {R"("s")", "ActivateSelectPathScreen", 9},
+      {R"("v")", "ViewCurrentPath", 9},
+      {R"("2")", "RunDosShell", 9},
+      {R"("5")", "RunDocViewer", 9},
+      // The batch-menu loop ends with 8; that must not end the main loop too.
+      {R"("e")", "EditBatchFilePath", 0},
+  };
+  for (const ReachCase& c : cases) {
+    SCOPED_TRACE(c.keys);
+    LastUnbuiltScreen = {};
+    Cycle(c.keys);
+    EXPECT_EQ(LastUnbuiltScreen, c.screen);
+    EXPECT_EQ(kit::MenuLastCommand, c.last_command);
+    EXPECT_EQ(KeysLeft(), 0u);
+  }
+  EXPECT_FALSE(common::HideBatchMarker);
+}
+
+TEST_F(Dispatch, ExitItemAndEscEndTheCycleLoop) {
+  Cycle(R"("0")");
+  EXPECT_EQ(kit::MenuLastCommand, 8);
+  LastUnbuiltScreen = {};
+  Cycle("Down Esc");
+  EXPECT_EQ(kit::MenuLastCommand, 8);
+  EXPECT_EQ(LastUnbuiltScreen, "");
+}
+
+TEST_F(Dispatch, FailedMakeDirectoryShowsTheExecutionFailureBox) {
+  const auto before = Screen();
+  // Without a key for the box it stays on the screen.
+  EXPECT_THROW(Cycle(R"("y")"), platform::keyboard::ScriptExhausted);
+  EXPECT_TRUE(RestoreDirAfterMake);
+  const std::string line = "             General Execution failure              ";
+  EXPECT_EQ(Text(12, 80 / 2 - int(line.size()) / 2 + 1, int(line.size())), line);
+  EXPECT_EQ(Text(15, 32, 16), " Strike any key ");
+  EXPECT_NE(Row(1).find(" TrailMap Test "), std::string::npos) << Row(1);
+  common::CloseAllWindowsBody();
+
+  Cycle(R"("y" Enter)");
+  EXPECT_EQ(kit::MenuLastCommand, 9);
+  EXPECT_EQ(Screen(), before);
+  EXPECT_EQ(KeysLeft(), 0u);
+}
+
+TEST_F(Dispatch, SetupFromTheMenuWritesTheSectionAndReturns) {
+  VerifyFloppies = false;
+  FullProgramOnError = true;
+  Cycle(R"("3Y" Enter Enter)");
+  EXPECT_TRUE(SetupFromMenu);
+  EXPECT_TRUE(VerifyFloppies);
+  EXPECT_EQ(kit::MenuLastCommand, 9);
+  EXPECT_TRUE(std::filesystem::exists(HostPath("C:\\LB\\LBCFG.DAT")));
+}
+
+struct BatchPathCase {
+  const char* name;
+  MenuItemId id;
+};
+
+TEST_F(Dispatch, BatchItemsPutTheirPathUnderEditCleaned) {
+  std::filesystem::create_directories(HostPath("C:\\DOS"));
+  common::BatchEditMode = true;
+  const BatchPathCase cases[] = {{"original batch path", 98}, {"path active before", 99}};
+  for (const BatchPathCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    BatchOriginalPath = c.id == 98 ? "c:\\dos;C:\\DOS\\;C:\\NOWHERE" : "C:\\LB";
+    SavedPath = c.id == 99 ? "C:\\LB;c:\\dos" : "C:\\LB";
+    ActivePath = "C:\\LB";
+    kit::MenuLastCommand = 9;
+    MenuChoice = c.id;
+    DispatchMenuChoice();
+    const std::string want = c.id == 98 ? "C:\\DOS" : "C:\\LB;C:\\DOS";
+    EXPECT_EQ(ActivePath.str(), want);
+    EXPECT_EQ(MasterPath(), want);
+    EXPECT_EQ(kit::MenuLastCommand, 0);
+  }
+}
+
+}  // namespace
+}  // namespace lb::pathman::testing

@@ -1,0 +1,111 @@
+// Tests of TRAILMAP's menus, dispatcher and message boxes: the frame fixture's machine in
+// memory, with the path manager's globals at their start values, the master environment
+// found, TRAILMAP's identity set and the path store counted as loaded.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/exitframe.h"
+#include "common/masterenv.h"
+#include "common/scramble.h"
+#include "kit/keys.h"
+#include "kit/menu.h"
+#include "pathman/dispatch.h"
+#include "pathman/menus.h"
+#include "pathman/pathmodel.h"
+#include "pathman/pathstore.h"
+#include "tests/common/frame_fixture.h"
+
+namespace lb::pathman::testing {
+
+// Distinct colours, so each role of a cell shows in its attribute.
+inline constexpr kit::MenuColorSet kTestMenuColors{0x1A, 0x1B, 0x17, 0x70, 0x1E, 0x0C, 0x18, 0x08};
+inline constexpr kit::Attr kItemColor = 0x17, kLitColor = 0x70, kHotColor = 0x1E, kHelpColor = 0x0C,
+                           kDisabledColor = 0x18;
+
+// Every cell of the screen, row by row.
+inline std::vector<kit::Cell> Screen() {
+  std::vector<kit::Cell> cells;
+  for (int r = 0; r < platform::video::Rows(); ++r)
+    for (int c = 0; c < platform::video::Columns(); ++c)
+      cells.push_back(platform::video::GetCell(r, c));
+  return cells;
+}
+
+// The screens the menu showed each time it asked for a key.
+inline std::vector<std::vector<kit::Cell>> menu_seen;
+inline kit::KeyWord SnapshotMenuReader() {
+  menu_seen.push_back(Screen());
+  return kit::WaitKeyWord();
+}
+
+class MenuTest : public common::testing::FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    ResetPathManager();
+  }
+  void TearDown() override {
+    kit::DisposeMenu(MainMenuHandle);
+    FrameTest::TearDown();
+  }
+
+  void ResetPathManager() {
+    common::ProgName = "TRAILMAP";
+    common::DataName = "TRAILMAP.DAT";
+    common::HomeDir = "C:\\LB\\";
+    common::HomeFound = true;
+    common::ProgramTitle = common::ScrambleText(" TrailMap Test ");
+    common::FindMasterEnvironment(common::MasterEnvBlock);
+    kit::MenuColors = kTestMenuColors;
+    kit::MenuKeyReader = &SnapshotMenuReader;
+    kit::MenuLastCommand = 0;
+    menu_seen.clear();
+    MenuChoice = 0;
+    DocViewerUsable = true;
+    ShellDisabled = false;
+    SavedPath = "";
+    BatchOriginalPath = "";
+    RestoreDirAfterMake = MakeDirAbandoned = false;
+    LastUnbuiltScreen = {};
+    SetupFromMenu = false;
+    ActivePath = "C:\\LB";
+    DefaultPath = "C:\\LB;C:\\";
+    for (auto& p : SelectPath) p = "";
+    SelectPath[1] = "C:\\";
+    PathStoreLoaded = true;
+  }
+
+  // A screen where every cell differs from its neighbours in character and attribute.
+  static void FillPattern() {
+    for (int r = 0; r < platform::video::Rows(); ++r)
+      for (int c = 0; c < platform::video::Columns(); ++c)
+        platform::video::PutCell(
+            r, c,
+            kit::Cell{std::uint8_t('!' + (r * 7 + c) % 90), std::uint8_t(1 + (r * 3 + c) % 127)});
+  }
+
+  // A file on the machine (its folders made as needed).
+  void WriteDosFile(std::string_view dos_path, std::string_view text) {
+    const std::filesystem::path host = HostPath(dos_path);
+    std::filesystem::create_directories(host.parent_path());
+    std::ofstream(host, std::ios::binary) << text;
+  }
+
+  // The character and attribute at a 1-based place of a screen the menu showed.
+  static kit::Cell SeenAt(const std::vector<kit::Cell>& screen, int row, int col) {
+    return screen[std::size_t((row - 1) * platform::video::Columns() + (col - 1))];
+  }
+  static std::string SeenText(const std::vector<kit::Cell>& screen, int row, int col, int n) {
+    std::string s;
+    for (int i = 0; i < n; ++i) s.push_back(char(SeenAt(screen, row, col + i).ch));
+    return s;
+  }
+  static std::string MasterPath() { return common::GetEnvVariable(common::MasterEnvBlock, "PATH"); }
+};
+
+}  // namespace lb::pathman::testing

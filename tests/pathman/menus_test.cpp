@@ -1,0 +1,323 @@
+#include "pathman/menus.h"
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "runtime/heap.h"
+#include "tests/pathman/menu_fixture.h"
+
+namespace lb::pathman::testing {
+namespace {
+
+struct ItemRow {
+  std::string text;
+  int hot_pos;
+  MenuItemId id;
+  std::string help;
+};
+
+const std::vector<ItemRow> kMainItems = {
+    {"Add subpath", 1, 1, "  Modify the current Path by adding a <DIR>."},
+    {"Delete subpath", 1, 3, "  Modify the current Path by Removing a <DIR>."},
+    {"modify/view deFault path", 15, 4,
+     "  Change/View TrailMap (TM) Default Operating System search Path."},
+    {"Modify/view select paths", 1, 2,
+     "  Change/View Selectable Path(s) in TrailMap (TM) Records."},
+    {"restore default Path", 17, 18, "  Restore Path to TrailMap (TM) Default Path."},
+    {"Remove selectable paths", 1, 17,
+     "  Delete Selectable Operating System Path from TrailMap (TM) Records."},
+    {"restore Selectable path", 9, 19,
+     "  Select (Activate) from the pre-defined Paths in TrailMap (TM)."},
+    {"View current path", 1, 20, "  Display the current Operating System search Path."},
+    {"make a directory", 16, 33, "  Make a <DIR>"},
+    {"Edit batfile path", 1, 36, "  Edit Search Path statements within existing batch file"},
+    {"2 operating system shell", 1, 28, "  Operating System Shell."},
+    {"3 TrailMap (TM) set-up", 1, 29, "  Set-up TrailMap (TM) options."},
+    {"5 view/print documentation", 1, 32, "  View or Print program documentation"},
+    {"0 EXIT (or <ESC> key)", 1, 34, "  Quit and leave the TrailMap (TM) utility"},
+};
+
+const std::vector<ItemRow> kBatchItems = {
+    {"Add subpath", 1, 1, "  Modify the Batfile Path by adding a <DIR>."},
+    {"Delete subpath", 1, 3, "  Modify the Batfile Path by Removing a <DIR>."},
+    {"restore default Path", 17, 18, "  Modify Batfile Path to TrailMap (TM) Default Path."},
+    {"restore Selectable path", 9, 19,
+     "  Modify Batfile Path to a Selectable Path from TrailMap (TM)."},
+    {"Use current Path", 1, 99, "  Modify Batfile Path to Active Search Path."},
+    {"Original Batfile Path", 1, 98, "  Restore Batfile Path to Original state."},
+    {"View current path", 1, 20, "  Display the Batfile Path as currently defined."},
+    {"make a directory", 16, 33, "  Make a <DIR>"},
+};
+
+// The menu's frame: top-left corner at column 5, row 3, 28 columns wide; items from row 4,
+// their text after one blank from column 7.
+constexpr int kLeft = 5, kTop = 3, kRight = 32;
+
+class Menus : public MenuTest {
+ protected:
+  void PutDocViewer() { WriteDosFile("C:\\LEAFVIEW.EXE", "MZ"); }
+
+  // Runs one menu cycle on the keys.
+  MenuItemId Cycle(std::string_view keys) {
+    Keys(keys);
+    return RunMainMenu();
+  }
+
+  // The IDs drawn in the disabled colour on a screen the menu showed.
+  static std::set<MenuItemId> DisabledOn(const std::vector<kit::Cell>& screen,
+                                         const std::vector<ItemRow>& items) {
+    std::set<MenuItemId> ids;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (SeenAt(screen, kTop + 1 + int(i), kLeft + 2).attr == kDisabledColor) {
+        ids.insert(items[i].id);
+      }
+    }
+    return ids;
+  }
+};
+
+TEST_F(Menus, MainMenuDrawsEveryItemInItsFrameWithHelpAndShadow) {
+  PutDocViewer();
+  FillPattern();
+  const auto before = Screen();
+  EXPECT_EQ(Cycle("Esc"), 1);
+  ASSERT_EQ(menu_seen.size(), 1u);
+  const auto& s = menu_seen[0];
+  const int bottom = kTop + int(kMainItems.size()) + 1;
+
+  EXPECT_EQ(SeenAt(s, kTop, kLeft).ch, 0xC9);
+  EXPECT_EQ(SeenAt(s, kTop, kRight).ch, 0xBB);
+  EXPECT_EQ(SeenAt(s, bottom, kLeft).ch, 0xC8);
+  EXPECT_EQ(SeenAt(s, bottom, kRight).ch, 0xBC);
+  EXPECT_EQ(SeenAt(s, kTop, kLeft + 1).ch, 0xCD);
+  EXPECT_EQ(SeenAt(s, kTop + 1, kLeft).ch, 0xBA);
+  EXPECT_EQ(SeenAt(s, kTop, kLeft).attr, 0x1A);
+  // No header: the top edge is all horizontal lines.
+  EXPECT_EQ(SeenText(s, kTop, kLeft + 1, 26), std::string(26, char(0xCD)));
+  // The shadow right of and below the frame.
+  EXPECT_EQ(SeenAt(s, kTop + 1, kRight + 1).attr, 0x08);
+  EXPECT_EQ(SeenAt(s, bottom + 1, kLeft + 2).attr, 0x08);
+
+  for (std::size_t i = 0; i < kMainItems.size(); ++i) {
+    const ItemRow& item = kMainItems[i];
+    SCOPED_TRACE(item.text);
+    const int row = kTop + 1 + int(i);
+    std::string line = " " + item.text;
+    line.resize(26, ' ');
+    EXPECT_EQ(SeenText(s, row, kLeft + 1, 26), line);
+    const kit::Attr normal = i == 0 ? kLitColor : kItemColor;
+    const int hot_col = kLeft + 1 + item.hot_pos;
+    for (int col = kLeft + 1; col < kRight; ++col) {
+      const kit::Attr want = i != 0 && col == hot_col ? kHotColor : normal;
+      EXPECT_EQ(SeenAt(s, row, col).attr, want) << "column " << col;
+    }
+  }
+  std::string help = kMainItems[0].help;
+  help.resize(80, ' ');
+  EXPECT_EQ(SeenText(s, 25, 1, 80), help);
+  EXPECT_EQ(SeenAt(s, 25, 1).attr, kHelpColor);
+
+  EXPECT_EQ(kit::MenuLastCommand, 8);
+  EXPECT_EQ(Screen(), before);
+  EXPECT_FALSE(MainMenuHandle);
+}
+
+TEST_F(Menus, HelpLineFollowsTheHighlight) {
+  PutDocViewer();
+  Cycle("Down Down Esc");
+  ASSERT_EQ(menu_seen.size(), 3u);
+  EXPECT_EQ(SeenText(menu_seen[2], 25, 1, int(kMainItems[2].help.size())), kMainItems[2].help);
+  EXPECT_EQ(SeenAt(menu_seen[2], kTop + 3, kLeft + 2).attr, kLitColor);
+  EXPECT_EQ(SeenAt(menu_seen[2], kTop + 1, kLeft + 5).attr, kItemColor);
+}
+
+struct HotKeyCase {
+  const char* keys;
+  MenuItemId id;
+};
+
+TEST_F(Menus, EveryHotLetterChoosesItsItemInEitherCase) {
+  PutDocViewer();
+  const HotKeyCase cases[] = {
+      {R"("a")", 1},
+      {R"("D")", 3},
+      {R"("f")", 4},
+      {R"("F")", 4},
+      {R"("m")", 2},
+      {R"("p")", 18},
+      {R"("R")", 17},
+      {R"("s")", 19},
+      {R"("v")", 20},
+      {R"("y")", 33},
+      {R"("Y")", 33},
+      {R"("e")", 36},
+      {R"("2")", 28},
+      {R"("3")", 29},
+      {R"("5")", 32},
+      {R"("0")", 34},
+      {"Down Down Down Enter", 2},
+  };
+  for (const HotKeyCase& c : cases) {
+    SCOPED_TRACE(c.keys);
+    kit::MenuLastCommand = 0;
+    EXPECT_EQ(Cycle(c.keys), c.id);
+    EXPECT_EQ(kit::MenuLastCommand, 9);
+    EXPECT_EQ(KeysLeft(), 0u);
+  }
+}
+
+TEST_F(Menus, DisabledItemIsSkippedDrawnDisabledAndDeafToItsHotLetter) {
+  PutDocViewer();
+  ActivePath = "";  // nothing to delete
+  EXPECT_EQ(Cycle("Down Enter"), 4);
+  ASSERT_FALSE(menu_seen.empty());
+  for (int col = kLeft + 1; col < kRight; ++col) {
+    EXPECT_EQ(SeenAt(menu_seen[0], kTop + 2, col).attr, kDisabledColor) << col;
+  }
+  Cycle(R"("d" Esc)");
+  EXPECT_EQ(kit::MenuLastCommand, 8);
+}
+
+struct RuleCase {
+  const char* name;
+  bool batch;
+  std::function<void()> setup;
+  std::set<MenuItemId> disabled;
+};
+
+TEST_F(Menus, DisablingRules) {
+  auto blank_selects = [] {
+    for (auto& p : SelectPath) p = "";
+    SelectPath[3] = common::ScrambleText(" ");  // a cleared select path reads as empty
+    SelectPath[5] = "   ";
+  };
+  const RuleCase cases[] = {
+      {"everything applies", false, [] {}, {}},
+      {"no documentation program here",
+       false,
+       [this] { std::filesystem::remove(HostPath("C:\\LEAFVIEW.EXE")); },
+       {32}},
+      {"documentation start failed", false, [] { DocViewerUsable = false; }, {32}},
+      {"shell disabled", false, [] { ShellDisabled = true; }, {28}},
+      {"PATH is the default path", false, [] { DefaultPath = "C:\\LB"; }, {18}},
+      {"PATH is the scrambled default path",
+       false,
+       [] { DefaultPath = common::ScrambleText("C:\\LB"); },
+       {18}},
+      {"PATH differs from the default only in case", false, [] { DefaultPath = "c:\\lb"; }, {}},
+      {"empty PATH", false, [] { ActivePath = ""; }, {3}},
+      {"No Path", false, [] { ActivePath = "No Path"; }, {3}},
+      {"select paths blank, PATH set", false, [&] { blank_selects(); }, {17}},
+      {"select paths blank, PATH empty",
+       false,
+       [&] {
+         blank_selects();
+         ActivePath = "";
+       },
+       {3, 17, 19}},
+      {"one scrambled select path",
+       false,
+       [&] {
+         blank_selects();
+         SelectPath[7] = common::ScrambleText("C:\\DOS");
+         ActivePath = "";
+       },
+       {3}},
+      {"batch: PATH is the one active before", true, [] { SavedPath = ActivePath; }, {99}},
+      {"batch: PATH is the batch file's", true, [] { BatchOriginalPath = ActivePath; }, {98}},
+      {"batch: no shell, documentation or remove items to disable",
+       true,
+       [&] {
+         ShellDisabled = true;
+         DocViewerUsable = false;
+         blank_selects();
+       },
+       {}},
+      {"batch: select paths blank, PATH empty",
+       true,
+       [&] {
+         blank_selects();
+         ActivePath = "";
+       },
+       {3, 19}},
+  };
+  for (const RuleCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetPathManager();
+    PutDocViewer();
+    SavedPath = "C:\\SAVED";
+    BatchOriginalPath = "C:\\ORIGINAL";
+    common::BatchEditMode = c.batch;
+    c.setup();
+    Cycle("Esc");
+    ASSERT_EQ(menu_seen.size(), 1u);
+    EXPECT_EQ(DisabledOn(menu_seen[0], c.batch ? kBatchItems : kMainItems), c.disabled);
+  }
+}
+
+TEST_F(Menus, BatchMenuDrawsItsItems) {
+  common::BatchEditMode = true;
+  SavedPath = "C:\\SAVED";
+  BatchOriginalPath = "C:\\ORIGINAL";
+  EXPECT_EQ(Cycle("Esc"), 1);
+  ASSERT_EQ(menu_seen.size(), 1u);
+  const auto& s = menu_seen[0];
+  for (std::size_t i = 0; i < kBatchItems.size(); ++i) {
+    std::string line = " " + kBatchItems[i].text;
+    line.resize(26, ' ');
+    EXPECT_EQ(SeenText(s, kTop + 1 + int(i), kLeft + 1, 26), line);
+  }
+  EXPECT_EQ(SeenAt(s, kTop + int(kBatchItems.size()) + 1, kLeft).ch, 0xC8);
+  EXPECT_EQ(SeenText(s, 25, 1, int(kBatchItems[0].help.size())), kBatchItems[0].help);
+  EXPECT_EQ(Cycle(R"("u")"), 99);
+  EXPECT_EQ(Cycle(R"("O")"), 98);
+}
+
+TEST_F(Menus, DocumentationItemFollowsTheFileFromCycleToCycle) {
+  PutDocViewer();
+  Cycle("Esc");
+  std::filesystem::remove(HostPath("C:\\LEAFVIEW.EXE"));
+  Cycle("Esc");
+  ASSERT_EQ(menu_seen.size(), 2u);
+  EXPECT_EQ(DisabledOn(menu_seen[0], kMainItems), std::set<MenuItemId>{});
+  EXPECT_EQ(DisabledOn(menu_seen[1], kMainItems), std::set<MenuItemId>{32});
+}
+
+TEST_F(Menus, FirstCycleLoadsThePathStoreBeforeTheRules) {
+  PutDocViewer();
+  PathStoreLoaded = false;
+  DefaultPath = "";
+  for (auto& p : SelectPath) p = "";
+  std::string store;
+  for (int i = 1; i <= 7; ++i) store += "No Path\r\n";
+  store += "c:\\lb\r\n";
+  WriteDosFile("C:\\LB\\TRAILMAP.DAT", store);
+  Cycle("Esc");
+  EXPECT_TRUE(PathStoreLoaded);
+  EXPECT_EQ(DefaultPath.str(), "C:\\LB");
+  ASSERT_FALSE(menu_seen.empty());
+  // PATH is the stored default, and no select path is stored.
+  EXPECT_EQ(DisabledOn(menu_seen.back(), kMainItems), (std::set<MenuItemId>{17, 18}));
+}
+
+TEST_F(Menus, MenuWithoutMemoryEndsTheRunOutsideBatchEditing) {
+  PutDocViewer();
+  // Take every byte of the heap.
+  for (std::uint32_t size = 0x10000; size > 0; size /= 2) {
+    while (!runtime::TryGetMem(size).IsNil()) {
+    }
+  }
+  common::BatchEditMode = true;
+  kit::MenuLastCommand = 0;
+  EXPECT_EQ(Cycle(""), 0);
+  EXPECT_EQ(kit::MenuLastCommand, 8);  // the batch edit finishes as after Esc
+  EXPECT_FALSE(MainMenuHandle);
+
+  common::BatchEditMode = false;
+  EXPECT_EQ(Halted([&] { Cycle(""); }), 20);
+}
+
+}  // namespace
+}  // namespace lb::pathman::testing
