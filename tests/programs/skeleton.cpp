@@ -11,6 +11,8 @@
 //                         a VALUE of *N stands for N letters v (longer than a command tail)
 //   SKELETON GETENV NAME  GetEnvVariable from the master environment and its length, then
 //                         ErrorExit(0)
+//   SKELETON LITTER       fills the master environment behind its final empty string with
+//                         EEh bytes, as a careless program might leave it, then ErrorExit(0)
 //
 // Any argument TRACE lists the start sections as they run. The kind hooks write a line
 // naming themselves. At the very end the number of bells of the run goes to standard error
@@ -27,6 +29,7 @@
 #include "kit/runerror.h"
 #include "kit/screen.h"
 #include "kit/strings.h"
+#include "platform/machine.h"
 #include "platform/video.h"
 #include "runtime/args.h"
 #include "runtime/system.h"
@@ -114,6 +117,15 @@ void MainBlock() {
   if (what == "RTE") {
     lb::kit::SetRunErrorHandler(false, nullptr);
     (void)runtime::CheckedDiv(1, 0);
+  }
+  if (what == "LITTER") {
+    common::FindMasterEnvironment(common::MasterEnvBlock);
+    if (common::MasterEnvBlock.Segment == 0) common::ErrorExit(14);
+    const common::EnvBlock& env = common::MasterEnvBlock;
+    std::uint16_t used = common::EnvironmentUsedBytes({env.Segment, 0});
+    lb::platform::Linear base = lb::platform::Memory::Lin(env.Segment, 0);
+    if (used + 1 < env.Size) lb::platform::mem().Fill(base + used + 1, env.Size - used - 1u, 0xEE);
+    common::ErrorExit(0);
   }
   if (what == "SETENV" || what == "GETENV") {
     common::FindMasterEnvironment(common::MasterEnvBlock);

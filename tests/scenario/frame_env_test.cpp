@@ -2,6 +2,7 @@
 // SetEnvVariable's room rule and layout, lasting into the next run.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,23 @@ class FrameEnv : public ::testing::Test {
     ASSERT_EQ(Lines(m.Lbdos({"env"}).out), (std::vector<std::string>{"PATH=C:\\DOS", "X=1"}));
   }
   std::vector<std::string> Env() const { return Lines(m.Lbdos({"env"}).out); }
+  // The whole block, byte for byte, from the machine's hex dump.
+  std::string Raw() const {
+    std::string bytes;
+    for (const std::string& line : Lines(m.Lbdos({"env", "raw"}).out)) {
+      for (std::size_t at = 6; at + 2 <= line.size() && at < 6 + 16 * 3; at += 3) {
+        if (line[at] == ' ') break;
+        bytes.push_back(char(std::stoi(line.substr(at, 2), nullptr, 16)));
+      }
+    }
+    return bytes;
+  }
+  static std::string Layout(const std::vector<std::string>& strings, std::size_t size) {
+    std::string s;
+    for (const std::string& x : strings) s += x + '\0';
+    s.resize(size, '\0');
+    return s;
+  }
   ScenarioMachine m;
 };
 
@@ -59,6 +77,9 @@ TEST_F(FrameEnv, XeListsTheMasterEnvironmentAndEndsBeforeTheMainBlock) {
         << r.out;
     EXPECT_FALSE(Contains(r.out, "MAIN ")) << r.out;
     EXPECT_FALSE(Contains(r.out, "Thank You")) << r.out;
+    // Ended in a start section: no exit handler, so no rule and no log entry.
+    EXPECT_FALSE(Contains(r.out, "\u2500")) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(m.Drive('C') / "LBERRORS.LOG"));
   }
 }
 
@@ -85,14 +106,20 @@ TEST_F(FrameEnv, XeOnlyAsTheFirstArgument) {
 
 TEST_F(FrameEnv, RoomRuleOnA160ByteBlock) {
   SmallBlock();
+  const std::string before = Raw();
+  ASSERT_EQ(before, Layout({"PATH=C:\\DOS", "X=1"}, 160));
   // 16 used + 147 >= 160 + 3: refused, and nothing changes.
   ProcessResult refused = Run({"SETENV", "X", "*145"});
   EXPECT_TRUE(HasLine(refused.out, "SET FALSE")) << refused.out;
-  EXPECT_EQ(Env(), (std::vector<std::string>{"PATH=C:\\DOS", "X=1"}));
+  EXPECT_EQ(Raw(), before);
 
+  // 144 fills the block: the new string's zero and the final zero are its last two bytes.
   ProcessResult accepted = Run({"SETENV", "X", "*144"});
   EXPECT_TRUE(HasLine(accepted.out, "SET TRUE")) << accepted.out;
-  EXPECT_EQ(Env(), (std::vector<std::string>{"PATH=C:\\DOS", "X=" + std::string(144, 'v')}));
+  std::string after = Raw();
+  EXPECT_EQ(after, Layout({"PATH=C:\\DOS", "X=" + std::string(144, 'v')}, 160));
+  ASSERT_EQ(after.size(), 160u);
+  EXPECT_EQ(after.substr(157), std::string("v\0\0", 3));
 
   // The next run finds the change.
   ProcessResult next = Run({"GETENV", "x"});
@@ -114,6 +141,19 @@ TEST_F(FrameEnv, ChangedVariableMovesToTheEnd) {
   ProcessResult absent = Run({"SETENV", "NOPE"});
   EXPECT_TRUE(HasLine(absent.out, "SET TRUE")) << absent.out;
   EXPECT_EQ(Env(), (std::vector<std::string>{"PATH=C:\\UTIL"}));
+}
+
+TEST_F(FrameEnv, RemovingAnAbsentVariableZeroFillsTheBlock) {
+  SmallBlock();
+  ProcessResult litter = Run({"LITTER"});
+  ASSERT_EQ(litter.status, 0) << litter.out << litter.err;
+  std::string littered = Raw();
+  ASSERT_EQ(littered.substr(0, 17), Layout({"PATH=C:\\DOS", "X=1"}, 17));
+  ASSERT_EQ(littered.substr(17), std::string(143, '\xEE'));
+
+  ProcessResult r = Run({"SETENV", "NOPE"});
+  EXPECT_TRUE(HasLine(r.out, "SET TRUE")) << r.out;
+  EXPECT_EQ(Raw(), Layout({"PATH=C:\\DOS", "X=1"}, 160));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // closing line, bells, hook and log entries of the kind's row.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,20 @@ bool EndsWithOneEmptyLine(const std::vector<std::string>& lines,
          std::all_of(from, lines.end(), [](const std::string& l) { return l.empty(); });
 }
 
+// The attributes of the first `text.size()` cells of the screen row that starts with `text`
+// ("" when no row does).
+std::string AttributesOfRowStartingWith(const ScenarioMachine& machine, const std::string& text) {
+  std::vector<std::string> lines = Lines(machine.Lbdos({"screen", "--attrs"}).out);
+  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+    if (!lines[i].starts_with(text)) continue;
+    std::string attrs;
+    for (std::size_t at = 0; attrs.size() < text.size() && at + 2 <= lines[i + 1].size(); at += 3)
+      attrs.push_back(char(std::stoi(lines[i + 1].substr(at, 2), nullptr, 16)));
+    return attrs;
+  }
+  return {};
+}
+
 int Bells(const ProcessResult& r) {
   auto at = r.err.find("BELLS ");
   return at == std::string::npos ? -1 : std::stoi(r.err.substr(at + 6));
@@ -57,6 +72,19 @@ std::vector<std::string> LogMessages(const std::string& log) {
   std::vector<std::string> lines = Lines(log), out;
   for (std::size_t i = 2; i < lines.size(); i += 4) out.push_back(lines[i]);
   return out;
+}
+
+// A logged kind's two entries: the program's path with the date and time, no pending exit
+// code or address, the message line, the closing asterisks.
+void ExpectTwoWholeEntries(const std::string& log) {
+  static const std::regex kFirst(R"(C:\\LB\\SKELETON\.EXE \d\d/\d\d/\d{4} \d\d:\d\d:\d\d)");
+  std::vector<std::string> lines = Lines(log);
+  ASSERT_EQ(lines.size(), 8u) << log;
+  for (std::size_t entry : {0u, 4u}) {
+    EXPECT_TRUE(std::regex_match(lines[entry], kFirst)) << lines[entry];
+    EXPECT_EQ(lines[entry + 1], "ERROR: 0000 0000:0000");
+    EXPECT_EQ(lines[entry + 3], std::string(47, '*'));
+  }
 }
 
 struct KindCase {
@@ -113,6 +141,10 @@ TEST_F(FrameRun, EveryExitKindEndsAsItsRowSays) {
       {28, 231, "ERROR: 999 ... Fatal Error! Program Aborted!", 3, "", "28 UnExplained I/O Error",
        true},
       {200, 231, "ERROR: 999 ... Fatal Error! Program Aborted!", 3, "", "", false},
+      {24, 231, "ERROR: 999 ... Fatal Error! Program Aborted!", 3, "", "", false},
+      {27, 231, "ERROR: 999 ... Fatal Error! Program Aborted!", 3, "", "", false},
+      {29, 231, "ERROR: 999 ... Fatal Error! Program Aborted!", 3, "", "", false},
+      {255, 231, "ERROR: 999 ... Fatal Error! Program Aborted!", 3, "", "", false},
   };
   for (const KindCase& c : cases) {
     SCOPED_TRACE("kind " + std::to_string(c.kind));
@@ -142,6 +174,7 @@ TEST_F(FrameRun, EveryExitKindEndsAsItsRowSays) {
       EXPECT_TRUE(logged.empty()) << Log();
     } else {
       EXPECT_EQ(logged, (std::vector<std::string>{c.logged, "S0:0H"})) << Log();
+      ExpectTwoWholeEntries(Log());
     }
   }
 }
@@ -200,6 +233,8 @@ TEST_F(FrameRun, StartSectionsRunInTrailmapOrderBeforeTheMainBlock) {
       "MAIN SKELETON.EXE",
   };
   EXPECT_EQ(starts, expected) << r.out;
+  // The screen unit's start ends by selecting light cyan, so the main block writes in it.
+  EXPECT_EQ(AttributesOfRowStartingWith(m, "MAIN SKELETON.EXE"), std::string(17, '\x0B'));
 }
 
 // A main block that just ends did not go through the error exit: the exit handler logs the
