@@ -199,6 +199,13 @@ TEST_F(Menus, DisablingRules) {
        false,
        [this] { std::filesystem::remove(HostPath("C:\\LEAFVIEW.EXE")); },
        {32}},
+      {"documentation program only along PATH",
+       false,
+       [this] {
+         std::filesystem::remove(HostPath("C:\\LEAFVIEW.EXE"));
+         WriteDosFile("C:\\LB\\LEAFVIEW.EXE", "MZ");
+       },
+       {32}},
       {"documentation start failed", false, [] { DocViewerUsable = false; }, {32}},
       {"shell disabled", false, [] { ShellDisabled = true; }, {28}},
       {"PATH is the default path", false, [] { DefaultPath = "C:\\LB"; }, {18}},

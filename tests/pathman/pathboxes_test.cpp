@@ -6,29 +6,13 @@
 #include "common/frame_windows.h"
 #include "common/scramble.h"
 #include "common/screen_colors.h"
-#include "tests/common/frame_fixture.h"
+#include "tests/pathman/menu_fixture.h"
 
 namespace lb::pathman {
 namespace {
 
-using common::testing::FrameTest;
-
-class PathBoxes : public FrameTest {
+class PathBoxes : public testing::MenuTest {
  protected:
-  static std::vector<kit::Cell> Screen() {
-    std::vector<kit::Cell> cells;
-    for (int r = 0; r < platform::video::Rows(); ++r)
-      for (int c = 0; c < platform::video::Columns(); ++c)
-        cells.push_back(platform::video::GetCell(r, c));
-    return cells;
-  }
-  static void Pattern() {
-    for (int r = 0; r < platform::video::Rows(); ++r)
-      for (int c = 0; c < platform::video::Columns(); ++c)
-        platform::video::PutCell(
-            r, c,
-            kit::Cell{std::uint8_t('!' + (r * 7 + c) % 90), std::uint8_t(1 + (r * 3 + c) % 127)});
-  }
   // Where PutTextCentered puts a text of this length on an 80-column screen.
   static int CentredColumn(std::size_t len) { return 80 / 2 - int(len) / 2 + 1; }
 
@@ -98,13 +82,13 @@ TEST_F(PathBoxes, LinesStandCentredOnTheirRowsAndTheScreenComesBack) {
     SCOPED_TRACE(c.name);
     StartMachine();
     common::AccentColors = {0x1E, 0x1C, 0x1A};
-    Pattern();
-    const std::vector<kit::Cell> before = Screen();
+    FillPattern();
+    const std::vector<kit::Cell> before = testing::Screen();
     ExpectBoxShown([&] { c.show(" Box Title "); }, c.lines, c.prompt_row, " Box Title ");
 
     Keys("Enter");
     c.show(" Box Title ");
-    EXPECT_EQ(Screen(), before);
+    EXPECT_EQ(testing::Screen(), before);
     EXPECT_FALSE(common::MessageWindow);
     EXPECT_EQ(KeysLeft(), 0u);
   }
