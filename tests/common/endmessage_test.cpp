@@ -91,6 +91,25 @@ TEST_F(EndMessage, OneCallSettings) {
   EXPECT_EQ(ExitTrimMode, 0);
 }
 
+// The dots stop at the 255-character limit of the text.
+TEST_F(EndMessage, DotsStopAtTheTextLimit) {
+  struct Case {
+    std::size_t length;
+    std::string tail;
+  };
+  for (const Case& c : {Case{252, "x..."}, Case{253, "x.."}, Case{254, "x."}, Case{255, "x"}}) {
+    SCOPED_TRACE(c.length);
+    ClearScreen();
+    ResetFrame();
+    std::string msg(c.length, 'x');
+    EXPECT_EQ(Halted([&] { TerminateWithMessage(msg, 4); }), 4);
+    std::string written;
+    for (int row = 1; row <= 4; ++row) written += Row(row);
+    written.erase(written.find_last_not_of(' ') + 1);
+    EXPECT_EQ(written, "ERROR: 4 X" + std::string(c.length - 2, 'x') + c.tail);
+  }
+}
+
 TEST_F(EndMessage, SoundAlarmRingsThreeTimesWithPauses) {
   int bells = platform::video::BellCount();
   unsigned long paused = platform::clock::TotalPausedMs();

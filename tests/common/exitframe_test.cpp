@@ -62,6 +62,18 @@ TEST_F(ExitFrame, HandlerAfterTheErrorExitDrawsARuleAndAnEmptyLine) {
   EXPECT_TRUE(platform::video::CursorVisible());
 }
 
+// The empty line follows only a closing rule: after the exit hook's own line there is none.
+TEST_F(ExitFrame, HandlerWritesNoEmptyLineBelowText) {
+  ClearScreen();
+  InErrorExit = true;
+  Hooks.OnProgramExit = [] { kit::ConsoleWriteLn("result line"); };
+  ProgramExitHandler();
+  std::vector<std::string> lines = ScreenLines();
+  EXPECT_EQ(lines[0], RuleRow());
+  EXPECT_EQ(lines[1], "result line");
+  EXPECT_EQ(platform::video::CursorRow(), 2);
+}
+
 TEST_F(ExitFrame, HandlerPutsTheChainBack) {
   static bool next_ran = false;
   runtime::ExitChain = [] { next_ran = true; };

@@ -24,78 +24,104 @@ class FrameWindows : public FrameTest {
         cells.push_back(platform::video::GetCell(r, c));
     return cells;
   }
-  static int CenteredColumn(std::size_t len) { return 80 / 2 - int(len) / 2 + 1; }
 };
 
 struct BoxCase {
   const char* what;
   void (*show)(std::string_view);
-  std::vector<std::pair<int, std::string>> lines;  // screen row, text
-  int prompt_row;
+  std::vector<std::pair<int, std::string>> lines;  // screen row less M (rows div 2), text
+  int prompt_row;                                  // the same
 };
 
 TEST_F(FrameWindows, MessageBoxesCentreTheirLinesOnTheirRows) {
   const BoxCase cases[] = {
       {"width error",
        &ShowWidthErrorBox,
-       {{13, " Unsupported or Indeterminate Screen Width "},
-        {14, "                   ERROR                   "},
-        {15, "             Selection Aborted!            "}},
-       16},
+       {{1, " Unsupported or Indeterminate Screen Width "},
+        {2, "                   ERROR                   "},
+        {3, "             Selection Aborted!            "}},
+       4},
       {"environment space advice",
        &ShowEnvSpaceAdvice,
-       {{5, "Insufficient Operating System Environment Space available!"},
-        {7, "See your Operating System manual regarding COMMAND.COM and"},
-        {8, "starting a  second  command  processor  with an  increased"},
-        {9, "Environment space.                                        "},
-        {11, "It is recommended that you create a Shell from within your"},
-        {12, "CONFIG.SYS upon Boot-up,  especially if you make extensive"},
-        {13, "use of the Operating Systems SET command and the Operating"},
-        {14, "Systems Environment Variables.                            "},
-        {16, "A recommended size of  512 Bytes  is both versatile, space"},
-        {17, "conscious, and Optimal for Lanternbrook programs usage.   "},
-        {19, "See  Lanternbrook (TM) Program Guide  -  Lanternbrook (TM)"},
-        {20, "Environment Variable Overview.                             "}},
-       21},
+       {{-7, "Insufficient Operating System Environment Space available!"},
+        {-5, "See your Operating System manual regarding COMMAND.COM and"},
+        {-4, "starting a  second  command  processor  with an  increased"},
+        {-3, "Environment space.                                        "},
+        {-1, "It is recommended that you create a Shell from within your"},
+        {0, "CONFIG.SYS upon Boot-up,  especially if you make extensive"},
+        {1, "use of the Operating Systems SET command and the Operating"},
+        {2, "Systems Environment Variables.                            "},
+        {4, "A recommended size of  512 Bytes  is both versatile, space"},
+        {5, "conscious, and Optimal for Lanternbrook programs usage.   "},
+        {7, "See  Lanternbrook (TM) Program Guide  -  Lanternbrook (TM)"},
+        {8, "Environment Variable Overview.                             "}},
+       9},
       {"configuration corrupt",
        &ShowConfigCorruptWarning,
-       {{9, " WARNING...                                      "},
-        {10, " the Lanternbrook Configuration File \"LBCFG.DAT\" "},
-        {11, " has been  corrupted.  However,  operation  will "},
-        {12, " continue with the original  Default Data setup. "},
-        {13, " It is  recommended  that you run this  programs "},
-        {14, " configuration  mode  to correct any Error(s) in "},
-        {15, " the  Configuration File  that relate to running "},
-        {16, " this Lanternbrook (TM) software program.        "}},
-       17},
+       {{-3, " WARNING...                                      "},
+        {-2, " the Lanternbrook Configuration File \"LBCFG.DAT\" "},
+        {-1, " has been  corrupted.  However,  operation  will "},
+        {0, " continue with the original  Default Data setup. "},
+        {1, " It is  recommended  that you run this  programs "},
+        {2, " configuration  mode  to correct any Error(s) in "},
+        {3, " the  Configuration File  that relate to running "},
+        {4, " this Lanternbrook (TM) software program.        "}},
+       5},
   };
-  for (const BoxCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    StartMachine();
-    AccentColors = {0x1E, 0x1C, 0x1A};
-    Pattern();
-    std::vector<kit::Cell> before = Screen();
-    // Without keys the run stops in the prompt's wait, with the box on the screen.
-    EXPECT_THROW(c.show(" Box Title "), platform::keyboard::ScriptExhausted);
-    for (const auto& [row, text] : c.lines) {
-      int col = CenteredColumn(text.size());
-      EXPECT_EQ(Text(row, col, int(text.size())), text) << row;
-      EXPECT_EQ(CellAt(row, col).attr, 0x1E) << row;
-    }
-    EXPECT_EQ(Text(c.prompt_row, 32, 16), " Strike any key ");
-    EXPECT_EQ(CellAt(c.prompt_row, 32).attr, 0x1E);
-    EXPECT_NE(Row(1).find(" Box Title "), std::string::npos) << Row(1);
-    EXPECT_EQ(CellAt(1, 1).attr, 0x1C);  // frame colour
-    CloseAllWindowsBody();
+  struct Geometry {
+    int columns, rows;
+  };
+  for (Geometry g : {Geometry{80, 25}, Geometry{132, 43}}) {
+    for (const BoxCase& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + " on " + std::to_string(g.columns) + "x" +
+                   std::to_string(g.rows));
+      StartMachine([g](platform::MachineConfig& config) {
+        config.video.columns = g.columns;
+        config.video.rows = g.rows;
+      });
+      ASSERT_EQ(kit::ScreenColumns, g.columns);
+      ASSERT_EQ(kit::ScreenRows, g.rows);
+      const int m = g.rows / 2;
+      AccentColors = {0x1E, 0x1C, 0x1A};
+      Pattern();
+      std::vector<kit::Cell> before = Screen();
+      // Without keys the run stops in the prompt's wait, with the box on the screen.
+      EXPECT_THROW(c.show(" Box Title "), platform::keyboard::ScriptExhausted);
+      for (const auto& [row, text] : c.lines) {
+        int col = g.columns / 2 - int(text.size()) / 2 + 1;
+        EXPECT_EQ(Text(m + row, col, int(text.size())), text) << row;
+        EXPECT_EQ(CellAt(m + row, col).attr, 0x1E) << row;
+      }
+      const int prompt_col = g.columns / 2 - 8;
+      EXPECT_EQ(Text(m + c.prompt_row, prompt_col, 16), " Strike any key ");
+      EXPECT_EQ(CellAt(m + c.prompt_row, prompt_col).attr, 0x1E);
+      EXPECT_NE(Row(1).find(" Box Title "), std::string::npos) << Row(1);
+      EXPECT_EQ(CellAt(1, 1).attr, 0x1C);               // frame colour
+      EXPECT_EQ(CellAt(g.rows, g.columns).attr, 0x1C);  // the box covers the whole screen
+      CloseAllWindowsBody();
 
-    // With a key the box goes and the screen comes back as it was.
-    Keys("Enter");
-    c.show("");
-    EXPECT_EQ(Screen(), before);
-    EXPECT_FALSE(MessageWindow);
-    EXPECT_EQ(KeysLeft(), 0u);
-    EXPECT_EQ(WidthErrorShown, c.show == &ShowWidthErrorBox);
+      // With a key the box goes and the screen comes back as it was.
+      Keys("Enter");
+      c.show("");
+      EXPECT_EQ(Screen(), before);
+      EXPECT_FALSE(MessageWindow);
+      EXPECT_EQ(KeysLeft(), 0u);
+      EXPECT_EQ(WidthErrorShown, c.show == &ShowWidthErrorBox);
+    }
   }
+}
+
+// Without memory for the message window the run ends with the memory kind.
+TEST_F(FrameWindows, MessageWindowWithoutMemoryEndsTheRun) {
+  StartMachine([](platform::MachineConfig& c) { c.heap_limit = 4096; });
+  std::vector<platform::FarPtr> taken;
+  for (platform::FarPtr p = runtime::TryGetMem(16); !p.IsNil(); p = runtime::TryGetMem(16))
+    taken.push_back(p);
+  ClearScreen();
+  EXPECT_EQ(Halted([] { ShowWidthErrorBox(""); }), 20);
+  EXPECT_FALSE(MessageWindow);
+  EXPECT_TRUE(OnScreen("ERROR: 20 ... Insufficient (Or Allocation Of) Memory Error...")) << Row(1);
+  for (platform::FarPtr p : taken) runtime::FreeMem(p, 16);
 }
 
 TEST_F(FrameWindows, EmptyTitleGivesTheProgramTitle) {

@@ -240,6 +240,28 @@ TEST_F(MasterEnv, ListingWritesAnEmptyLineThenEachString) {
   EXPECT_EQ(lines[3], "");
 }
 
+// The XE listing: the header centred in the right column's width (79), the strings, and the
+// row the cursor ends on blanked, which keeps the last listed string whole.
+TEST_F(MasterEnv, XeListingKeepsTheLastString) {
+  MasterEnvBlock = Master(160, {"PATH=C:\\DOS", "X=1"});
+  ClearScreen();
+  kit::ActiveTextAttribute = 0x1E;
+  platform::video::PutCell(3, 0, kit::Cell{'o', 0x07});  // left on the row the cursor ends on
+  platform::video::PutCell(3, 73, kit::Cell{'l', 0x07});
+  platform::video::PutCell(3, 74, kit::Cell{'d', 0x07});
+  ShowMasterEnvironment();
+  std::string header = "Master environment 160 bytes with 143 bytes free";
+  std::vector<std::string> lines = ScreenLines();
+  EXPECT_EQ(lines[0], std::string((79 - header.size()) / 2, ' ') + header);
+  EXPECT_EQ(lines[1], "PATH=C:\\DOS");
+  EXPECT_EQ(lines[2], "X=1");
+  EXPECT_EQ(platform::video::CursorRow(), 3);
+  // 74 blanks from column 1: the last cell stays.
+  EXPECT_EQ(Row(4).substr(0, 75), std::string(74, ' ') + "d");
+  EXPECT_EQ(CellAt(4, 1).attr, 0x1E);
+  EXPECT_EQ(CellAt(4, 75).attr, 0x07);
+}
+
 }  // namespace
 }  // namespace lb::common::testing
 

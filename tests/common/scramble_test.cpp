@@ -13,6 +13,12 @@ std::string Codes(std::initializer_list<int> codes) {
   return s;
 }
 
+std::string CodeRange(int first, int last) {
+  std::string s;
+  for (int c = first; c <= last; ++c) s.push_back(char(c));
+  return s;
+}
+
 enum class Op { Scramble, Unscramble, ForcedScramble, HexText };
 
 struct Case {
@@ -36,6 +42,7 @@ TEST(Scramble, Examples) {
       {"middle plain makes it transform", Op::Scramble, Codes({200, 65, 66, 201}),
        Codes({72, 193, 194, 73})},
       {"plain text unchanged", Op::Unscramble, "Hello, World ~!", "Hello, World ~!"},
+      {"codes 32 to 126 unchanged", Op::Unscramble, CodeRange(32, 126), CodeRange(32, 126)},
       {"middle 132 counts as plain", Op::Unscramble, Codes({65, 132, 66, 67}),
        Codes({65, 132, 66, 67})},
       {"middle 137 counts as plain", Op::Unscramble, Codes({65, 137, 66, 67}),
