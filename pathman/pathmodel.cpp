@@ -70,7 +70,7 @@ std::string JoinWhole(std::vector<std::string>& kept) {
 
 void ReadActivePath() {
   LookUpMasterEnvironment();
-  ActivePath = std::string_view(common::GetEnvVariable(common::MasterEnvBlock, "PATH"));
+  ActivePath = common::GetEnvVariable(common::MasterEnvBlock, "PATH");
   if (common::MasterEnvBlock.Segment == 0) {
     common::Hooks.CloseMainWindows();
     common::ErrorExit(kNoMasterEnv);
@@ -105,10 +105,9 @@ void NormalizePath() {
   }
 
   for (PathText& entry : SubPathTable) entry = std::string_view();
-  ActivePath = std::string_view(kit::UpperString(kit::StripBoth(ActivePath)));
+  ActivePath = kit::UpperString(kit::StripBoth(ActivePath));
   const std::string text = ActivePath;
   const int words = kit::CountWords(text, kDelims);
-  PathLength = std::uint8_t(text.size());
 
   // The first occurrence of a sub-path wins; duplicates are found before the existence test
   // completes an entry, and are never tested themselves. Once the table is full, the sub-paths
@@ -127,10 +126,10 @@ void NormalizePath() {
     kept.push_back(std::move(s));
   }
 
-  ActivePath = std::string_view(JoinWhole(kept));
+  ActivePath = JoinWhole(kept);
   SubPathCount = std::uint8_t(kept.size());
   for (std::size_t j = 0; j < kept.size(); ++j) {
-    SubPathTable[j + 1] = std::string_view(kept[j]);
+    SubPathTable[j + 1] = kept[j];
     LongestSubPath = std::max(LongestSubPath, std::uint8_t(kept[j].size()));
   }
   if (kept.empty()) ActivePath = kNoPath;

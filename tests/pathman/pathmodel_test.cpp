@@ -82,7 +82,7 @@ TEST_P(NormalizeExamples, CleansAndWrites) {
   ASSERT_EQ(MasterPath(), std::string(kStartPath));
   VerifyFloppies = c.verify_floppies;
   DeferEnvWrite = c.defer;
-  ActivePath = std::string_view(c.path);
+  ActivePath = c.path;
 
   NormalizePath();
 
@@ -171,7 +171,7 @@ TEST_F(PathModelTest, SubPathsBeyondTheTableAreDropped) {
     ASSERT_EQ(words.size(), 44u);
     ASSERT_EQ(Join(words).size(), 127u);
 
-    ActivePath = std::string_view(Join(words));
+    ActivePath = Join(words);
     NormalizePath();
 
     EXPECT_EQ(SubPathCount, 43);
@@ -195,7 +195,7 @@ TEST_F(PathModelTest, SubPathThatNoLongerFitsIsDroppedWhole) {
   words.push_back("C:UTILS");
   ASSERT_EQ(Join(words).size(), 127u);
 
-  ActivePath = std::string_view(Join(words));
+  ActivePath = Join(words);
   NormalizePath();
 
   EXPECT_EQ(ActivePath.str(), front);
@@ -213,7 +213,7 @@ TEST_F(PathModelTest, LoneSubPathPastTheLimitLeavesNoPath) {
   std::string word = "A:";
   while (word.size() < 127) word += word.size() % 2 ? "\\" : "X";
   word.back() = 'Y';
-  ActivePath = std::string_view(word);
+  ActivePath = word;
   DeferEnvWrite = true;
   NormalizePath();
   EXPECT_EQ(ActivePath.str(), "No Path");
@@ -264,7 +264,7 @@ TEST_F(PathModelTest, WriteReadsBack) {
 
 TEST_F(PathModelTest, WriteRefusedForLackOfRoomEndsWith40) {
   StartPathmanMachine([](platform::MachineConfig& m) { m.env_size = 128; });
-  ActivePath = std::string_view(std::string(127, 'X'));
+  ActivePath = std::string(127, 'X');
   EXPECT_EQ(Halted([] { WriteActivePath(); }), 40);
   EXPECT_EQ(MasterPath(), std::string(kStartPath));
 }
