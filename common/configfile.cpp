@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/endmessage.h"
 #include "common/exitframe.h"
 #include "common/frame_windows.h"
 #include "common/scramble.h"
@@ -19,6 +20,7 @@ namespace lb::common {
 namespace {
 
 constexpr std::uint16_t kArchiveOnly = 0x20;
+constexpr std::uint16_t kReadOnly = 0x01;
 constexpr std::size_t kHeaderSearchLimit = 255;
 constexpr std::string_view kProgress1 = "\rConfig File Maintenance.";
 constexpr std::string_view kProgress2 = "\rConfig File Maintenance..";
@@ -97,7 +99,7 @@ void WarnCorrupt() {
 
 BlockFile::BlockFile(std::string_view name, std::uint8_t mode) {
   runtime::Assign(file_, name);
-  if (mode == 0) runtime::Reset(file_, 1);
+  if (mode == 0) runtime::ResetReadOnly(file_, 1);
   if (mode == 1) runtime::Rewrite(file_, 1);
 }
 
@@ -201,8 +203,15 @@ void MaintainDataFile(std::uint8_t op, std::string_view name) {
   const bool add = op % 2 == 1;
   if (!kit::PlainFileExists(source)) return;
 
+  // A protected source is replaced all the same and keeps its attributes: left read-only, its
+  // header would hide the data from every reader and writer after it.
+  std::uint16_t attributes = 0;
+  runtime::ReadFileAttributes(source, attributes);
   const bool copied = CopyData(source, temp, add);
-  if (copied) runtime::DeleteNamedFile(source);
+  if (copied) {
+    if (attributes & kReadOnly) runtime::WriteFileAttributes(source, kArchiveOnly);
+    runtime::DeleteNamedFile(source);
+  }
   if (!copied || runtime::IoPending()) {
     // The source stays as it was; only the copy goes.
     const std::uint16_t failure = runtime::TakeIoResult();
@@ -213,6 +222,7 @@ void MaintainDataFile(std::uint8_t op, std::string_view name) {
   runtime::RecordFile copy;
   runtime::Assign(copy, temp);
   runtime::Rename(copy, source);
+  if (attributes != kArchiveOnly) runtime::WriteFileAttributes(source, attributes);
 }
 
 void MaintainConfigAndBackup(std::string_view dir) {
@@ -274,6 +284,8 @@ void WriteConfigSection(std::string_view name, std::span<const bool> values) {
   if (!HomeFound) ErrorExit(1);
   QuietMaintenance = true;
   MaintainConfigAndBackup(HomeDir);
+  // A maintenance that could not open a protected file must not block the rewrite.
+  CollectErrors();
 
   const std::string cfg_name = ConfigPath(kConfigFileName);
   const std::string old_name = ConfigPath(kConfigOldName);

@@ -37,7 +37,8 @@ using Block = std::array<std::uint8_t, kBlockSize>;
 
 class BlockFile {
  public:
-  // Mode 0 opens an existing file, 1 creates or truncates it; other modes only bind the name.
+  // Mode 0 opens an existing file for reading, 1 creates or truncates it; other modes only bind the
+  // name.
   BlockFile(std::string_view name, std::uint8_t mode);
   ~BlockFile();
   BlockFile(const BlockFile&) = delete;
