@@ -5,6 +5,7 @@
 //   SKELETON              the main block just ends (the exit handler reports it)
 //   SKELETON n            ErrorExit(n)
 //   SKELETON DIV          a division by zero, then ErrorExit(0)
+//   SKELETON DIVHIDDEN    the same with HideRuntimeLine set, as the programs' main blocks set it
 //   SKELETON HALT         a halt with code 5 outside the error exit
 //   SKELETON RTE          a run-time error that nothing intercepts
 //   SKELETON SETENV NAME [VALUE]   SetEnvVariable on the master environment, then ErrorExit(0);
@@ -21,6 +22,7 @@
 #include <string>
 #include <utility>
 
+#include "common/errorlog.h"
 #include "common/exitframe.h"
 #include "common/masterenv.h"
 #include "common/scramble.h"
@@ -108,7 +110,8 @@ void MainBlock() {
 
   std::string what = lb::kit::UpperString(runtime::CommandLineArgument(1));
   if (what.empty() || what == "TRACE") return;
-  if (what == "DIV") {
+  if (what == "DIVHIDDEN") common::HideRuntimeLine = true;
+  if (what == "DIV" || what == "DIVHIDDEN") {
     long r = runtime::CheckedDiv(1, 0);
     runtime::WriteLn("AFTER DIV " + std::to_string(r));
     common::ErrorExit(0);

@@ -272,6 +272,11 @@ TEST_F(FrameRun, UninterceptedRunTimeErrorIsReportedOnceAndKeepsItsCode) {
 }
 
 TEST_F(FrameRun, DivisionByZeroIsReportedLoggedAndTheProgramGoesOn) {
+  const std::string earlier =
+      "C:\\LB\\OTHER.EXE 12/30/2026 10:00:00\r\nERROR: 0000 0000:0000\r\n"
+      "5 File(s) Lost/Missing\r\n" +
+      std::string(47, '*') + "\r\n";
+  WriteFile(m.Drive('C') / "LBERRORS.LOG", earlier);
   ProcessResult r = Run({"DIV"}, "Enter");
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   std::vector<std::string> lines = Lines(r.out);
@@ -281,12 +286,30 @@ TEST_F(FrameRun, DivisionByZeroIsReportedLoggedAndTheProgramGoesOn) {
   ASSERT_LT(at + 2, lines.end());
   EXPECT_EQ(*(at + 1), "Strike Key Or Button to continue...") << r.out;
   EXPECT_EQ(*(at + 2), "AFTER DIV 0") << r.out;
-  std::vector<std::string> log = Lines(Log());
+  // Appended behind what the log held.
+  std::string log_text = Log();
+  ASSERT_TRUE(log_text.starts_with(earlier)) << log_text;
+  std::vector<std::string> log = Lines(log_text.substr(earlier.size()));
   ASSERT_EQ(log.size(), 4u) << Log();
   EXPECT_TRUE(log[0].starts_with("C:\\LB\\SKELETON.EXE ")) << log[0];
   EXPECT_EQ(log[1], *at);
   EXPECT_EQ(log[2], "");
   EXPECT_EQ(log[3], std::string(47, '*'));
+}
+
+// As the programs' main blocks have it: the error line goes to the log only.
+TEST_F(FrameRun, HiddenRunTimeLineGoesToTheLogOnly) {
+  ProcessResult r = Run({"DIVHIDDEN"}, "Enter");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_FALSE(Contains(r.out, "ERROR: 00C8")) << r.out;
+  std::vector<std::string> lines = Lines(r.out);
+  auto prompt = std::find(lines.begin(), lines.end(), "Strike Key Or Button to continue...");
+  ASSERT_NE(prompt, lines.end()) << r.out;
+  ASSERT_LT(prompt + 1, lines.end());
+  EXPECT_EQ(*(prompt + 1), "AFTER DIV 0") << r.out;
+  std::vector<std::string> log = Lines(Log());
+  ASSERT_EQ(log.size(), 4u) << Log();
+  EXPECT_TRUE(log[1].starts_with("ERROR: 00C8 ")) << log[1];
 }
 
 TEST_F(FrameRun, DivisionByZeroWaitsForAKey) {
