@@ -1,0 +1,202 @@
+#include "pathman/pathstore.h"
+
+#include <string>
+
+#include "common/configfile.h"
+#include "common/endmessage.h"
+#include "common/exitframe.h"
+#include "common/frame_windows.h"
+#include "common/scramble.h"
+#include "kit/drives.h"
+#include "kit/filenames.h"
+#include "kit/screen.h"
+#include "kit/strings.h"
+#include "runtime/dos_unit.h"
+#include "runtime/io.h"
+#include "runtime/textfile.h"
+
+namespace lb::pathman {
+
+namespace {
+
+constexpr std::string_view kSectionName = "TRAILMAP";
+using common::kSectionEndLine;
+constexpr int kSelectPaths = 7;
+constexpr std::size_t kMaxPath = PathText::max_size();
+
+std::string StoreName() {
+  return std::string(common::HomeDir.str()) + std::string(common::DataName.str());
+}
+
+std::string ConfigName() {
+  return std::string(common::HomeDir.str()) + std::string(common::kConfigFileName);
+}
+
+// The store's lines in file order: SelectPath[1..7], then DefaultPath.
+PathText& StoreLine(int line) {
+  return line <= kSelectPaths ? SelectPath[std::size_t(line)] : DefaultPath;
+}
+
+std::string ReadConfigLine(runtime::TextFile& f) {
+  return common::ConfigLine(runtime::ReadLn(f));
+}
+
+// The store and the section leave their file errors in the I/O result for the next
+// CollectErrors; they never stop the run.
+class UncheckedIo {
+ public:
+  UncheckedIo() : saved_(runtime::IoChecking) { runtime::IoChecking = false; }
+  ~UncheckedIo() { runtime::IoChecking = saved_; }
+  UncheckedIo(const UncheckedIo&) = delete;
+  UncheckedIo& operator=(const UncheckedIo&) = delete;
+
+ private:
+  bool saved_;
+};
+
+void PrepareStoreAccess() {
+  kit::SetDosBreakCheck(false);
+  kit::LastDosError = 0;
+  kit::CursorHide();
+}
+
+void DeleteOpenFile(const std::string& name) {
+  runtime::WriteFileAttributes(name, kStoreOpen);
+  runtime::DeleteNamedFile(name);
+}
+
+void ShowCorruptWarning() {
+  common::ShowConfigCorruptWarning(common::UnscrambleText(common::ProgramTitle));
+}
+
+}  // namespace
+
+void ProtectPathStore() {
+  PrepareStoreAccess();
+  runtime::WriteFileAttributes(StoreName(), kStoreProtected);
+}
+
+void UnprotectPathStore() {
+  PrepareStoreAccess();
+  const std::string name = StoreName();
+  if (kit::PlainFileExists(name)) runtime::WriteFileAttributes(name, kStoreOpen);
+}
+
+void SavePathStore() {
+  UncheckedIo unchecked;
+  kit::SetDosBreakCheck(false);
+  kit::LastDosError = 0;
+  common::CollectErrors();
+  common::HideCursorOnEntry();
+
+  const std::string name = StoreName();
+  const std::string old_name = kit::ReplaceExtension(name, "OLD");
+  if (kit::PlainFileExists(old_name)) DeleteOpenFile(old_name);
+  UnprotectPathStore();
+  runtime::TextFile f;
+  runtime::Assign(f, name);
+  if (kit::PlainFileExists(name)) {
+    runtime::Rename(f, old_name);
+    runtime::Assign(f, name);
+  }
+  UnprotectPathStore();
+
+  runtime::Rewrite(f);
+  for (int line = 1; line <= kSelectPaths + 1; ++line) {
+    PathText value = common::UnscrambleText(kit::StripBoth(StoreLine(line).str()));
+    runtime::WriteLn(f, value.empty() ? kNoPath : std::string_view(value));
+    kit::CursorHide();
+  }
+  runtime::Close(f);
+  ProtectPathStore();
+  common::HideCursorOnExit();
+}
+
+void LoadPathStore() {
+  UncheckedIo unchecked;
+  kit::SetDosBreakCheck(false);
+  kit::LastDosError = 0;
+  common::CollectErrors();
+  common::HideCursorOnEntry();
+  UnprotectPathStore();
+
+  const std::string name = StoreName();
+  if (!kit::PlainFileExists(name)) {
+    common::HideCursorOnExit();
+    return;
+  }
+  common::QuietMaintenance = true;
+  common::MaintainNamedDataFile(name);
+
+  runtime::TextFile f;
+  runtime::Assign(f, name);
+  runtime::Reset(f);
+  for (int line = 1; line <= kSelectPaths + 1; ++line) {
+    std::string text = runtime::ReadLn(f, kMaxPath);
+    if (text == kNoPath) text.clear();
+    // Unscrambled before the case change, so a scrambled store loads upper-cased too.
+    StoreLine(line) = kit::UpperString(common::UnscrambleText(kit::StripBoth(text)));
+  }
+  runtime::Close(f);
+  ProtectPathStore();
+  common::HideCursorOnExit();
+  PathStoreLoaded = true;
+}
+
+void WritePathSection() {
+  kit::SetDosBreakCheck(false);
+  kit::LastDosError = 0;
+  ConfigCorrupt = false;
+  if (!common::HomeFound) common::ErrorExit(1);
+  const bool values[] = {VerifyFloppies, FullProgramOnError, common::ForceMonoColors};
+  common::WriteConfigSection(kSectionName, values);
+}
+
+void ReadPathSection() {
+  UncheckedIo unchecked;
+  ConfigCorrupt = false;
+  if (!common::HomeFound) common::ErrorExit(1);
+  common::QuietMaintenance = true;
+  common::MaintainConfigFile(common::HomeDir);
+  kit::SetDosBreakCheck(false);
+  kit::LastDosError = 0;
+  common::CollectErrors();
+  runtime::TextFile cfg;
+  common::UnprotectConfigFile(cfg);
+  if (!kit::PlainFileExists(ConfigName())) return;
+
+  runtime::Reset(cfg);
+  bool found = false;
+  while (!found && !runtime::Eof(cfg)) found = ReadConfigLine(cfg) == kSectionName;
+  if (found) {
+    for (int n = 1;; ++n) {
+      const std::string line = ReadConfigLine(cfg);
+      if (n <= 3) {
+        const bool is_true = line == "TRUE";
+        if (!is_true && line != "FALSE") {
+          ShowCorruptWarning();
+          ConfigCorrupt = true;
+          break;
+        }
+        if (n == 1) VerifyFloppies = is_true;
+        if (n == 2) FullProgramOnError = is_true;
+        // FALSE keeps a monochrome choice the display set-up made from MONITOR.
+        if (n == 3 && is_true) common::ForceMonoColors = true;
+      }
+      if (line == kSectionEndLine || runtime::Eof(cfg)) break;
+    }
+  }
+  runtime::Close(cfg);
+  OptionsLoaded = true;
+}
+
+void OnErrorExitEntry() {
+  if (kit::PlainFileExists(StoreName())) ProtectPathStore();
+  common::HideCursorOnExit();
+}
+
+void OnProgramExit() {
+  ProtectPathStore();
+}
+
+}  // namespace lb::pathman

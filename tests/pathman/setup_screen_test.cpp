@@ -1,0 +1,163 @@
+#include "pathman/setup_screen.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/configfile.h"
+#include "common/scramble.h"
+#include "kit/edit.h"
+#include "kit/keys.h"
+#include "pathman/pathstore.h"
+#include "runtime/heap.h"
+#include "tests/common/frame_fixture.h"
+
+namespace lb::pathman {
+namespace {
+
+constexpr const char* kConfig = "C:\\LB\\LBCFG.DAT";
+
+// What the screen showed each time a question waited for its key.
+struct Sight {
+  std::vector<std::string> lines;
+  kit::Attr question_attr;  // the first question's first cell (screen row 8, column 16)
+};
+std::vector<Sight> sights;
+
+kit::KeyWord LookingReader() {
+  std::vector<std::string> lines;
+  for (int r = 0; r < platform::video::Rows(); ++r) {
+    std::string line;
+    for (int c = 0; c < platform::video::Columns(); ++c)
+      line.push_back(char(platform::video::GetCell(r, c).ch));
+    lines.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
+  }
+  sights.push_back({lines, platform::video::GetCell(7, 15).attr});
+  return kit::WaitKeyWord();
+}
+
+class SetupScreen : public common::testing::FrameTest {
+ protected:
+  void SetUp() override {
+    FrameTest::SetUp();
+    common::ProgName = std::string_view("TRAILMAP");
+    common::DataName = std::string_view("TRAILMAP.DAT");
+    common::HomeDir = std::string_view("C:\\LB\\");
+    common::HomeFound = true;
+    common::ProgramTitle = common::ScrambleText(" Lanternbrook TrailMap ");
+    common::Hooks.ShortPause = &common::EmptyHook;
+    VerifyFloppies = false;
+    FullProgramOnError = true;
+    SetupFromMenu = false;
+    sights.clear();
+    kit::EditKeyReader = &LookingReader;
+  }
+  void TearDown() override {
+    kit::EditKeyReader = &kit::WaitKeyWord;
+    FrameTest::TearDown();
+  }
+  std::string Config() {
+    std::ifstream in(HostPath(kConfig), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static std::string Section(const char* a, const char* b, const char* c) {
+    return std::string("TRAILMAP\r\n") + a + "\r\n" + b + "\r\n" + c + "\r\nEND\r\n";
+  }
+};
+
+TEST_F(SetupScreen, FromTheCommandLineItAsksWritesAndEndsWithZero) {
+  Keys("\"y\" \"N\" \"y\"");
+  EXPECT_EQ(Halted([] { EditSetup(); }), 0);
+  EXPECT_EQ(Config(), Section("TRUE", "FALSE", "TRUE"));
+  EXPECT_TRUE(VerifyFloppies);
+  EXPECT_FALSE(FullProgramOnError);
+  EXPECT_TRUE(common::ForceMonoColors);
+
+  // The three questions, each with the default it offers, in a frame titled with the
+  // program's title; the last row stays outside the window.
+  ASSERT_EQ(sights.size(), 3u);
+  const std::vector<std::string>& shown = sights[2].lines;
+  EXPECT_NE(shown[0].find(" Lanternbrook TrailMap "), std::string::npos);
+  EXPECT_EQ(shown[23].substr(0, 1), "\xC8");
+  EXPECT_EQ(shown[7].substr(0, 67),
+            "\xBA" + std::string(14, ' ') + "Verify All Paths including on Drives A: and B: ? [N]");
+  EXPECT_EQ(shown[12].substr(15, 50), "Execute Full program upon Command Line Error?  [Y]");
+  EXPECT_EQ(shown[17].substr(15, 49), "Execute TrailMap in Monographics (B&W) mode?  [N]");
+  EXPECT_EQ(sights[0].question_attr, common::MainColor);
+}
+
+struct DefaultsCase {
+  const char* name;
+  bool verify, full, mono;
+};
+void PrintTo(const DefaultsCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SetupDefaults : public SetupScreen, public ::testing::WithParamInterface<DefaultsCase> {};
+
+// Enter takes the answer offered, which is the option as it stands.
+TEST_P(SetupDefaults, EnterKeepsEachOption) {
+  const DefaultsCase& c = GetParam();
+  VerifyFloppies = c.verify;
+  FullProgramOnError = c.full;
+  common::ForceMonoColors = c.mono;
+  Keys("Enter Enter Enter");
+  EXPECT_EQ(Halted([] { EditSetup(); }), 0);
+  auto word = [](bool b) { return b ? "TRUE" : "FALSE"; };
+  EXPECT_EQ(Config(), Section(word(c.verify), word(c.full), word(c.mono)));
+  ASSERT_EQ(sights.size(), 3u);
+  EXPECT_EQ(sights[0].lines[7].substr(64, 3), c.verify ? "[Y]" : "[N]");
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, SetupDefaults,
+                         ::testing::Values(DefaultsCase{"AsAtStart", false, true, false},
+                                           DefaultsCase{"AllOn", true, true, true},
+                                           DefaultsCase{"AllOff", false, false, false}),
+                         [](const ::testing::TestParamInfo<DefaultsCase>& i) {
+                           return std::string(i.param.name);
+                         });
+
+TEST_F(SetupScreen, MonochromeQuestionsInBrightWhite) {
+  common::ForceMonoColors = true;
+  Keys("Esc Esc Esc");  // Esc answers no
+  EXPECT_EQ(Halted([] { EditSetup(); }), 0);
+  ASSERT_FALSE(sights.empty());
+  EXPECT_EQ(sights[0].question_attr, 0x0F);
+  EXPECT_EQ(Config(), Section("FALSE", "FALSE", "FALSE"));
+}
+
+TEST_F(SetupScreen, FromTheMenuItReturnsWithTheScreenAsItWas) {
+  SetupFromMenu = true;
+  ClearScreen();
+  kit::ConsoleWriteLn("menu underneath");
+  kit::ActiveTextAttribute = 0x1B;
+  const std::vector<std::string> before = ScreenLines();
+  Keys("\"n\" \"n\" \"n\"");
+  EditSetup();
+  EXPECT_EQ(ScreenLines(), before);
+  EXPECT_EQ(kit::ActiveTextAttribute, 0x1B);
+  EXPECT_EQ(Config(), Section("FALSE", "FALSE", "FALSE"));
+  EXPECT_EQ(KeysLeft(), 0u);
+}
+
+TEST_F(SetupScreen, ConfigFileThatCannotBeWrittenEndsTheRunAsFatal) {
+  SetupFromMenu = true;
+  std::filesystem::create_directory(HostPath(kConfig));  // a directory in the file's place
+  Keys("Enter Enter Enter Enter");                       // the last one for the warning box
+  EXPECT_EQ(Halted([] { EditSetup(); }), 999);
+  EXPECT_EQ(KeysLeft(), 0u);
+}
+
+TEST_F(SetupScreen, NoMemoryForTheWindow) {
+  while (runtime::LargestFreeBlock() > 0) {
+    if (runtime::TryGetMem(runtime::LargestFreeBlock()).IsNil()) break;
+  }
+  EXPECT_EQ(Halted([] { EditSetup(); }), 20);
+  EXPECT_TRUE(sights.empty());
+}
+
+}  // namespace
+}  // namespace lb::pathman
