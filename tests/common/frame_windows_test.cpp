@@ -2,6 +2,7 @@
 
 #include "common/scramble.h"
 #include "kit/keys.h"
+#include "kit/mouse.h"
 #include "runtime/heap.h"
 #include "tests/common/frame_fixture.h"
 
@@ -149,6 +150,20 @@ TEST_F(FrameWindows, PromptPutsBackTheCharactersInTheWindowColour) {
     EXPECT_EQ(now.attr, c >= 32 && c < 48 ? 0x4E : was.attr) << c;
   }
   EXPECT_TRUE(platform::video::CursorVisible());
+}
+
+// With a mouse the wait goes through the key-or-button wait: a click does not end it, a key
+// does.
+TEST_F(FrameWindows, PromptWithAMouseWaitsForAKey) {
+  StartMachine([](platform::MachineConfig& c) { c.mouse = true; });
+  ASSERT_TRUE(kit::MousePresent);
+  Pattern();
+  std::string row = Row(7);
+  Keys("Click(40,7) \"x\"");
+  PressAnyKey(7);
+  EXPECT_EQ(KeysLeft(), 0u);
+  EXPECT_EQ(Row(7), row);
+  EXPECT_FALSE(kit::KeyIsWaiting());
 }
 
 TEST_F(FrameWindows, PromptDiscardsOneKeyTypedBeforeIt) {
