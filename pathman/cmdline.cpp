@@ -1,0 +1,292 @@
+#include "pathman/cmdline.h"
+
+#include <string>
+#include <string_view>
+
+#include "common/configfile.h"
+#include "common/dirspec.h"
+#include "common/errorlog.h"
+#include "common/exitframe.h"
+#include "common/scramble.h"
+#include "kit/filenames.h"
+#include "kit/screen.h"
+#include "kit/strings.h"
+#include "pathman/pathmodel.h"
+#include "pathman/pathstore.h"
+#include "pathman/setup_screen.h"
+#include "runtime/args.h"
+
+namespace lb::pathman {
+
+namespace {
+
+constexpr std::string_view kInvalidOption = "No Option  or  Invalid Option  specified";
+constexpr std::string_view kNoPathname = "No Pathname provided";
+constexpr char kHorizontalRule = char(0xC4);
+
+void Line(std::string_view text = {}) {
+  kit::ConsoleWriteLn(text);
+}
+
+// Hidden, system, read-only off, in that order, so a protected file can be read and written.
+void ClearProtection(std::string_view file) {
+  common::ClearFileAttr(file, 2);
+  common::ClearFileAttr(file, 4);
+  common::ClearFileAttr(file, 1);
+}
+
+void Fail(std::string_view reason) {
+  CmdError = reason;
+  CmdOK = false;
+}
+
+// The option without its letter.
+void DropOptionLetter() {
+  CmdArg = std::string_view(CmdArg).substr(CmdArg.empty() ? 0 : 1);
+}
+
+// Each sub-path in 8.3 form on its own: a ";" does not end a component for the kit, so a
+// long last component of one sub-path would otherwise swallow the next one's drive.
+std::string ShortenSubPaths(std::string_view paths) {
+  std::string out;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t stop = paths.find(';', start);
+    out += kit::ShortenPathTo83(paths.substr(start, stop - start));
+    if (stop == std::string_view::npos) return out;
+    out += ';';
+    start = stop + 1;
+  }
+}
+
+bool IsNoPath(std::string_view path) {
+  return path.empty() || path == kNoPath;
+}
+
+void ReportNewPath() {
+  ReadActivePath();
+  Line("Current Path is... ");
+  Line(ActivePath);
+}
+
+// Menus instead of the end of the run: the notice and a rule across the screen.
+void InvokeFullProgram() {
+  common::Hooks.ShortPause();
+  Line("...Full Program Invoked");
+  kit::ConsoleWrite(std::string(std::size_t(kit::ScreenColumns), kHorizontalRule));
+  kit::PauseMs(50);
+}
+
+}  // namespace
+
+bool IsOptionLetter(char c) {
+  return std::string_view("+-?CHP").find(c) != std::string_view::npos;
+}
+
+void BuildCmdArg() {
+  CmdArg = std::string_view();
+  CmdError = std::string_view();
+  CmdOK = true;
+  CmdArg = std::string_view(runtime::CommandLineArgument(1));
+  if (CmdArg.size() == 1) CmdArg += runtime::CommandLineArgument(2);
+  CmdArg = std::string_view(kit::UpperString(CmdArg));
+}
+
+// Before the configuration is read FullProgramOnError still holds its initial value, so an
+// invalid letter is only noted here: RunPathOption reports it once, by the configured value.
+void CheckPathOption() {
+  BuildCmdArg();
+  if (CmdArg == "?") ShowSyntax();
+  if (CmdArg.empty()) return;
+  char first = CmdArg[0];
+  if (!IsOptionLetter(first)) {
+    Fail(kInvalidOption);
+    if (!FullProgramOnError) {
+      ShowInvalidSyntax();
+      common::ErrorExit(3);
+    }
+    return;
+  }
+  if (first == 'H' || first == '?') ShowSyntax();
+}
+
+void RunPathOption() {
+  BuildCmdArg();
+  if (CmdArg.empty() || !IsOptionLetter(CmdArg[0])) {
+    Fail(kInvalidOption);
+    ShowInvalidSyntax();
+    if (!FullProgramOnError) common::ErrorExit(3);
+    InvokeFullProgram();
+    return;
+  }
+  common::Hooks.ShortPause();
+  switch (CmdArg[0]) {
+    case 'C':
+      LoadOptionsAndPath();
+      EditSetup();
+      break;
+    case 'H':
+    case '?':
+      ShowSyntax();
+      break;
+    case 'P':
+      LoadOptionsAndPath();
+      LoadPathStoreWithNotice();
+      SelectPathCommand();
+      break;
+    case '+':
+      LoadOptionsAndPath();
+      AddSubPathCommand();
+      break;
+    case '-':
+      LoadOptionsAndPath();
+      RemoveSubPathCommand();
+      break;
+  }
+  if (CmdOK) common::ErrorExit(0);
+  ShowInvalidSyntax();
+  if (!FullProgramOnError) common::ErrorExit(3);
+  InvokeFullProgram();
+}
+
+void ShowSyntax() {
+  common::DrawSeparatorLine();
+  Line("Syntax... ");
+  Line("TRAILMAP [option]");
+  Line(" c         -Configuration - TRAILMAP (TM) setup");
+  Line(" p0..8     -change Path to requested saved selectable PATH");
+  Line("            0 or 8 - TrailMap (TM) will set Path to Default Path value");
+  Line("            1 .. 7 - TrailMap (TM) will set Path matching Select Path value");
+  Line(" +Pathname -TRAILMAP (TM) will add Sub-Path(s) to Current Path");
+  Line(" -Pathname -TRAILMAP (TM) will remove Sub-Path from Current Path");
+  common::ErrorExit(15);
+}
+
+void ShowInvalidSyntax() {
+  std::string line = kit::FileNamePart(runtime::CommandLineArgument(0)) + " " +
+                     runtime::CommandLineArgument(1) + " " + runtime::CommandLineArgument(2);
+  CmdArg = std::string_view(line);
+  if (!CmdError.empty()) CmdError += "...";
+  Line("Invalid Syntax... " + CmdError.str());
+  Line(CmdArg);
+  if (!FullProgramOnError) Line("...Program Aborted!");
+}
+
+void SelectPathCommand() {
+  DropOptionLetter();
+  std::string id = CmdArg;
+  while (id.size() > 1 && id[0] == '0') id.erase(0, 1);
+  CmdArg = std::string_view(id);
+  if (id.empty()) return Fail("No Path Id given");
+  long n = -1;
+  if (id.size() > 1 || !kit::ParseInteger(id, n) || n < 0 || n > 8)
+    return Fail("Invalid Path Id given");
+
+  PathText old = ActivePath;
+  bool to_default = n == 0 || n == 8;
+  ActivePath = std::string_view(
+      common::UnscrambleText(to_default ? DefaultPath : SelectPath[std::size_t(n)]));
+  if (ActivePath.str() == old.str()) {
+    Line("Current Path and Requested Path are equal. No change required");
+    return;
+  }
+  NormalizePath();
+  old = ActivePath;
+  ReadActivePath();
+  if (ActivePath.str() != old.str()) common::ErrorExit(13);
+  Line("Path succssfully restored to...");
+  Line(ActivePath);
+}
+
+void AddSubPathCommand() {
+  DropOptionLetter();
+  if (CmdArg.empty()) return Fail(kNoPathname);
+  if (CmdArg.size() == 1 && CmdArg[0] != '\\') CmdArg += ":\\";
+  CmdArg = std::string_view(ShortenSubPaths(CmdArg));
+  if (ActivePath.size() + 1 + CmdArg.size() > PathText::max_size())
+    return Fail("Path Length overflow, unable to add SubPath");
+  if (IsNoPath(ActivePath))
+    ActivePath = std::string_view(CmdArg);
+  else
+    ActivePath = std::string_view(ActivePath.str() + ";" + CmdArg.str());
+
+  DeferEnvWrite = true;
+  NormalizePath();
+  if (InvalidFound || DupFound) {
+    if (InvalidFound && DupFound)
+      Fail("Path contains Invalid SubPath Data and Duplicate SubPaths");
+    else if (InvalidFound)
+      Fail("Invalid SubPath. Drive and/or Directory Does Not Exist");
+    else
+      Line("SubPath " + CmdArg.str() + " already on Current Path");
+    kit::CursorHide();
+    return;
+  }
+  NormalizePath();
+  Line("SubPath " + CmdArg.str() + " succssfully added");
+  ReportNewPath();
+}
+
+void RemoveSubPathCommand() {
+  DropOptionLetter();
+  if (CmdArg.empty()) return Fail(kNoPathname);
+  if (CmdArg.size() == 1) CmdArg += ":\\";
+  std::string target = kit::ShortenPathTo83(CmdArg);
+  if (target.size() > 3 && target.ends_with('\\')) target.pop_back();
+  CmdArg = std::string_view(target);
+
+  // Find the entry by its place in the text, so nothing else of the path changes.
+  std::string path = ActivePath;
+  std::size_t start = 0;
+  std::size_t found = std::string::npos, end = 0;
+  if (!IsNoPath(path)) {
+    while (start <= path.size()) {
+      std::size_t stop = path.find(';', start);
+      if (stop == std::string::npos) stop = path.size();
+      if (std::string_view(path).substr(start, stop - start) == target) {
+        found = start;
+        end = stop;
+        break;
+      }
+      start = stop + 1;
+    }
+  }
+  if (found == std::string::npos) {
+    Line("Cannot remove " + target + ", not on Current Path");
+    return;
+  }
+  if (end < path.size())
+    path.erase(found, end + 1 - found);  // with the ";" after it
+  else if (found > 0)
+    path.erase(found - 1, end - found + 1);  // the last one: with the ";" before it
+  else
+    path = kNoPath;
+  ActivePath = std::string_view(path);
+
+  NormalizePath();
+  Line("SubPath " + target + " succssfully deleted");
+  ReportNewPath();
+}
+
+void LoadPathStoreWithNotice() {
+  if (PathStoreLoaded) return;
+  common::QuietMaintenance = true;
+  std::string store = common::HomeDir.str() + common::DataName.str();
+  ClearProtection(store);
+  common::MaintainNamedDataFile(store);
+  kit::ConsoleWrite("\rReading Default Data from Disk");
+  LoadPathStore();
+  kit::ConsoleWrite("\r" + std::string(31, ' ') + "\r");
+}
+
+void LoadOptionsAndPath() {
+  if (!OptionsLoaded) {
+    ClearProtection(common::HomeDir.str() + "LBCFG.DAT");
+    common::MaintainConfigFile(common::HomeDir);
+    ReadPathSection();
+  }
+  ReadActivePath();
+  NormalizePath();
+}
+
+}  // namespace lb::pathman

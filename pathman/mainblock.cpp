@@ -1,0 +1,128 @@
+#include "pathman/mainblock.h"
+
+#include <string>
+
+#include "common/color_schemes.h"
+#include "common/configfile.h"
+#include "common/dirspec.h"
+#include "common/errorlog.h"
+#include "common/exitframe.h"
+#include "common/frame_windows.h"
+#include "common/masterenv.h"
+#include "common/progdir.h"
+#include "common/scramble.h"
+#include "common/screen_colors.h"
+#include "common/startup.h"
+#include "kit/drives.h"
+#include "kit/edit.h"
+#include "kit/filenames.h"
+#include "kit/keys.h"
+#include "kit/menu.h"
+#include "kit/screen.h"
+#include "kit/strings.h"
+#include "pathman/cmdline.h"
+#include "pathman/dispatch.h"
+#include "pathman/menus.h"
+#include "pathman/pathmodel.h"
+#include "pathman/pathstore.h"
+#include "runtime/args.h"
+#include "runtime/dos_unit.h"
+#include "runtime/heap.h"
+
+namespace lb::pathman {
+
+namespace {
+
+// Below this much free heap there is no room to start a command shell.
+constexpr std::uint32_t kShellHeapNeed = 6400;
+constexpr kit::Command kMenuEscape = 8;
+
+void ClearConfigProtection() {
+  std::string cfg = common::HomeDir.str() + "LBCFG.DAT";
+  common::ClearFileAttr(cfg, 2);
+  common::ClearFileAttr(cfg, 4);
+  common::ClearFileAttr(cfg, 1);
+}
+
+void UseMonoColors() {
+  common::MainColor = 0x0F;
+  common::AccentColors.fill(0x07);
+  kit::ActiveTextAttribute = common::MainColor;
+  kit::MonoColorMapFlag = true;
+}
+
+}  // namespace
+
+void SetTrailmapIdentity() {
+  common::ProgramTitle = common::ScrambleText(" Lanternbrook TrailMap (TM) Path Manager ");
+  common::Hooks.OnErrorExitEntry = &OnErrorExitEntry;
+  common::Hooks.OnProgramExit = &OnProgramExit;
+}
+
+void TrailmapMainBlock() {
+  common::InstallProgramExitHandler();
+  common::HideRuntimeLine = true;
+
+  // The select-path menu reader is not there yet: the menu keeps the kit's reader.
+  kit::EntryKeyReader = &common::ShowStatusClock;
+  kit::PickKeyReader = &common::ShowStatusClock;
+  kit::EditKeyReader = &common::ShowStatusClock;
+
+  kit::SetDosBreakCheck(false);
+  runtime::LastDosError = 0;
+  ShellDisabled = runtime::TotalFreeHeap() < kShellHeapNeed;
+
+  common::FindMasterEnvironment(common::MasterEnvBlock);
+  common::EnvFreeBytes = common::EnvironmentFreeBytes(common::MasterEnvBlock);
+  if (common::MasterEnvBlock.Segment == 0) common::ErrorExit(14);
+
+  kit::EditEchoAnswer = true;
+  kit::EditHideCursorInPrompt = true;
+
+  CheckPathOption();
+
+  common::ProgName = std::string_view("TRAILMAP");
+  common::ExeName = std::string_view("TRAILMAP.EXE");
+  common::DataName = std::string_view("TRAILMAP.DAT");
+  common::ExeName =
+      std::string_view(kit::UpperString(kit::FileNamePart(runtime::CommandLineArgument(0))));
+  common::LocateProgramDir();
+
+  ClearConfigProtection();
+  common::MaintainConfigFile(common::HomeDir);
+  ReadPathSection();
+
+  if (common::ForceMonoColors) UseMonoColors();
+  common::ChooseMenuColors();
+  common::ChoosePickColors();
+  common::ChooseEditColors();
+
+  if (runtime::CommandLineArgumentCount() >= 1) RunPathOption();
+
+  common::OpenBackdropWindow();
+  common::EmptyHook();
+  kit::ActiveTextAttribute = 0x07;
+  common::PaintBackdrop();
+  kit::ActiveTextAttribute = 0x0F;
+
+  for (PathText& entry : SubPathTable) entry = std::string_view();
+  SubPathPicture = std::string_view("A:\\" + std::string(59, '!'));
+
+  InteractiveLoop();
+
+  common::CloseMainWindows();
+  common::ErrorExit(0);
+}
+
+void InteractiveLoop() {
+  do {
+    ReadActivePath();
+    NormalizePath();
+    kit::CursorHide();
+    MenuChoice = RunMainMenu();
+    kit::CursorHide();
+    if (kit::MenuLastCommand != kMenuEscape) DispatchMenuChoice();
+  } while (kit::MenuLastCommand != kMenuEscape);
+}
+
+}  // namespace lb::pathman
