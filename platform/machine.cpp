@@ -9,8 +9,10 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -82,22 +84,52 @@ std::string ReadWhole(const fs::path& p) {
   return ss.str();
 }
 
-void WriteWhole(const fs::path& p, const void* data, std::size_t n) {
-  int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  bool ok = fd >= 0;
-  const char* at = static_cast<const char*>(data);
-  while (ok && n > 0) {
-    ssize_t w = ::write(fd, at, n);
+bool WriteAt(int fd, const char* at, std::size_t n, off_t off) {
+  while (n > 0) {
+    ssize_t w = ::pwrite(fd, at, n, off);
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) {
-      ok = false;
-      break;
+      if (w == 0) errno = EIO;
+      return false;
     }
     at += w;
+    off += w;
     n -= std::size_t(w);
   }
-  int e = errno;
-  if (fd >= 0 && ::close(fd) != 0) ok = false;
+  return true;
+}
+
+bool AllZero(const char* p, std::size_t n) {
+  return n == 0 || (p[0] == 0 && std::memcmp(p, p + 1, n - 1) == 0);
+}
+
+// With `sparse`, pages of zeroes are left as holes, which read back as zeroes: most of a
+// machine's memory is unused, and every run stores it.
+void WriteWhole(const fs::path& p, const void* data, std::size_t n, bool sparse = false) {
+  constexpr std::size_t kPage = 4096;
+  int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  bool ok = fd >= 0;
+  const char* bytes = static_cast<const char*>(data);
+  if (ok && !sparse) {
+    ok = WriteAt(fd, bytes, n, 0);
+  } else if (ok) {
+    auto page_end = [&](std::size_t at) { return std::min(n, at + kPage); };
+    auto zero = [&](std::size_t at) { return AllZero(bytes + at, page_end(at) - at); };
+    for (std::size_t pos = 0; ok && pos < n;) {
+      std::size_t end = page_end(pos);
+      if (!zero(pos)) {
+        while (end < n && !zero(end)) end = page_end(end);
+        ok = WriteAt(fd, bytes + pos, end - pos, off_t(pos));
+      }
+      pos = end;
+    }
+    ok = ok && ::ftruncate(fd, off_t(n)) == 0;
+  }
+  int e = ok ? 0 : errno;
+  if (fd >= 0 && ::close(fd) != 0 && ok) {
+    ok = false;
+    e = errno;
+  }
   if (!ok) {
     std::error_code ec;
     fs::remove(p, ec);
@@ -126,7 +158,7 @@ void Store(const fs::path& folder, const MachineConfig& config, const Memory& me
   const fs::path cfg = folder / kConfigFile, img = folder / kMemoryFile;
   std::string text = detail::WriteConfig(config);
   WriteWhole(NewOf(cfg), text.data(), text.size());
-  WriteWhole(NewOf(img), memory.Data(), kMemoryBytes);
+  WriteWhole(NewOf(img), memory.Data(), kMemoryBytes, true);
   WriteWhole(folder / kCommitFile, "", 0);
   std::error_code ec;
   fs::rename(NewOf(cfg), cfg, ec);
@@ -135,19 +167,70 @@ void Store(const fs::path& folder, const MachineConfig& config, const Memory& me
   fs::remove(folder / kCommitFile, ec);
 }
 
+// False with errno set (0: the file ended early).
+bool ReadAt(int fd, std::uint8_t* at, std::size_t n, off_t off) {
+  while (n > 0) {
+    ssize_t r = ::pread(fd, at, n, off);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) {
+      if (r == 0) errno = 0;
+      return false;
+    }
+    at += r;
+    off += r;
+    n -= std::size_t(r);
+  }
+  return true;
+}
+
+// Every run loads the image: only its data is read, into fresh zero pages, so the holes a
+// save leaves cost nothing (see WriteWhole).
+void ReadImage(const fs::path& img, Memory& into) {
+  int fd = ::open(img.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw MachineError(img.string() + ": can't read: " + std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    int e = errno;
+    ::close(fd);
+    throw MachineError(img.string() + ": can't read: " + std::strerror(e));
+  }
+  if (st.st_size != off_t(kMemoryBytes)) {
+    ::close(fd);
+    throw MachineError(img.string() + ": " + std::to_string(st.st_size) +
+                       " bytes, a machine's memory is " + std::to_string(kMemoryBytes));
+  }
+  into.Clear();
+  const off_t size = off_t(kMemoryBytes);
+  for (off_t pos = 0; pos < size;) {
+    off_t data = ::lseek(fd, pos, SEEK_DATA);
+    off_t end = size;
+    if (data < 0 && errno == ENXIO) break;  // a hole to the end
+    if (data < 0) {
+      data = pos;  // a file system without holes: read the rest
+    } else {
+      end = ::lseek(fd, data, SEEK_HOLE);
+      if (end <= data || end > size) end = size;
+    }
+    if (!ReadAt(fd, into.Data() + data, std::size_t(end - data), data)) {
+      int e = errno;
+      ::close(fd);
+      throw MachineError(img.string() + ": can't read: " +
+                         (e ? std::strerror(e) : "the file got shorter while it was read"));
+    }
+    pos = end;
+  }
+  ::close(fd);
+}
+
 void Read(const fs::path& folder, Machine& into) {
   const fs::path cfg = folder / kConfigFile, img = folder / kMemoryFile;
   std::error_code ec;
   if (!fs::exists(cfg, ec)) throw MachineError(cfg.string() + " is missing");
   if (!fs::exists(img, ec)) throw MachineError(img.string() + " is missing");
   MachineConfig config = detail::ParseConfig(ReadWhole(cfg), cfg.string());
-  std::string bytes = ReadWhole(img);
-  if (bytes.size() != kMemoryBytes)
-    throw MachineError(img.string() + ": " + std::to_string(bytes.size()) +
-                       " bytes, a machine's memory is " + std::to_string(kMemoryBytes));
+  ReadImage(img, into.memory);
   into.folder = folder;
   into.config = std::move(config);
-  std::memcpy(into.memory.Data(), bytes.data(), kMemoryBytes);
   if (!detail::HasBiosSignature(into.memory))
     throw MachineError(img.string() +
                        ": not the memory of a Lanternbrook machine (no BIOS signature at "

@@ -95,7 +95,7 @@ std::vector<std::string> DefaultEnvironment() {
 }
 
 void BuildMemory(Memory& m, const MachineConfig& config) {
-  std::memset(m.Data(), 0, kMemoryBytes);
+  m.Clear();
   BuildRom(m);
   BuildVectors(m);
   BuildBiosData(m, config);

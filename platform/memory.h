@@ -1,7 +1,6 @@
 // The 1 MiB real-mode address space of the simulated PC.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -31,10 +30,20 @@ std::string FormatFarPtr(FarPtr p);
 
 inline constexpr Linear kMemoryBytes = 0x100000;  // 1 MiB; linear addresses wrap at 20 bits
 
+// The address space lives in a mapping of its own, so that pages nobody wrote stay shared zero
+// pages: loading and storing an image costs what the machine uses, not a whole MiB.
 class Memory {
  public:
-  std::uint8_t* Data() { return bytes_.data(); }
-  const std::uint8_t* Data() const { return bytes_.data(); }
+  Memory();  // all zero
+  ~Memory();
+  Memory(const Memory&) = delete;
+  Memory& operator=(const Memory&) = delete;
+
+  std::uint8_t* Data() { return bytes_; }
+  const std::uint8_t* Data() const { return bytes_; }
+
+  // All zero again, as fresh pages that cost nothing until they are touched.
+  void Clear();
 
   std::uint8_t Byte(Linear lin) const { return bytes_[lin & (kMemoryBytes - 1)]; }
   void SetByte(Linear lin, std::uint8_t v) { bytes_[lin & (kMemoryBytes - 1)] = v; }
@@ -68,12 +77,12 @@ class Memory {
   template <typename T>
   T& At(Segment s, Offset o = 0) {
     static_assert(alignof(T) == 1, "guest layouts are packed");
-    return *reinterpret_cast<T*>(bytes_.data() + Checked(Lin(s, o), sizeof(T)));
+    return *reinterpret_cast<T*>(bytes_ + Checked(Lin(s, o), sizeof(T)));
   }
   template <typename T>
   const T& At(Segment s, Offset o = 0) const {
     static_assert(alignof(T) == 1, "guest layouts are packed");
-    return *reinterpret_cast<const T*>(bytes_.data() + Checked(Lin(s, o), sizeof(T)));
+    return *reinterpret_cast<const T*>(bytes_ + Checked(Lin(s, o), sizeof(T)));
   }
 
   static constexpr Linear Lin(Segment s, Offset o) {
@@ -82,7 +91,7 @@ class Memory {
 
  private:
   static Linear Checked(Linear lin, std::size_t n);
-  std::array<std::uint8_t, kMemoryBytes> bytes_{};
+  std::uint8_t* bytes_;
 };
 
 }  // namespace lb::platform

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -180,6 +181,43 @@ TEST(MachineState, ANewFolderGetsTheDefaultsAndKeepsChanges) {
   EXPECT_EQ(machine().config.drives[2].current_dir, "\\DOS");
   UnloadMachine();
   LoadMachine(tm.folder);
+}
+
+// The image is stored with its pages of zeroes left as holes and loaded copy-on-write: the
+// file reads back byte for byte, and what a run changes without saving never reaches it.
+TEST(MachineState, TheImageKeepsEveryByteAndOnlyASaveChangesIt) {
+  TempMachine tm;
+  dos::EndProgramRun();
+  const fs::path img = tm.folder / "memory.img";
+  auto same_as_memory = [&] {
+    std::string file = Slurp(img);
+    return file.size() == kMemoryBytes && std::memcmp(file.data(), mem().Data(), kMemoryBytes) == 0;
+  };
+  // Bytes at the edges of pages, alone in otherwise empty pages, and a last page of zeroes.
+  mem().Fill(0x80000, 0x10000, 0);
+  mem().SetByte(0x80FFF, 0x11);
+  mem().SetByte(0x82000, 0x22);
+  mem().SetByte(0x8FFFF, 0x33);
+  mem().Fill(0xFF000, 0x1000, 0);
+  SaveMachine();
+  EXPECT_TRUE(same_as_memory());
+  mem().SetByte(0x82000, 0);  // a page that held data becomes a hole
+  mem().SetByte(0xFFFFF, 0x44);
+  SaveMachine();
+  EXPECT_TRUE(same_as_memory());
+
+  UnloadMachine();
+  const std::string saved = Slurp(img);
+  LoadMachine(tm.folder);
+  EXPECT_EQ(mem().Byte(0x80FFF), 0x11);
+  EXPECT_EQ(mem().Byte(0x82000), 0);
+  EXPECT_EQ(mem().Byte(0xFFFFF), 0x44);
+  mem().SetByte(0x80FFF, 0x55);
+  mem().Fill(0x10000, 0x20000, 0xAA);
+  UnloadMachine();
+  EXPECT_TRUE(Slurp(img) == saved);
+  LoadMachine(tm.folder);
+  EXPECT_EQ(mem().Byte(0x80FFF), 0x11);
 }
 
 struct Damage {
