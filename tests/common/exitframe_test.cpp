@@ -1,5 +1,9 @@
 #include "common/exitframe.h"
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "common/scramble.h"
 #include "kit/screen.h"
 #include "platform/clock.h"
@@ -158,6 +162,25 @@ TEST_F(ExitFrame, ErrorExitClosesTheWindowsFirst) {
   EXPECT_EQ(lines[1], "ERROR: 70 ... User Aborted!");
   EXPECT_EQ(lines[2], "");  // no extra line: the cursor stands here
   EXPECT_EQ(platform::video::CursorRow(), 2);
+}
+
+// The entry hook, then the window hook; a logged kind's entries are in the log before the
+// kind's own hook runs.
+TEST_F(ExitFrame, ErrorExitStepsInOrder) {
+  static std::vector<std::string> steps;
+  static std::filesystem::path log;
+  steps.clear();
+  log = HostPath("C:\\LBERRORS.LOG");
+  ErrorLogDir = std::string_view("C:\\");
+  Hooks.OnErrorExitEntry = [] { steps.push_back("entry"); };
+  Hooks.CloseMainWindows = [] { steps.push_back("close"); };
+  Hooks.OnExitFileLost = [] {
+    steps.push_back(std::filesystem::exists(log) ? "hook after log" : "hook before log");
+  };
+  EXPECT_EQ(Halted([] { ErrorExit(5); }), 5);
+  EXPECT_EQ(steps, (std::vector<std::string>{"entry", "close", "hook after log"}));
+  EXPECT_TRUE(InErrorExit);
+  EXPECT_FALSE(InExitHandler);
 }
 
 TEST_F(ExitFrame, XeWithoutMasterEnvironment) {
