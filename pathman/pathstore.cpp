@@ -12,7 +12,6 @@
 #include "kit/screen.h"
 #include "kit/strings.h"
 #include "runtime/dos_unit.h"
-#include "runtime/io.h"
 #include "runtime/textfile.h"
 
 namespace lb::pathman {
@@ -41,23 +40,18 @@ std::string ReadConfigLine(runtime::TextFile& f) {
   return common::ConfigLine(runtime::ReadLn(f));
 }
 
-// The store and the section leave their file errors in the I/O result for the next
-// CollectErrors; they never stop the run.
-class UncheckedIo {
- public:
-  UncheckedIo() : saved_(runtime::IoChecking) { runtime::IoChecking = false; }
-  ~UncheckedIo() { runtime::IoChecking = saved_; }
-  UncheckedIo(const UncheckedIo&) = delete;
-  UncheckedIo& operator=(const UncheckedIo&) = delete;
-
- private:
-  bool saved_;
-};
-
 void PrepareStoreAccess() {
   kit::SetDosBreakCheck(false);
   kit::LastDosError = 0;
   kit::CursorHide();
+}
+
+// Start of a read or write of the store; earlier I/O and DOS errors become pending errors.
+void BeginStoreTransfer() {
+  kit::SetDosBreakCheck(false);
+  kit::LastDosError = 0;
+  common::CollectErrors();
+  common::HideCursorOnEntry();
 }
 
 void DeleteOpenFile(const std::string& name) {
@@ -83,11 +77,7 @@ void UnprotectPathStore() {
 }
 
 void SavePathStore() {
-  UncheckedIo unchecked;
-  kit::SetDosBreakCheck(false);
-  kit::LastDosError = 0;
-  common::CollectErrors();
-  common::HideCursorOnEntry();
+  BeginStoreTransfer();
 
   const std::string name = StoreName();
   const std::string old_name = kit::ReplaceExtension(name, "OLD");
@@ -113,11 +103,7 @@ void SavePathStore() {
 }
 
 void LoadPathStore() {
-  UncheckedIo unchecked;
-  kit::SetDosBreakCheck(false);
-  kit::LastDosError = 0;
-  common::CollectErrors();
-  common::HideCursorOnEntry();
+  BeginStoreTransfer();
   UnprotectPathStore();
 
   const std::string name = StoreName();
@@ -153,7 +139,6 @@ void WritePathSection() {
 }
 
 void ReadPathSection() {
-  UncheckedIo unchecked;
   ConfigCorrupt = false;
   if (!common::HomeFound) common::ErrorExit(1);
   common::QuietMaintenance = true;

@@ -1,61 +1,19 @@
 #include "pathman/pathstore.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "common/configfile.h"
-#include "common/scramble.h"
-#include "runtime/dos_unit.h"
-#include "tests/common/frame_fixture.h"
+#include "tests/pathman/store_fixture.h"
 
 namespace lb::pathman {
 namespace {
 
-constexpr const char* kStore = "C:\\LB\\TRAILMAP.DAT";
-constexpr const char* kStoreOld = "C:\\LB\\TRAILMAP.OLD";
-constexpr const char* kConfig = "C:\\LB\\LBCFG.DAT";
-constexpr const char* kConfigOld = "C:\\LB\\LBCFG.OLD";
+using testing::kConfig;
+using testing::kConfigOld;
+using testing::kStore;
+using testing::kStoreOld;
 
-// TRAILMAP's identity with its directory found, and the path manager's globals as at start.
-class PathStoreTest : public common::testing::FrameTest {
+class PathStoreTest : public testing::StoreTest {
  protected:
-  void SetUp() override {
-    FrameTest::SetUp();
-    common::ProgName = std::string_view("TRAILMAP");
-    common::DataName = std::string_view("TRAILMAP.DAT");
-    common::HomeDir = std::string_view("C:\\LB\\");
-    common::HomeFound = true;
-    common::ProgramTitle = common::ScrambleText(" Lanternbrook TrailMap ");
-    common::QuietMaintenance = false;
-    for (PathText& p : SelectPath) p = std::string_view();
-    DefaultPath = std::string_view();
-    PathStoreLoaded = OptionsLoaded = ConfigCorrupt = SetupFromMenu = false;
-    VerifyFloppies = false;
-    FullProgramOnError = true;
-  }
-
-  void Put(const char* dos_name, const std::string& content) {
-    std::ofstream(HostPath(dos_name), std::ios::binary) << content;
-  }
-  std::string Get(const char* dos_name) {
-    std::ifstream in(HostPath(dos_name), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  bool Exists(const char* dos_name) { return std::filesystem::exists(HostPath(dos_name)); }
-  static std::uint16_t Attributes(const char* dos_name) {
-    std::uint16_t a = 0;
-    runtime::ReadFileAttributes(dos_name, a);
-    return a;
-  }
-  // Lines joined with CR LF, each ended by one.
-  static std::string Dos(std::initializer_list<std::string_view> lines) {
-    std::string s;
-    for (std::string_view l : lines) (s += l) += "\r\n";
-    return s;
-  }
   static std::vector<std::string> Paths() {
     std::vector<std::string> v;
     for (int i = 1; i <= 7; ++i) v.push_back(SelectPath[std::size_t(i)].str());
@@ -191,6 +149,13 @@ TEST_F(PathStoreTest, ExitHooksWithoutAStore) {
   OnProgramExit();
   EXPECT_NE(runtime::LastDosError, 0);  // tried: only the error cell tells
   EXPECT_FALSE(Exists(kStore));
+}
+
+// Before the identity is set there is no store to protect; the directory keeps its attributes.
+TEST_F(PathStoreTest, ExitHookWithoutADataName) {
+  common::DataName = std::string_view();
+  OnProgramExit();
+  EXPECT_EQ(Attributes("C:\\LB"), 0x10);
 }
 
 // --- The configuration section ---

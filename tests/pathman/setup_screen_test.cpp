@@ -1,21 +1,15 @@
 #include "pathman/setup_screen.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "common/configfile.h"
-#include "common/scramble.h"
-#include "kit/edit.h"
 #include "kit/keys.h"
-#include "pathman/pathstore.h"
 #include "runtime/heap.h"
-#include "tests/common/frame_fixture.h"
+#include "tests/pathman/store_fixture.h"
 
 namespace lb::pathman {
 namespace {
 
-constexpr const char* kConfig = "C:\\LB\\LBCFG.DAT";
+using testing::kConfig;
 
 // What the screen showed each time a question waited for its key.
 struct Sight {
@@ -36,32 +30,19 @@ kit::KeyWord LookingReader() {
   return kit::WaitKeyWord();
 }
 
-class SetupScreen : public common::testing::FrameTest {
+class SetupScreen : public testing::StoreTest {
  protected:
   void SetUp() override {
-    FrameTest::SetUp();
-    common::ProgName = std::string_view("TRAILMAP");
-    common::DataName = std::string_view("TRAILMAP.DAT");
-    common::HomeDir = std::string_view("C:\\LB\\");
-    common::HomeFound = true;
-    common::ProgramTitle = common::ScrambleText(" Lanternbrook TrailMap ");
+    StoreTest::SetUp();
     common::Hooks.ShortPause = &common::EmptyHook;
-    VerifyFloppies = false;
-    FullProgramOnError = true;
-    SetupFromMenu = false;
     sights.clear();
     kit::EditKeyReader = &LookingReader;
   }
   void TearDown() override {
     kit::EditKeyReader = &kit::WaitKeyWord;
-    FrameTest::TearDown();
+    StoreTest::TearDown();
   }
-  std::string Config() {
-    std::ifstream in(HostPath(kConfig), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string Config() const { return Get(kConfig); }
   static std::string Section(const char* a, const char* b, const char* c) {
     return std::string("TRAILMAP\r\n") + a + "\r\n" + b + "\r\n" + c + "\r\nEND\r\n";
   }
