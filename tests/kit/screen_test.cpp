@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "kit/mouse.h"
@@ -172,6 +173,36 @@ struct AdapterCase {
   std::uint8_t forced;
   int expected_kind;
 };
+// "VgaDetectedAs4", "CgaForced3As3", ...
+std::string CaseName(const AdapterCase& c) {
+  using platform::AdapterKind;
+  std::string name;
+  switch (c.adapter) {
+    case AdapterKind::Monochrome:
+      name = "Mono";
+      break;
+    case AdapterKind::Hercules:
+      name = "Hercules";
+      break;
+    case AdapterKind::Cga:
+      name = "Cga";
+      break;
+    case AdapterKind::Mcga:
+      name = "Mcga";
+      break;
+    case AdapterKind::Ega:
+      name = "Ega";
+      break;
+    case AdapterKind::Vga:
+      name = "Vga";
+      break;
+  }
+  name += c.forced == 0xFF ? std::string("Detected") : "Forced" + std::to_string(c.forced);
+  return name + "As" + std::to_string(c.expected_kind);
+}
+void PrintTo(const AdapterCase& c, std::ostream* os) {
+  *os << CaseName(c);
+}
 
 class AdapterTest : public testing::KitTest, public ::testing::WithParamInterface<AdapterCase> {};
 
@@ -195,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
         AdapterCase{AdapterKind::Vga, 5, 4}, AdapterCase{AdapterKind::Vga, 2, 2},
         AdapterCase{AdapterKind::Cga, 3, 3}, AdapterCase{AdapterKind::Cga, 4, 4},
         AdapterCase{AdapterKind::Vga, 0, 1}, AdapterCase{AdapterKind::Vga, 1, 1},
-        AdapterCase{AdapterKind::Hercules, 1, 0}, AdapterCase{AdapterKind::Monochrome, 0, 0}));
+        AdapterCase{AdapterKind::Hercules, 1, 0}, AdapterCase{AdapterKind::Monochrome, 0, 0}),
+    [](const auto& p) { return CaseName(p.param); });
 
 TEST_F(ScreenTest, ScreenSizeFollowsTheMachine) {
   StartMachine([](platform::MachineConfig& m) {

@@ -79,6 +79,9 @@ struct ScreenCase {
   std::uint16_t crtc;
   std::uint16_t equipment_video;
 };
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const ScreenCase kScreens[] = {
     {"Vga80x25", AdapterKind::Vga, 80, 25, 3, kColorVideoSeg, 0x3D4, 0x20},

@@ -125,26 +125,32 @@ TEST(MachineConfigText, CommentsBlankLinesAndCrLfAreAccepted) {
 }
 
 struct BadLine {
+  const char* name;
   const char* line;
   const char* message;  // the part after "machine.cfg line 3: "
 };
+void PrintTo(const BadLine& b, std::ostream* os) {
+  *os << b.name;
+}
 
 const BadLine kBadLines[] = {
-    {"foo 1", "unknown setting 'foo'"},
-    {"mouse maybe", "mouse is on or off, not 'maybe'"},
-    {"drive C: floppy host=x format=1.3M", "unknown floppy format '1.3M'"},
-    {"drive Q fixed host=x", "'Q' is not a drive letter (A: to Z:)"},
-    {"drive D: fixed", "drive D: needs host=FOLDER"},
-    {"drive D: fixed host=x colour=red", "unknown item 'colour' for drive D:"},
-    {"drive D: mapped dir=\\X", "drive D: is mapped and needs to=X:"},
-    {"video columns=200", "columns '200' is not a number from 40 to 132"},
-    {"video adapter=XGA", "unknown adapter 'XGA' (MDA, Hercules, CGA, MCGA, EGA, VGA)"},
-    {"clock fixed 2026-13-01 08:00:00", "clock: '2026-13-01 08:00:00' is not a time"},
-    {"envsize 99999", "envsize '99999' is not a number from 16 to 32768"},
-    {"dos six", "dos: 'six' is not a version N.NN"},
-    {"attr C:\\X.DAT 1G", "attributes '1G' is not a number from 0 to 255"},
-    {"lpt1 ready file=\"open", "a quote is not closed"},
-    {"break", "'break' needs more values"},
+    {"UnknownSetting", "foo 1", "unknown setting 'foo'"},
+    {"MouseNeitherOnNorOff", "mouse maybe", "mouse is on or off, not 'maybe'"},
+    {"UnknownFloppyFormat", "drive C: floppy host=x format=1.3M", "unknown floppy format '1.3M'"},
+    {"DriveWithoutColon", "drive Q fixed host=x", "'Q' is not a drive letter (A: to Z:)"},
+    {"DriveWithoutHost", "drive D: fixed", "drive D: needs host=FOLDER"},
+    {"UnknownDriveItem", "drive D: fixed host=x colour=red", "unknown item 'colour' for drive D:"},
+    {"MappedWithoutTarget", "drive D: mapped dir=\\X", "drive D: is mapped and needs to=X:"},
+    {"ColumnsOutOfRange", "video columns=200", "columns '200' is not a number from 40 to 132"},
+    {"UnknownAdapter", "video adapter=XGA",
+     "unknown adapter 'XGA' (MDA, Hercules, CGA, MCGA, EGA, VGA)"},
+    {"ClockNotATime", "clock fixed 2026-13-01 08:00:00",
+     "clock: '2026-13-01 08:00:00' is not a time"},
+    {"EnvSizeOutOfRange", "envsize 99999", "envsize '99999' is not a number from 16 to 32768"},
+    {"DosNotAVersion", "dos six", "dos: 'six' is not a version N.NN"},
+    {"AttributesNotANumber", "attr C:\\X.DAT 1G", "attributes '1G' is not a number from 0 to 255"},
+    {"QuoteNotClosed", "lpt1 ready file=\"open", "a quote is not closed"},
+    {"BreakWithoutValue", "break", "'break' needs more values"},
 };
 
 class MachineConfigBadLine : public ::testing::TestWithParam<BadLine> {};
@@ -163,7 +169,8 @@ TEST_P(MachineConfigBadLine, IsRefusedNamingFileAndLine) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, MachineConfigBadLine, ::testing::ValuesIn(kBadLines));
+INSTANTIATE_TEST_SUITE_P(Lines, MachineConfigBadLine, ::testing::ValuesIn(kBadLines),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(MachineState, ANewFolderGetsTheDefaultsAndKeepsChanges) {
   TempMachine tm;
@@ -226,6 +233,9 @@ struct Damage {
   void (*apply)(const fs::path& file);
   const char* message;
 };
+void PrintTo(const Damage& d, std::ostream* os) {
+  *os << d.name;
+}
 
 const Damage kDamages[] = {
     {"ShortImage", "memory.img", [](const fs::path& f) { fs::resize_file(f, 1000); },

@@ -127,6 +127,9 @@ struct Damage {
   const char* file;
   void (*apply)(const std::filesystem::path& file);
 };
+void PrintTo(const Damage& d, std::ostream* os) {
+  *os << d.name;
+}
 
 const Damage kDamages[] = {
     {"ShortMemoryImage", "memory.img",
