@@ -37,6 +37,25 @@ namespace lb::common::testing {
 
 using MachineSetup = std::function<void(platform::MachineConfig&)>;
 
+// All free heap memory, taken in 16-byte pieces while this lives (or until GiveBack).
+class HeapTaken {
+ public:
+  HeapTaken() {
+    for (platform::FarPtr p = runtime::TryGetMem(16); !p.IsNil(); p = runtime::TryGetMem(16))
+      pieces_.push_back(p);
+  }
+  ~HeapTaken() { GiveBack(); }
+  HeapTaken(const HeapTaken&) = delete;
+  HeapTaken& operator=(const HeapTaken&) = delete;
+  void GiveBack() {
+    for (platform::FarPtr p : pieces_) runtime::FreeMem(p, 16);
+    pieces_.clear();
+  }
+
+ private:
+  std::vector<platform::FarPtr> pieces_;
+};
+
 class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override { StartMachine(); }

@@ -115,14 +115,11 @@ TEST_F(FrameWindows, MessageBoxesCentreTheirLinesOnTheirRows) {
 // Without memory for the message window the run ends with the memory kind.
 TEST_F(FrameWindows, MessageWindowWithoutMemoryEndsTheRun) {
   StartMachine([](platform::MachineConfig& c) { c.heap_limit = 4096; });
-  std::vector<platform::FarPtr> taken;
-  for (platform::FarPtr p = runtime::TryGetMem(16); !p.IsNil(); p = runtime::TryGetMem(16))
-    taken.push_back(p);
+  HeapTaken taken;
   ClearScreen();
   EXPECT_EQ(Halted([] { ShowWidthErrorBox(""); }), 20);
   EXPECT_FALSE(MessageWindow);
   EXPECT_TRUE(OnScreen("ERROR: 20 ... Insufficient (Or Allocation Of) Memory Error...")) << Row(1);
-  for (platform::FarPtr p : taken) runtime::FreeMem(p, 16);
 }
 
 TEST_F(FrameWindows, EmptyTitleGivesTheProgramTitle) {
@@ -212,12 +209,10 @@ TEST_F(FrameWindows, FramedWindowCornersAreClamped) {
 
 TEST_F(FrameWindows, FramedWindowFailureSticks) {
   StartMachine([](platform::MachineConfig& c) { c.heap_limit = 4096; });
-  std::vector<platform::FarPtr> taken;
-  for (platform::FarPtr p = runtime::TryGetMem(16); !p.IsNil(); p = runtime::TryGetMem(16))
-    taken.push_back(p);
+  HeapTaken taken;
   EXPECT_FALSE(OpenFramedWindow(1, 40, 1, 10, "T"));
   EXPECT_TRUE(WindowFailed);
-  for (platform::FarPtr p : taken) runtime::FreeMem(p, 16);
+  taken.GiveBack();
   EXPECT_FALSE(OpenFramedWindow(1, 40, 1, 10, "T"));
   kit::DestroyTextWindow(FramedWindow);
 }

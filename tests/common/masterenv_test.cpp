@@ -272,11 +272,8 @@ class PromptedShell : public FrameTest {};
 
 TEST_F(PromptedShell, NoMemoryForTheCopy) {
   StartMachine([](platform::MachineConfig& c) { c.heap_limit = 1024; });
-  std::vector<platform::FarPtr> taken;
-  for (platform::FarPtr p = runtime::TryGetMem(16); !p.IsNil(); p = runtime::TryGetMem(16))
-    taken.push_back(p);
+  HeapTaken taken;
   EXPECT_EQ(RunPromptedShell("$p$g"), -6);
-  for (platform::FarPtr p : taken) runtime::FreeMem(p, 16);
 }
 
 TEST_F(PromptedShell, NoOwnEnvironment) {

@@ -6,26 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/scenario.h"
+#include "tests/scenario/frame_skeleton.h"
 
 namespace lb::scenario {
 namespace {
 
-constexpr const char* kSkeleton = "C:\\LB\\SKELETON.EXE";
-
-class FrameEnv : public ::testing::Test {
+class FrameEnv : public SkeletonMachine {
  protected:
-  void SetUp() override {
-    auto init = m.Lbdos({"init"});
-    ASSERT_EQ(init.status, 0) << init.err;
-    auto inst = m.Lbdos({"install", BinPath("skeleton").string(), kSkeleton});
-    ASSERT_EQ(inst.status, 0) << inst.err;
-  }
-  ProcessResult Run(const std::vector<std::string>& args) const {
-    std::vector<std::string> a{"run", kSkeleton};
-    a.insert(a.end(), args.begin(), args.end());
-    return m.Lbdos(a);
-  }
   // PATH=C:\DOS and X=1 alone in a block of 160 bytes: 16 bytes used.
   void SmallBlock() const {
     ASSERT_EQ(m.Lbdos({"set", "envsize", "160"}).status, 0);
@@ -55,7 +42,6 @@ class FrameEnv : public ::testing::Test {
     s.resize(size, '\0');
     return s;
   }
-  ScenarioMachine m;
 };
 
 TEST_F(FrameEnv, XeListsTheMasterEnvironmentAndEndsBeforeTheMainBlock) {

@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/scenario.h"
+#include "tests/scenario/frame_skeleton.h"
 
 namespace lb::scenario {
 namespace {
 
-constexpr const char* kSkeleton = "C:\\LB\\SKELETON.EXE";
 // A rule of C4h characters as the printed rows show it.
 std::string Rule(int columns = 80) {
   std::string s;
@@ -21,24 +20,7 @@ std::string Rule(int columns = 80) {
 }
 const std::string kRule = Rule();
 
-class FrameRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    auto init = m.Lbdos({"init"});
-    ASSERT_EQ(init.status, 0) << init.err;
-    auto inst = m.Lbdos({"install", BinPath("skeleton").string(), kSkeleton});
-    ASSERT_EQ(inst.status, 0) << inst.err;
-  }
-  ProcessResult Run(const std::vector<std::string>& args, const std::string& keys = "") const {
-    std::vector<std::string> a{"run"};
-    if (!keys.empty()) a.insert(a.end(), {"--keys", keys});
-    a.push_back(kSkeleton);
-    a.insert(a.end(), args.begin(), args.end());
-    return m.Lbdos(a);
-  }
-  std::string Log() const { return ReadFile(m.Drive('C') / "LBERRORS.LOG"); }
-  ScenarioMachine m;
-};
+using FrameRun = SkeletonMachine;
 
 // What follows `from` is the exit handler's empty line: one empty line, or nothing where the
 // printed rows leave out a row that nothing was written to.
