@@ -1,0 +1,207 @@
+// TRAILMAP without options on a fresh machine: the backdrop and the main menu as the user sees
+// them while the menu waits (snapshots of the screen), the items that cannot apply drawn
+// disabled, and the end of the run with Esc or the exit item.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/scenario/trailmap_scenario.h"
+
+namespace lb::scenario {
+namespace {
+
+// One snapshot file: the rows as text, and each row's attributes.
+struct Snapshot {
+  std::vector<std::string> rows;
+  std::vector<std::vector<int>> attrs;
+
+  int RowWith(const std::string& text) const {
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      if (Contains(rows[r], text)) return int(r);
+    return -1;
+  }
+  // The attribute of a 1-based column of a 0-based row.
+  int Attr(int row, int col) const { return attrs.at(std::size_t(row)).at(std::size_t(col - 1)); }
+};
+
+Snapshot ReadSnapshot(const std::filesystem::path& file) {
+  std::vector<std::string> lines = Lines(ReadFile(file));
+  Snapshot s;
+  std::size_t i = 0;
+  for (; i < lines.size() && !lines[i].empty(); ++i) s.rows.push_back(lines[i]);
+  for (++i; i < lines.size() && !lines[i].empty(); ++i) {
+    std::vector<int> row;
+    for (std::size_t c = 0; c + 1 < lines[i].size(); c += 2)
+      row.push_back(std::stoi(lines[i].substr(c, 2), nullptr, 16));
+    s.attrs.push_back(row);
+  }
+  return s;
+}
+
+const std::vector<std::string> kItems = {
+    "Add subpath",
+    "Delete subpath",
+    "modify/view deFault path",
+    "Modify/view select paths",
+    "restore default Path",
+    "Remove selectable paths",
+    "restore Selectable path",
+    "View current path",
+    "make a directory",
+    "Edit batfile path",
+    "2 operating system shell",
+    "3 TrailMap (TM) set-up",
+    "5 view/print documentatio",  // the text runs to the frame
+    "0 EXIT (or <ESC> key)",
+};
+
+class TrailmapMenu : public TrailmapMachine {
+ protected:
+  // TRAILMAP without options, keys from `keys`, a snapshot each time it waits for a key.
+  ProcessResult RunMenus(const std::string& keys, const std::vector<std::string>& args = {}) {
+    return m.RunBin("trailmap", args,
+                    {{"LB_KEYS", keys}, {"LB_SNAPSHOTS", (m.folder() / "snaps").string()}});
+  }
+  Snapshot Shot(int n) const {
+    char name[16];
+    std::snprintf(name, sizeof name, "%04d.txt", n);
+    return ReadSnapshot(m.folder() / "snaps" / name);
+  }
+  // Item rows with the attribute of their third character (no hot letter there).
+  std::map<std::string, int> ItemColours(const Snapshot& s) const {
+    std::map<std::string, int> out;
+    for (const std::string& item : kItems) {
+      int row = s.RowWith("\u2551 " + item);
+      if (row >= 0) out[item] = s.Attr(row, 9);
+    }
+    return out;
+  }
+};
+
+TEST_F(TrailmapMenu, BackdropAndMainMenuWithItsDisabledItems) {
+  ProcessResult r = RunMenus("Esc");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  Snapshot s = Shot(1);
+  ASSERT_EQ(s.rows.size(), 25u);
+
+  // The backdrop: the title in its top frame line, the shade inside.
+  EXPECT_TRUE(Contains(s.rows[0], "\u2554")) << s.rows[0];
+  EXPECT_TRUE(Contains(s.rows[0], " Lanternbrook TrailMap (TM) Path Manager ")) << s.rows[0];
+  EXPECT_TRUE(Contains(s.rows[1], "\u2591\u2591\u2591")) << s.rows[1];
+
+  // The menu: a double frame from column 5, row 3, one item a row in order from row 4.
+  EXPECT_TRUE(s.rows[2].starts_with("\u2551\u2591\u2591\u2591\u2554\u2550")) << s.rows[2];
+  for (std::size_t i = 0; i < kItems.size(); ++i)
+    EXPECT_TRUE(Contains(s.rows[3 + i], "\u2551 " + kItems[i])) << i << ": " << s.rows[3 + i];
+  EXPECT_TRUE(Contains(s.rows[17], "\u255a\u2550")) << s.rows[17];
+  // The first item highlighted, its help line on the last row.
+  EXPECT_TRUE(s.rows[24].starts_with("  Modify the current Path by adding a <DIR>.")) << s.rows[24];
+
+  // Nothing in the select paths and no documentation program here: those two are disabled.
+  std::map<std::string, int> colours = ItemColours(s);
+  ASSERT_EQ(colours.size(), kItems.size());
+  const int normal = colours["Delete subpath"];
+  const int disabled = colours["Remove selectable paths"];
+  EXPECT_NE(disabled, normal);
+  EXPECT_NE(colours["Add subpath"], normal) << "highlighted";
+  for (const auto& [item, colour] : colours) {
+    bool off = item == "Remove selectable paths" || item == "5 view/print documentatio";
+    if (item != "Add subpath") EXPECT_EQ(colour, off ? disabled : normal) << item;
+  }
+}
+
+TEST_F(TrailmapMenu, EmptyPathDisablesDeleteAndRestoreSelectable) {
+  ASSERT_EQ(m.Lbdos({"env", "set", "TRAILMAP", "C:\\LB\\"}).status, 0);
+  SetPath(std::nullopt);
+  WriteFile(m.Drive('C') / "LEAFVIEW.EXE", "MZ");
+  ProcessResult r = RunMenus("Esc");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  std::map<std::string, int> colours = ItemColours(Shot(1));
+  ASSERT_EQ(colours.size(), kItems.size());
+  const int normal = colours["modify/view deFault path"];
+  // An empty path also equals the empty default path.
+  const std::set<std::string> off = {"Delete subpath", "restore default Path",
+                                     "Remove selectable paths", "restore Selectable path"};
+  for (const auto& [item, colour] : colours) {
+    if (item == "Add subpath") continue;
+    if (off.contains(item))
+      EXPECT_NE(colour, normal) << item;
+    else
+      EXPECT_EQ(colour, normal) << item;
+  }
+}
+
+TEST_F(TrailmapMenu, EscEndsWithZeroAndPutsTheScreenBack) {
+  ProcessResult before = m.Lbdos({"screen", "--attrs"});
+  ProcessResult r = m.Lbdos({"run", "--keys", "Esc", "TRAILMAP"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(Contains(r.out, "Thank You for using...")) << r.out;
+
+  // Gone: backdrop, menu and help line. The rows below the closing lines are as before, and
+  // the closing lines stand where the cursor was.
+  std::vector<std::string> after = Lines(m.Lbdos({"screen", "--attrs"}).out);
+  std::vector<std::string> old = Lines(before.out);
+  ASSERT_EQ(after.size(), 50u);
+  ASSERT_EQ(old.size(), 50u);
+  for (const std::string& line : after) {
+    EXPECT_FALSE(Contains(line, "\u2591") || Contains(line, "\u2551") ||
+                 Contains(line, "Add subpath") || Contains(line, "<DIR>"))
+        << line;
+  }
+  for (std::size_t row = 6; row < 25; ++row) {
+    EXPECT_EQ(after[2 * row], old[2 * row]) << row;
+    EXPECT_EQ(after[2 * row + 1], old[2 * row + 1]) << row;
+  }
+}
+
+TEST_F(TrailmapMenu, PathIsCleanedBeforeTheMenuShows) {
+  SetPath("C:\\LB;c:\\dos;C:\\DOS\\;C:\\NOWHERE;;");
+  ProcessResult r = RunMenus("Esc");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(MasterPath(), "C:\\LB;C:\\DOS");
+}
+
+TEST_F(TrailmapMenu, ExitItemByItsHotKeyEndsWithZero) {
+  ProcessResult r = RunMenus("\"0\"");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(Contains(r.out, "Thank You for using...")) << r.out;
+}
+
+TEST_F(TrailmapMenu, DisabledHotKeyDoesNothing) {
+  // R is the hot letter of the disabled "Remove selectable paths": the menu keeps waiting.
+  ProcessResult r = RunMenus("\"R\" Esc");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(std::filesystem::exists(m.folder() / "snaps" / "0002.txt"));
+  EXPECT_FALSE(std::filesystem::exists(m.folder() / "snaps" / "0003.txt"));
+}
+
+TEST_F(TrailmapMenu, MonochromeOptionDrawsInGreys) {
+  WriteFile(m.Drive('C') / "LB" / "LBCFG.DAT", "TRAILMAP\r\nFALSE\r\nTRUE\r\nTRUE\r\nEND\r\n");
+  ProcessResult r = RunMenus("Esc");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  Snapshot s = Shot(1);
+  EXPECT_EQ(s.Attr(0, 1), 0x07);  // the backdrop's frame
+  const std::set<int> greys = {0x07, 0x08, 0x0F, 0x70, 0x78};
+  for (std::size_t row = 0; row < s.attrs.size(); ++row)
+    for (std::size_t col = 0; col < s.attrs[row].size(); ++col)
+      EXPECT_TRUE(greys.contains(s.attrs[row][col])) << row << "," << col;
+}
+
+TEST_F(TrailmapMenu, InvalidOptionOpensTheMenusAfterItsLines) {
+  ProcessResult r = RunMenus("Esc", {"Z"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(
+      HasLinesInOrder(r.out, {"Invalid Syntax... No Option  or  Invalid Option  specified...",
+                              "TRAILMAP.EXE Z", "...Full Program Invoked"}))
+      << r.out;
+  EXPECT_TRUE(Contains(Shot(1).rows[3], "Add subpath"));
+}
+
+}  // namespace
+}  // namespace lb::scenario
