@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "common/display_setup.h"
 #include "tests/pathman/store_fixture.h"
 
 namespace lb::pathman {
@@ -255,6 +256,20 @@ INSTANTIATE_TEST_SUITE_P(
         SectionCase{"NoSection", "SLOTSPY\r\nTRUE\r\nTRUE\r\nEND\r\n", false, false, true, false,
                     false}),
     [](const ::testing::TestParamInfo<SectionCase>& i) { return std::string(i.param.name); });
+
+// The whole road: MONITOR asks for monochrome at start, the section's FALSE does not undo it.
+TEST_F(PathStoreTest, MonochromeFromMonitorOutlivesAFalseThirdValue) {
+  common::FindMasterEnvironment(common::MasterEnvBlock);
+  ASSERT_TRUE(common::SetEnvVariable(common::MasterEnvBlock, "MONITOR", "mono"));
+  common::MonitorSetting = std::string_view(common::ReadMasterSetting("MONITOR"));
+  common::ApplyMonitorChoice(false);
+  common::MonitorSetting = std::string_view();
+  ASSERT_TRUE(common::ForceMonoColors);
+  Put(kConfig, Dos({"TRAILMAP", "TRUE", "TRUE", "FALSE", "END"}));
+  ReadPathSection();
+  EXPECT_TRUE(common::ForceMonoColors);
+  EXPECT_FALSE(ConfigCorrupt);
+}
 
 TEST_F(PathStoreTest, ReaderWithoutAConfigFileKeepsTheOptions) {
   VerifyFloppies = true;
