@@ -235,6 +235,25 @@ TEST_F(KitLineEditorOnScreen, EditsAfterThePromptAndStoresOnEnter) {
   EXPECT_NE(AttrAt(12, 35), 0x70);
 }
 
+// A program's reader stands in for the keyboard in the editor and the yes/no question alike.
+TEST_F(KitLineEditorOnScreen, KeysComeThroughTheReplaceableReader) {
+  static std::vector<KeyWord> given;
+  static std::size_t calls;
+  given = {KeyWord('o'), KeyWord('k'), keys::Enter, KeyWord('n')};
+  calls = 0;
+  EditKeyReader = [] { return given.at(calls++); };
+  Keys("Esc");
+  std::string text;
+  bool escaped = true;
+  EditLineAfterPrompt("> ", 5, 1, 10, 0x07, 0x70, 0x07, escaped, text);
+  EXPECT_FALSE(escaped);
+  EXPECT_EQ(text, "ok");
+  EXPECT_EQ(calls, 3u);
+  EXPECT_FALSE(AskYesNo("Sure?", 6, 1, 0x07, 'Y'));
+  EXPECT_EQ(calls, 4u);
+  EXPECT_EQ(KeysLeft(), 1u);  // the keyboard was not read
+}
+
 TEST_F(KitLineEditorOnScreen, WindowCoordinatesPlaceTheEditLine) {
   WindowHandle w;
   ASSERT_TRUE(DefineTextWindow(w, 1, 2, 80, 24, true, true, true, 0x1F, 0x1F, 0x1F, ""));

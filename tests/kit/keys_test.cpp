@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kit/screen.h"
+#include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "runtime/system.h"
 #include "tests/kit/kit_fixture.h"
@@ -57,6 +58,23 @@ TEST_F(KeyboardTest, CtrlBreakWithTheBreakCheckOnEndsTheProgram) {
 TEST_F(KeyboardTest, AWaitWithTheScriptUsedUpEndsInsteadOfHanging) {
   Keys("");
   EXPECT_THROW(WaitKeyWord(), platform::keyboard::ScriptExhausted);
+}
+
+// The waits give the DOS idle call until the key is there: the fixed clock moves on, with no
+// wait of the program's own.
+TEST_F(KeyboardTest, WaitsGiveTheIdleCallUntilAKeyArrives) {
+  const unsigned long paused = platform::clock::TotalPausedMs();
+  for (auto wait : {&WaitKeyWord, &WaitKeyOrButton}) {
+    Keys("\"a\"");
+    const std::uint32_t before = platform::clock::Ticks();
+    EXPECT_EQ(wait(), 0x1E61);
+    EXPECT_GT(platform::clock::Ticks(), before);
+  }
+  Keys("\"b\"");
+  const std::uint32_t before = platform::clock::Ticks();
+  EXPECT_EQ(ReadCharKey(), 'b');
+  EXPECT_GT(platform::clock::Ticks(), before);
+  EXPECT_EQ(platform::clock::TotalPausedMs(), paused);
 }
 
 TEST_F(KeyboardTest, KeyIsWaitingDoesNotConsume) {
