@@ -184,6 +184,20 @@ TEST_F(Lbdos, HelpListsSubcommandsAndKeyNotation) {
   }
   for (const char* key : {"Enter", "Esc", "F1", "Alt-", "Ctrl-Break", "Click"})
     EXPECT_TRUE(Contains(help, key)) << key;
+  // Help after a subcommand's other words too, on standard output; it needs no machine.
+  const std::vector<std::vector<std::string>> forms{{"env", "set", "--help"},
+                                                    {"floppy", "A:", "insert", "--help"},
+                                                    {"set", "screen", "-h"},
+                                                    {"drive", "D:", "--help"},
+                                                    {"run", "--help"}};
+  ScenarioMachine none;
+  for (const auto& f : forms) {
+    auto r = none.Lbdos(f);
+    EXPECT_EQ(r.status, 0) << f[0] << ": " << r.err;
+    EXPECT_TRUE(Contains(r.out, "usage:")) << f[0];
+    EXPECT_TRUE(r.err.empty()) << f[0] << ": " << r.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(none.folder() / "machine.cfg"));
 }
 
 struct BadCall {
@@ -225,6 +239,28 @@ TEST_F(Lbdos, ErrorsGoToStderrWithAFailingStatus) {
     EXPECT_TRUE(r.out.empty()) << what << ": " << r.out;
   }
   EXPECT_EQ(Ok({"env", "raw"}).out, env);
+}
+
+// A program that reads keys gets them from --keys or --keys-file, and a script that runs dry
+// ends the run with a message and a failing status.
+TEST_F(Lbdos, RunTakesKeysFromTheCommandLineOrAFile) {
+  ASSERT_EQ(m.Lbdos({"install", BinPath("termdemo").string(), "C:\\LB\\TERMDEMO.EXE"}).status, 0);
+  auto inline_keys = m.Lbdos({"run", "TERMDEMO", "--keys", "F2 Enter"});
+  EXPECT_EQ(inline_keys.status, 0) << inline_keys.err;
+  EXPECT_TRUE(HasLine(inline_keys.out, "Console line: press keys, Enter ends.")) << inline_keys.out;
+
+  const auto file = m.folder() / "keys.txt";
+  WriteFile(file, "# a comment line\nUp\n\"x\" Enter\n");
+  auto from_file = m.Lbdos({"run", "--keys-file", file.string(), "TERMDEMO"});
+  EXPECT_EQ(from_file.status, 0) << from_file.err;
+
+  auto dry = m.Lbdos({"run", "TERMDEMO", "--keys", "F2"});
+  EXPECT_NE(dry.status, 0);
+  EXPECT_TRUE(Contains(dry.err, "used up")) << dry.err;
+  auto missing = m.Lbdos({"run", "--keys-file", (m.folder() / "none.txt").string(), "TERMDEMO"});
+  EXPECT_NE(missing.status, 0);
+  EXPECT_TRUE(Contains(missing.err, "none.txt")) << missing.err;
+  EXPECT_TRUE(missing.out.empty()) << missing.out;
 }
 
 TEST_F(Lbdos, RunPassesKeysAndStatus) {
