@@ -124,12 +124,25 @@ TEST_F(SetupScreen, FromTheMenuItReturnsWithTheScreenAsItWas) {
   EXPECT_EQ(KeysLeft(), 0u);
 }
 
+// What lay under the warning box, and its title.
+std::string under_box_row22;
+std::string box_title;
+void LookingOpenMainWindow(std::string_view title) {
+  under_box_row22 = kit::GetTextAt(22, 1, 80);
+  box_title = std::string(title);
+  common::OpenMainWindow(title);
+}
+
 TEST_F(SetupScreen, ConfigFileThatCannotBeWrittenEndsTheRunAsFatal) {
   SetupFromMenu = true;
   std::filesystem::create_directory(HostPath(kConfig));  // a directory in the file's place
-  Keys("Enter Enter Enter Enter");                       // the last one for the warning box
+  common::Hooks.OpenMainWindow = &LookingOpenMainWindow;
+  Keys("Enter Enter Enter Enter");  // the last one for the warning box
   EXPECT_EQ(Halted([] { EditSetup(); }), 999);
   EXPECT_EQ(KeysLeft(), 0u);
+  // The notice was on the set-up window when the rewrite failed.
+  EXPECT_EQ(under_box_row22.substr(22, 35), "Writing Default settings to Disk...");
+  EXPECT_EQ(box_title, " Lanternbrook TrailMap ");
 }
 
 TEST_F(SetupScreen, NoMemoryForTheWindow) {
