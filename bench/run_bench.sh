@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The run benchmark: a complete run of a trivial program on a machine against /bin/true.
+# The run benchmark: a complete run of a trivial program on a machine against /bin/true, and
+# a complete run of TRAILMAP +C:\UTIL.
 # Usage: bench/run_bench.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${2:-200}
 cmake -S . -B "$build" -G Ninja >/dev/null
-cmake --build "$build" --target lbdos benchnull runbench
+cmake --build "$build" --target lbdos benchnull runbench trailmap
 bin=$(cd "$build/bin" && pwd)
 if command -v hyperfine >/dev/null; then
   machine=$(mktemp -d)/machine
@@ -16,6 +17,10 @@ if command -v hyperfine >/dev/null; then
   LB_NOTERM=1 LB_MACHINE=$machine LB_DOS_PATH='C:\BENCH\BENCHNUL.EXE' \
     hyperfine -N --warmup 20 --runs "$runs" /bin/true "$bin/benchnull" \
     "$bin/lbdos run 'C:\BENCH\BENCHNUL.EXE'"
+  mkdir -p "$machine/drives/C/UTIL"
+  LB_NOTERM=1 hyperfine -N --warmup 2 --runs "$(( runs / 10 + 1 ))" \
+    --prepare "$bin/lbdos --machine $machine env set PATH C:\LB;C:\DOS" /bin/true \
+    "$bin/lbdos --machine $machine run 'C:\LB\TRAILMAP.EXE' +C:\UTIL"
 else
   "$bin/runbench" "$runs"
 fi

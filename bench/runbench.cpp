@@ -1,5 +1,8 @@
 // Times complete runs of a trivial program on a machine (load, start, end, save) against
-// /bin/true, both started with fork and exec, and prints the medians and their ratio.
+// /bin/true, both started with fork and exec, and prints the medians and their ratio; then
+// the same for TRAILMAP +C:\UTIL (PATH is put back, untimed, before each run, so every run
+// adds the sub-path), once on the machine's host clock, where its short pauses are real
+// waits, and once on a fixed clock, where they cost nothing.
 //
 //   runbench [RUNS]        (default 200; the machine is a new one in a temporary folder)
 #include <fcntl.h>
@@ -42,9 +45,13 @@ struct Figures {
 };
 
 Figures Time(int runs, const std::vector<std::string>& args,
-             const std::vector<std::string>& env_add) {
+             const std::vector<std::string>& env_add, const std::vector<std::string>& before = {}) {
   std::vector<double> us;
   for (int i = 0; i < runs; ++i) {
+    if (!before.empty() && Spawn(before, {}) != 0) {
+      std::fprintf(stderr, "runbench: %s ended with an error\n", before[0].c_str());
+      std::exit(1);
+    }
     auto t0 = std::chrono::steady_clock::now();
     int st = Spawn(args, env_add);
     auto t1 = std::chrono::steady_clock::now();
@@ -95,6 +102,24 @@ int main(int argc, char** argv) {
               via.min_us, via.median_us / truth.median_us);
   std::printf("target: program run under 4x /bin/true: %s\n",
               run.median_us / truth.median_us < 4.0 ? "met" : "NOT met");
+
+  // TRAILMAP +C:\UTIL, installed by init when it was built beside lbdos.
+  if (fs::exists(bin / "trailmap")) {
+    fs::create_directories(machine / "drives" / "C" / "UTIL");
+    std::vector<std::string> reset{lbdos, "--machine", machine.string(), "env",
+                                   "set", "PATH",      "C:\\LB;C:\\DOS"};
+    std::vector<std::string> trailmap{(bin / "trailmap").string(), "+C:\\UTIL"};
+    std::vector<std::string> env{env_machine, "LB_DOS_PATH=C:\\LB\\TRAILMAP.EXE"};
+    int trail_runs = std::max(1, runs / 10);
+    Figures host = Time(trail_runs, trailmap, env, reset);
+    std::printf("TRAILMAP +C:\\UTIL        median %8.0f us  (min %.0f)  ratio %.2fx  (%d runs)\n",
+                host.median_us, host.min_us, host.median_us / truth.median_us, trail_runs);
+    Spawn({lbdos, "--machine", machine.string(), "set", "clock", "fixed", "2026-12-31 08:00:00"},
+          {});
+    Figures fixed = Time(runs, trailmap, env, reset);
+    std::printf("  on a fixed clock        median %8.0f us  (min %.0f)  ratio %.2fx\n",
+                fixed.median_us, fixed.min_us, fixed.median_us / truth.median_us);
+  }
   std::error_code ec;
   fs::remove_all(tmpl, ec);
   return 0;
