@@ -174,6 +174,22 @@ TEST_F(Lbdos, OtherSettingsShowUp) {
     EXPECT_TRUE(Contains(show, part)) << part << "\n" << show;
 }
 
+TEST_F(Lbdos, ScreenShowsTheRowsAndWithAttrsEveryCellsAttribute) {
+  ASSERT_EQ(Envtest({"LBTEST=shown"}).status, 44);
+  auto text = Ok({"screen"});
+  const auto rows = Lines(text.out);
+  ASSERT_EQ(rows.size(), 25u) << text.out;
+  EXPECT_EQ(rows[0], "ENVTEST");  // trailing blanks dropped
+  EXPECT_TRUE(HasLine(text.out, "SET LBTEST=shown")) << text.out;
+
+  auto attrs = Lines(Ok({"screen", "--attrs"}).out);
+  ASSERT_EQ(attrs.size(), 50u);
+  EXPECT_EQ(attrs[0], "ENVTEST" + std::string(73, ' '));
+  std::string sevens = "07";
+  for (int i = 1; i < 80; ++i) sevens += " 07";
+  EXPECT_EQ(attrs[1], sevens);
+}
+
 TEST_F(Lbdos, HelpListsSubcommandsAndKeyNotation) {
   auto help = Ok({"--help"}).out;
   for (const char* sub :
