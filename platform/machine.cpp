@@ -243,6 +243,15 @@ fs::path Absolute(const fs::path& folder) {
   return (ec ? folder : abs).lexically_normal();
 }
 
+// The machine folder as an absolute path, made when it is missing.
+fs::path PresentFolder(const fs::path& folder_in) {
+  const fs::path folder = Absolute(folder_in);
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) throw MachineError(folder.string() + ": can't make the machine folder: " + ec.message());
+  return folder;
+}
+
 fs::path SelfDir() {
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -277,10 +286,8 @@ fs::path DefaultMachineFolder() {
 }
 
 void LoadMachine(const fs::path& folder_in) {
-  const fs::path folder = Absolute(folder_in);
+  const fs::path folder = PresentFolder(folder_in);
   std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (ec) throw MachineError(folder.string() + ": can't make the machine folder: " + ec.message());
   bool took = Lock(folder);
   try {
     Recover(folder);
@@ -330,10 +337,7 @@ MachineConfig DefaultConfig() {
 
 void InitMachine(const fs::path& folder_in, const fs::path& install_from,
                  const std::function<void(MachineConfig&)>& setup) {
-  const fs::path folder = Absolute(folder_in);
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (ec) throw MachineError(folder.string() + ": can't make the machine folder: " + ec.message());
+  const fs::path folder = PresentFolder(folder_in);
   bool took = Lock(folder);
   try {
     Recover(folder);

@@ -103,15 +103,13 @@ void BuildMemory(Memory& m, const MachineConfig& config) {
   SetupVideo(m, config.video);
 }
 
-void SetupVideo(Memory& m, const VideoConfig& v) {
-  BiosData& b = m.At<BiosData>(kBiosDataSeg);
-  bool mono = v.adapter == AdapterKind::Monochrome || v.adapter == AdapterKind::Hercules;
-  std::uint8_t mode = mono ? 7 : v.columns < 80 ? 1 : 3;
+void SetBiosTextMode(BiosData& b, std::uint8_t mode, int columns, int rows) {
+  const bool mono = mode == 7;
   b.video_mode = mode;
-  b.video_columns = std::uint16_t(v.columns);
-  b.video_rows_minus1 = std::uint8_t(v.rows - 1);
+  b.video_columns = std::uint16_t(columns);
+  b.video_rows_minus1 = std::uint8_t(rows - 1);
   // Page size rounded up to whole KiB, as the BIOS gives 1000h for 80 x 25.
-  b.video_page_bytes = std::uint16_t((v.columns * v.rows * 2 + 1023) / 1024 * 1024);
+  b.video_page_bytes = std::uint16_t((columns * rows * 2 + 1023) / 1024 * 1024);
   b.video_page_offset = 0;
   b.active_page = 0;
   for (auto& p : b.cursor_pos) p = 0;
@@ -121,8 +119,17 @@ void SetupVideo(Memory& m, const VideoConfig& v) {
   b.crt_mode_control = 0x29;
   b.char_height = mono ? 14 : 16;
   // Equipment word bits 4-5: initial video 11b monochrome, 10b 80-column colour, 01b 40.
-  std::uint16_t video_bits = mono ? 0x30 : v.columns < 80 ? 0x10 : 0x20;
+  std::uint16_t video_bits = mono ? 0x30 : columns < 80 ? 0x10 : 0x20;
   b.equipment = std::uint16_t((b.equipment & ~0x30) | video_bits);
+}
+
+void SetupVideo(Memory& m, const VideoConfig& v) {
+  bool mono = v.adapter == AdapterKind::Monochrome || v.adapter == AdapterKind::Hercules;
+  SetBiosTextMode(m.At<BiosData>(kBiosDataSeg),
+                  mono             ? 7
+                  : v.columns < 80 ? 1
+                                   : 3,
+                  v.columns, v.rows);
   Segment seg = mono ? kMonoVideoSeg : kColorVideoSeg;
   for (Linear i = 0; i < 0x8000; i += 2) {
     m.SetByte(Memory::Lin(seg, 0) + i, ' ');

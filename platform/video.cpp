@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/detail/machine_layout.h"
 #include "platform/display.h"
 #include "platform/guest.h"
 
@@ -80,24 +81,7 @@ void SetTextMode(std::uint8_t mode, int columns, int rows) {
   if (columns < 40 || columns > 132 || rows < 12 || rows > 100 || columns * rows * 2 > 0x8000)
     throw std::invalid_argument("no text mode of " + std::to_string(columns) + " x " +
                                 std::to_string(rows));
-  BiosData& b = Bda();
-  bool mono = mode == 7;
-  b.video_mode = mode;
-  b.video_columns = std::uint16_t(columns);
-  b.video_rows_minus1 = std::uint8_t(rows - 1);
-  // Page size rounded up to whole KiB, as the BIOS gives 1000h for 80 x 25.
-  b.video_page_bytes = std::uint16_t((columns * rows * 2 + 1023) / 1024 * 1024);
-  b.video_page_offset = 0;
-  b.active_page = 0;
-  for (auto& p : b.cursor_pos) p = 0;
-  b.cursor_start_line = mono ? 0x0B : 0x06;
-  b.cursor_end_line = mono ? 0x0C : 0x07;
-  b.crtc_port = mono ? 0x3B4 : 0x3D4;
-  b.crt_mode_control = mono ? 0x29 : 0x29;
-  b.char_height = mono ? 14 : 16;
-  // Equipment word bits 4-5: initial video 11b monochrome, 10b 80-column colour, 01b 40.
-  std::uint16_t video_bits = mono ? 0x30 : columns < 80 ? 0x10 : 0x20;
-  b.equipment = std::uint16_t((b.equipment & ~0x30) | video_bits);
+  detail::SetBiosTextMode(Bda(), mode, columns, rows);
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) PutCell(r, c, Cell{});
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/guest.h"
 #include "platform/machine.h"
 #include "platform/memory.h"
 
@@ -35,8 +36,11 @@ std::vector<std::string> DefaultEnvironment();
 // Builds the whole image of a new machine from its settings.
 void BuildMemory(Memory& m, const MachineConfig& config);
 
-// The BIOS side of a text mode: mode, size, page, cursor, CRTC port, equipment bits, and the
-// screen cleared to blanks on attribute 07h.
+// The BIOS data of a text mode: mode (7 is monochrome), size, page, cursor, CRTC port and
+// the equipment word's video bits.
+void SetBiosTextMode(BiosData& b, std::uint8_t mode, int columns, int rows);
+
+// The BIOS side of the settings' text mode, and the screen cleared to blanks on attribute 07h.
 void SetupVideo(Memory& m, const VideoConfig& video);
 
 }  // namespace lb::platform::detail
