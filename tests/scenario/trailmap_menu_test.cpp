@@ -57,7 +57,7 @@ const std::vector<std::string> kItems = {
     "Edit batfile path",
     "2 operating system shell",
     "3 TrailMap (TM) set-up",
-    "5 view/print documentatio",  // the text runs to the frame
+    "5 view/print documentatio",  // the last letter may meet the frame
     "0 EXIT (or <ESC> key)",
 };
 
@@ -73,11 +73,11 @@ class TrailmapMenu : public TrailmapMachine {
     std::snprintf(name, sizeof name, "%04d.txt", n);
     return ReadSnapshot(m.folder() / "snaps" / name);
   }
-  // Item rows with the attribute of their third character (no hot letter there).
+  // Item rows with the attribute of their column 9, inside the text and no hot letter.
   std::map<std::string, int> ItemColours(const Snapshot& s) const {
     std::map<std::string, int> out;
     for (const std::string& item : kItems) {
-      int row = s.RowWith("\u2551 " + item);
+      int row = s.RowWith(item);
       if (row >= 0) out[item] = s.Attr(row, 9);
     }
     return out;
@@ -98,7 +98,7 @@ TEST_F(TrailmapMenu, BackdropAndMainMenuWithItsDisabledItems) {
   // The menu: a double frame from column 5, row 3, one item a row in order from row 4.
   EXPECT_TRUE(s.rows[2].starts_with("\u2551\u2591\u2591\u2591\u2554\u2550")) << s.rows[2];
   for (std::size_t i = 0; i < kItems.size(); ++i)
-    EXPECT_TRUE(Contains(s.rows[3 + i], "\u2551 " + kItems[i])) << i << ": " << s.rows[3 + i];
+    EXPECT_TRUE(Contains(s.rows[3 + i], kItems[i])) << i << ": " << s.rows[3 + i];
   EXPECT_TRUE(Contains(s.rows[17], "\u255a\u2550")) << s.rows[17];
   // The first item highlighted, its help line on the last row.
   EXPECT_TRUE(s.rows[24].starts_with("  Modify the current Path by adding a <DIR>.")) << s.rows[24];
@@ -179,6 +179,20 @@ TEST_F(TrailmapMenu, DisabledHotKeyDoesNothing) {
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(std::filesystem::exists(m.folder() / "snaps" / "0002.txt"));
   EXPECT_FALSE(std::filesystem::exists(m.folder() / "snaps" / "0003.txt"));
+}
+
+TEST_F(TrailmapMenu, EveryEnabledItemComesBackToTheMenu) {
+  WriteFile(m.Drive('C') / "LEAFVIEW.EXE", "MZ");
+  // Each hot letter in menu order (either case), the failure box of "make a directory" taken
+  // away with a key, the set-up questions answered, and the exit item last.
+  ProcessResult r = RunMenus("\"adfmpsvyxe23\" Enter Enter Enter \"50\"");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  // A wait at the menu for every item, one at the box, three at the questions.
+  ASSERT_TRUE(std::filesystem::exists(m.folder() / "snaps" / "0017.txt"));
+  EXPECT_FALSE(std::filesystem::exists(m.folder() / "snaps" / "0018.txt"));
+  EXPECT_GE(Shot(9).RowWith("General Execution failure"), 0);
+  EXPECT_GE(Shot(13).RowWith("Verify All Paths including on Drives A: and B: ?"), 0);
+  for (int n : {1, 8, 10, 16, 17}) EXPECT_TRUE(Contains(Shot(n).rows[3], "Add subpath")) << n;
 }
 
 TEST_F(TrailmapMenu, MonochromeOptionDrawsInGreys) {

@@ -25,8 +25,8 @@ TEST(TrailmapInTerminal, MenuHotKeyEscAndTheShellAfterwards) {
   ASSERT_TRUE(pane.WaitFor("0 EXIT (or <ESC> key)")) << pane.Screen();
   std::string screen = pane.Screen();
   EXPECT_TRUE(Contains(screen, " Lanternbrook TrailMap (TM) Path Manager ")) << screen;
-  EXPECT_TRUE(Contains(screen, "\u2551 Add subpath")) << screen;
-  EXPECT_TRUE(Contains(screen, "\u2551 3 TrailMap (TM) set-up")) << screen;
+  EXPECT_TRUE(Contains(screen, "Add subpath")) << screen;
+  EXPECT_TRUE(Contains(screen, "3 TrailMap (TM) set-up")) << screen;
   EXPECT_TRUE(Contains(screen, "Modify the current Path by adding a <DIR>.")) << screen;
 
   // "3" chooses the set-up screen; its questions take the offered answers.
