@@ -103,11 +103,16 @@ void DrawItem(const Menu& m, std::size_t index) {
   if (width <= 0) return;
   const bool lit = int(index) == m.highlighted && item.enabled;
   const Attr attr = !item.enabled ? m.colors[6] : lit ? m.colors[3] : m.colors[2];
-  std::string line = " " + item.text;
+  // Items stand one blank off the frame, unless that would cut the longest of them.
+  int margin = 1;
+  for (const MenuItem& other : m.items) {
+    if (int(other.text.size()) >= width) margin = 0;
+  }
+  std::string line = std::string(std::size_t(margin), ' ') + item.text;
   line.resize(std::size_t(width), ' ');
   for (int i = 0; i < width; ++i) {
     Attr a = attr;
-    if (item.enabled && !lit && i == item.hot_pos) a = m.colors[4];
+    if (item.enabled && !lit && i == item.hot_pos - 1 + margin) a = m.colors[4];
     const int col = r.x1 + 1 + i;
     if (col >= 1 && col <= ScreenColumns && row >= 1 && row <= ScreenRows) {
       PutCellAt(row, col, Cell{std::uint8_t(line[std::size_t(i)]), a});

@@ -235,6 +235,22 @@ TEST_F(MenuTest, ExplodeAndShadowDrawInStepsAndShadeTheCellsBesideAndBelow) {
   EXPECT_EQ(Screen(), before);
 }
 
+TEST_F(MenuTest, AnItemAsWideAsTheFrameShowsWholeAndItsHotLetterStaysOnIt) {
+  MenuHandle m;
+  BeginMenuTree(m);
+  AddSubmenuFrame(m, 5, 3, ScreenRows, Orientation::Vertical, kDoubleFrame, kColors, "");
+  FixSubmenuWidth(m, 28);
+  AddKeyedMenuItem(m, "Add subpath", 1, 1, 1, "");
+  AddKeyedMenuItem(m, "5 view/print documentation", 2, 3, 32, "");  // 26 = the inside width
+  CloseSubmenuLevel(m);
+  HighlightFirstItems(m);
+  ReopenMenuFrames(m);
+  EXPECT_EQ(Text(5, 6, 26), "5 view/print documentation");
+  EXPECT_EQ(Text(4, 6, 11), "Add subpath");  // the items keep one column
+  EXPECT_EQ(CellAt(5, 8).attr, kColors[4]);
+  CloseMenuFrames(m, false);
+}
+
 TEST_F(MenuTest, WithoutAFixedSizeTheFrameFitsTheItemsAndTheHeader) {
   MenuHandle m;
   BeginMenuTree(m);

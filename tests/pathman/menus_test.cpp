@@ -104,11 +104,12 @@ TEST_F(Menus, MainMenuDrawsEveryItemInItsFrameWithHelpAndShadow) {
     const ItemRow& item = kMainItems[i];
     SCOPED_TRACE(item.text);
     const int row = kTop + 1 + int(i);
-    std::string line = " " + item.text;
+    // "5 view/print documentation" fills the inside, so every item starts at the frame.
+    std::string line = item.text;
     line.resize(26, ' ');
     EXPECT_EQ(SeenText(s, row, kLeft + 1, 26), line);
     const kit::Attr normal = i == 0 ? kLitColor : kItemColor;
-    const int hot_col = kLeft + 1 + item.hot_pos;
+    const int hot_col = kLeft + item.hot_pos;
     for (int col = kLeft + 1; col < kRight; ++col) {
       const kit::Attr want = i != 0 && col == hot_col ? kHotColor : normal;
       EXPECT_EQ(SeenAt(s, row, col).attr, want) << "column " << col;
