@@ -69,8 +69,11 @@ void ReportNewPath() {
   Line(ActivePath);
 }
 
-// Menus instead of the end of the run: the notice and a rule across the screen.
-void InvokeFullProgram() {
+// The error lines, then the end of the run; or, when FullProgramOnError is on, the notice and
+// a rule across the screen, and the menus follow.
+void AbortOrInvokeFullProgram() {
+  ShowInvalidSyntax();
+  if (!FullProgramOnError) common::ErrorExit(3);
   common::Hooks.ShortPause();
   Line("...Full Program Invoked");
   kit::ConsoleWrite(std::string(std::size_t(kit::ScreenColumns), kHorizontalRule));
@@ -114,10 +117,7 @@ void RunPathOption() {
   BuildCmdArg();
   if (CmdArg.empty() || !IsOptionLetter(CmdArg[0])) {
     Fail(kInvalidOption);
-    ShowInvalidSyntax();
-    if (!FullProgramOnError) common::ErrorExit(3);
-    InvokeFullProgram();
-    return;
+    return AbortOrInvokeFullProgram();
   }
   common::Hooks.ShortPause();
   switch (CmdArg[0]) {
@@ -144,9 +144,7 @@ void RunPathOption() {
       break;
   }
   if (CmdOK) common::ErrorExit(0);
-  ShowInvalidSyntax();
-  if (!FullProgramOnError) common::ErrorExit(3);
-  InvokeFullProgram();
+  AbortOrInvokeFullProgram();
 }
 
 void ShowSyntax() {
@@ -279,12 +277,14 @@ void LoadPathStoreWithNotice() {
   kit::ConsoleWrite("\r" + std::string(31, ' ') + "\r");
 }
 
+void ReadOptions() {
+  ClearProtection(common::HomeDir.str() + std::string(common::kConfigFileName));
+  common::MaintainConfigFile(common::HomeDir);
+  ReadPathSection();
+}
+
 void LoadOptionsAndPath() {
-  if (!OptionsLoaded) {
-    ClearProtection(common::HomeDir.str() + "LBCFG.DAT");
-    common::MaintainConfigFile(common::HomeDir);
-    ReadPathSection();
-  }
+  if (!OptionsLoaded) ReadOptions();
   ReadActivePath();
   NormalizePath();
 }

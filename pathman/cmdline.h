@@ -38,6 +38,8 @@ void RemoveSubPathCommand();  // -Pathname
 
 // Reads TRAILMAP.DAT once per run, with a progress notice that is erased afterwards.
 void LoadPathStoreWithNotice();
+// Reads the configuration section from a protected or header-carrying LBCFG.DAT as well.
+void ReadOptions();
 // Reads the configuration section unless that happened, then reads and cleans PATH.
 void LoadOptionsAndPath();
 

@@ -3,8 +3,6 @@
 #include <string>
 
 #include "common/color_schemes.h"
-#include "common/configfile.h"
-#include "common/dirspec.h"
 #include "common/errorlog.h"
 #include "common/exitframe.h"
 #include "common/frame_windows.h"
@@ -12,7 +10,6 @@
 #include "common/progdir.h"
 #include "common/scramble.h"
 #include "common/screen_colors.h"
-#include "common/startup.h"
 #include "kit/drives.h"
 #include "kit/edit.h"
 #include "kit/filenames.h"
@@ -36,13 +33,6 @@ namespace {
 // Below this much free heap there is no room to start a command shell.
 constexpr std::uint32_t kShellHeapNeed = 6400;
 constexpr kit::Command kMenuEscape = 8;
-
-void ClearConfigProtection() {
-  std::string cfg = common::HomeDir.str() + "LBCFG.DAT";
-  common::ClearFileAttr(cfg, 2);
-  common::ClearFileAttr(cfg, 4);
-  common::ClearFileAttr(cfg, 1);
-}
 
 void UseMonoColors() {
   common::MainColor = 0x0F;
@@ -88,9 +78,7 @@ void TrailmapMainBlock() {
       std::string_view(kit::UpperString(kit::FileNamePart(runtime::CommandLineArgument(0))));
   common::LocateProgramDir();
 
-  ClearConfigProtection();
-  common::MaintainConfigFile(common::HomeDir);
-  ReadPathSection();
+  ReadOptions();
 
   if (common::ForceMonoColors) UseMonoColors();
   common::ChooseMenuColors();
