@@ -156,8 +156,11 @@ int RunChild(const Context& ctx, const RunRequest& r, const Found& f) {
     sigaction(SIGQUIT, &old_quit, nullptr);
     setenv("LB_MACHINE", ctx.machine.c_str(), 1);
     setenv("LB_DOS_PATH", f.dos_path.c_str(), 1);
-    unsetenv("LB_KEYS");
-    unsetenv("LB_KEYS_FILE");
+    // --keys or --keys-file take the place of a script the caller's environment names.
+    if (r.keys || r.keys_file) {
+      unsetenv("LB_KEYS");
+      unsetenv("LB_KEYS_FILE");
+    }
     if (r.keys) setenv("LB_KEYS", r.keys->c_str(), 1);
     if (r.keys_file) setenv("LB_KEYS_FILE", r.keys_file->c_str(), 1);
     execv(argv[0], argv.data());

@@ -277,6 +277,15 @@ TEST_F(Lbdos, RunTakesKeysFromTheCommandLineOrAFile) {
   EXPECT_NE(missing.status, 0);
   EXPECT_TRUE(Contains(missing.err, "none.txt")) << missing.err;
   EXPECT_TRUE(missing.out.empty()) << missing.out;
+
+  // A script in the caller's LB_KEYS reaches the program; --keys takes its place.
+  const std::string lbdos = BinPath("lbdos").string(), folder = m.folder().string();
+  auto from_env =
+      RunProcess({lbdos, "--machine", folder, "run", "TERMDEMO"}, {{"LB_KEYS", "F2 Enter"}});
+  EXPECT_EQ(from_env.status, 0) << from_env.err;
+  auto overridden = RunProcess({lbdos, "--machine", folder, "run", "TERMDEMO", "--keys", "F2"},
+                               {{"LB_KEYS", "F2 Enter"}});
+  EXPECT_TRUE(Contains(overridden.err, "used up")) << overridden.err;
 }
 
 TEST_F(Lbdos, RunPassesKeysAndStatus) {
