@@ -24,9 +24,8 @@ std::uint64_t UsedBelow(char physical, const fs::path& dir, std::uint32_t cluste
   std::uint64_t used = 0;
   for (const auto& e : ListHostDirectory(physical, dir)) {
     if (e.directory) {
-      std::error_code ec;
-      fs::path key = fs::weakly_canonical(e.host, ec);
-      if (!seen.insert(ec ? e.host : key).second) continue;
+      // Entries below a canonical root are canonical: plain names, or resolved links.
+      if (!seen.insert(e.host).second) continue;
       std::uint64_t entries = ListHostDirectory(physical, e.host).size() + 2;  // with . and ..
       used += std::max<std::uint64_t>(1, ClustersFor(entries * 32, cluster));
       used += UsedBelow(physical, e.host, cluster, seen);
@@ -65,19 +64,14 @@ std::uint32_t detail::FreeClusters(char physical) {
         std::min<std::uint64_t>(*d.free_bytes / g.ClusterBytes(), g.total_clusters));
   }
   std::set<fs::path> seen;
-  std::error_code ec;
-  fs::path root = fs::weakly_canonical(DriveRootFolder(physical), ec);
-  if (ec) root = DriveRootFolder(physical);
-  std::uint64_t used = UsedBelow(physical, root, g.ClusterBytes(), seen);
+  std::uint64_t used = UsedBelow(physical, CanonicalRoot(physical), g.ClusterBytes(), seen);
   return used >= g.total_clusters ? 0 : std::uint32_t(g.total_clusters - used);
 }
 
 bool detail::RootDirectoryFull(char physical) {
   const DriveConfig& d = Config(physical);
-  std::error_code ec;
-  fs::path root = fs::weakly_canonical(DriveRootFolder(physical), ec);
-  if (ec) root = DriveRootFolder(physical);
-  std::size_t used = ListHostDirectory(physical, root).size() + (d.label.empty() ? 0 : 1);
+  std::size_t used =
+      ListHostDirectory(physical, CanonicalRoot(physical)).size() + (d.label.empty() ? 0 : 1);
   return used >= detail::GeometryOf(d).root_entries;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <system_error>
 
 #include "platform/machine.h"
@@ -70,13 +71,6 @@ bool IsExecutableFile(const fs::path& p) {
   auto st = fs::status(p, ec);
   if (ec || !fs::is_regular_file(st)) return false;
   return (st.permissions() & fs::perms::owner_exec) != fs::perms::none;
-}
-
-// The canonical folder of a drive root, created lazily only for writes (see callers).
-fs::path CanonicalRoot(char physical) {
-  std::error_code ec;
-  fs::path root = fs::weakly_canonical(DriveRootFolder(physical), ec);
-  return ec ? DriveRootFolder(physical) : root;
 }
 
 std::optional<HostEntry> MakeEntry(const fs::directory_entry& de, const fs::path& root) {
@@ -322,6 +316,18 @@ fs::path DriveRootFolder(char physical) {
 
 // --- Host entries --------------------------------------------------------------------------
 
+// Every lookup needs it and resolving it takes a system call per component, so the answers
+// are kept for the run.
+fs::path CanonicalRoot(char physical) {
+  static std::map<fs::path, fs::path> known;
+  const fs::path folder = DriveRootFolder(physical);
+  if (auto it = known.find(folder); it != known.end()) return it->second;
+  std::error_code ec;
+  fs::path root = fs::weakly_canonical(folder, ec);
+  if (ec) return folder;
+  return known.emplace(folder, root).first->second;
+}
+
 std::vector<HostEntry> ListHostDirectory(char physical, const fs::path& dir) {
   std::vector<HostEntry> out;
   std::error_code ec;
@@ -349,11 +355,26 @@ std::vector<HostEntry> ListHostDirectory(char physical, const fs::path& dir) {
 }
 
 namespace {
+// The entry ListHostDirectory would give for `name`, without making entries of the others:
+// the host name in upper case when it makes one, else the first other spelling by host name.
 std::optional<HostEntry> FindIn(char physical, const fs::path& dir, const std::string& name) {
-  for (auto& e : ListHostDirectory(physical, dir)) {
-    if (e.name == name) return e;
+  const fs::path root = CanonicalRoot(physical);
+  std::error_code ec;
+  fs::directory_entry exact(dir / name, ec);
+  if (!ec && fs::exists(exact.symlink_status(ec)))
+    if (auto e = MakeEntry(exact, root)) return e;
+  std::optional<std::pair<std::string, HostEntry>> best;
+  fs::directory_iterator it(dir, ec);
+  if (ec) return std::nullopt;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    std::string host_name = it->path().filename().string();
+    if (host_name == name || (best && best->first < host_name)) continue;
+    if (CanonicalName(host_name) != name) continue;
+    if (auto e = MakeEntry(*it, root)) best.emplace(std::move(host_name), std::move(*e));
   }
-  return std::nullopt;
+  if (!best) return std::nullopt;
+  return std::move(best->second);
 }
 }  // namespace
 

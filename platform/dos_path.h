@@ -85,6 +85,9 @@ DosPath ToPhysical(const DosPath& path);
 
 // The host folder behind a physical drive's root.
 std::filesystem::path DriveRootFolder(char physical);
+// The same folder with links resolved, as far as it exists (drive folders are made lazily,
+// for writes).
+std::filesystem::path CanonicalRoot(char physical);
 
 // --- Host entries --------------------------------------------------------------------------
 

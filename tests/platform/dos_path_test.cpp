@@ -293,6 +293,38 @@ TEST_F(DosPathTest, HostNamesAreFoundInAnyCaseAndOnlyDosNamesAreSeen) {
   EXPECT_TRUE(fs::is_directory(Root('C') / "NEWDIR"));
 }
 
+// Host names that fold to one DOS name: the upper-case one when it can be used, else the first
+// by host name, the same for a lookup as for a listing.
+TEST_F(DosPathTest, OfHostNamesThatFoldTogetherOneIsTheFile) {
+  Put('C', "BOTH.TXT", "upper");
+  Put('C', "both.txt", "lower");
+  Put('C', "mixed.txt", "second");
+  Put('C', "Mixed.txt", "first");
+  Put('C', "linked.txt", "file");
+  fs::create_symlink(Folder() / "gone", Root('C') / "LINKED.TXT");  // a link to nothing
+  struct Case {
+    const char* dos;
+    const char* content;
+  } cases[] = {{"C:\\BOTH.TXT", "upper"}, {"c:\\mixed.txt", "first"}, {"C:\\LINKED.TXT", "file"}};
+  for (const auto& c : cases) {
+    Handle h = 0;
+    ASSERT_EQ(OpenFile(c.dos, OpenMode::Read, h), 0) << c.dos;
+    char buf[16] = {};
+    std::uint16_t done = 0;
+    ASSERT_EQ(ReadFile(h, buf, sizeof buf, done), 0);
+    EXPECT_EQ(std::string(buf, done), c.content) << c.dos;
+    CloseFile(h);
+    FindRecord rec;
+    ASSERT_EQ(FindFirst(c.dos, 0, rec), 0) << c.dos;
+    EXPECT_EQ(rec.size, std::string(c.content).size()) << c.dos;
+  }
+  std::vector<std::string> names;
+  FindRecord rec;
+  for (ErrorCode e = FindFirst("C:\\*.TXT", 0, rec); e == 0; e = FindNext(rec))
+    names.push_back(rec.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"BOTH.TXT", "LINKED.TXT", "MIXED.TXT"}));
+}
+
 TEST_F(DosPathTest, MappedLetterShowsItsDirectoryAsRoot) {
   Drive('D').kind = DriveKind::Mapped;
   Drive('D').mapped_to = 'C';
