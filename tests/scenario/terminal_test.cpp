@@ -1,72 +1,14 @@
 // The terminal console in a real terminal: TERMDEMO runs in a tmux pane, which shows its box
 // and text; keys typed there reach it decoded; afterwards the shell's terminal works as before.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <thread>
 
+#include "tests/scenario/tmux_pane.h"
 #include "tests/support/scenario.h"
 
 namespace lb::scenario {
 namespace {
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
-  return out;
-}
-
-// The text as one single-quoted shell word.
-std::string Quoted(const std::string& text) {
-  std::string q = "'";
-  for (char c : text) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-bool HaveTmux() {
-  return std::system("command -v tmux >/dev/null 2>&1") == 0;
-}
-
-// A tmux server of this test's own, with one 100 x 30 pane running a plain shell.
-class Pane {
- public:
-  explicit Pane(const std::string& env) {
-    socket_ = "lbterm" + std::to_string(::getpid());
-    Tmux(
-        "new-session -d -x 100 -y 30 -s t 'env -u LB_NOTERM -u LB_KEYS -u LB_KEYS_FILE -u "
-        "LB_SNAPSHOTS " +
-        env + " TERM=xterm-256color PS1=lbprompt: bash --norc --noprofile'");
-  }
-  ~Pane() { Tmux("kill-server"); }
-
-  std::string Tmux(const std::string& args) const {
-    return Shell("tmux -L " + socket_ + " " + args + " 2>&1");
-  }
-  void Type(const std::string& text) const { Tmux("send-keys -t t -l " + Quoted(text)); }
-  void Key(const std::string& name) const { Tmux("send-keys -t t " + name); }
-  std::string Screen() const { return Tmux("capture-pane -p -t t"); }
-
-  // Waits until the pane shows `part`; false after timeout_s.
-  bool WaitFor(const std::string& part, int timeout_s = 15) const {
-    for (int i = 0; i < timeout_s * 20; ++i) {
-      if (Contains(Screen(), part)) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-
- private:
-  std::string socket_;
-};
 
 TEST(Terminal, ShowsTheScreenReadsKeysAndLeavesTheTerminalUsable) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
@@ -75,7 +17,7 @@ TEST(Terminal, ShowsTheScreenReadsKeysAndLeavesTheTerminalUsable) {
   auto inst = m.Lbdos({"install", BinPath("termdemo").string(), "C:\\LB\\TERMDEMO.EXE"});
   ASSERT_EQ(inst.status, 0) << inst.err;
 
-  Pane pane("LB_MACHINE=" + m.folder().string());
+  TmuxPane pane("LB_MACHINE=" + ShellQuoted(m.folder().string()), 100, 30, "lbterm");
   ASSERT_TRUE(pane.WaitFor("lbprompt:")) << pane.Screen();
   pane.Type(BinPath("termdemo").string() + "; echo status=$?");
   pane.Key("Enter");

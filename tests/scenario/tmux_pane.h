@@ -52,7 +52,10 @@ class TmuxPane {
   }
   void Type(const std::string& text) const { Tmux("send-keys -t t -l " + ShellQuoted(text)); }
   void Key(const std::string& name) const { Tmux("send-keys -t t " + name); }
-  std::string Screen() const { return Tmux("capture-pane -p -t t"); }
+  // The pane's text; with colours, with the terminal's colour sequences in it.
+  std::string Screen(bool colours = false) const {
+    return Tmux(std::string("capture-pane -p -t t") + (colours ? " -e" : ""));
+  }
 
   // Waits until the pane shows `part` (or, with shown false, no longer shows it).
   bool WaitFor(const std::string& part, bool shown = true, int timeout_s = 15) const {
