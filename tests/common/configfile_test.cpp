@@ -116,6 +116,9 @@ TEST_F(ConfigFile, HeaderStrippedOnceAndOnlyWhenReal) {
   EXPECT_TRUE(HeaderFound);
   EXPECT_EQ(Get("LBCFG.DAT"), body);
   EXPECT_FALSE(There("LBCFG.TMP"));
+  MaintainConfigFile(HomeDir);
+  EXPECT_FALSE(HeaderFound);
+  EXPECT_EQ(Get("LBCFG.DAT"), body);
 
   // The data itself may start like a header without being one.
   const std::string lookalike = kMark + body;

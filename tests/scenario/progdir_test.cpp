@@ -165,6 +165,12 @@ TEST_F(ProgDir, AMappedLetterOntoTheDirectoryIsTheSameCopy) {
   EXPECT_EQ(v["HOMEDIR"], "C:\\UTIL\\");
   EXPECT_EQ(v["EXEDIR"], "X:\\");
 
+  // Such a copy returns before the free-space test, which the copy in the directory takes.
+  Lbdos({"drive", "C:", "free", "4096"});
+  EXPECT_EQ(Run("X:\\LOCATOR.EXE").status, 0);
+  EXPECT_EQ(Run(kUtil).status, 22);
+  Lbdos({"drive", "C:", "free", "1000000"});
+
   // A letter mapped onto another drive explains nothing.
   Lbdos({"drive", "D:", "fixed"});
   Install("D:\\UTIL\\LOCATOR.EXE");
@@ -174,7 +180,7 @@ TEST_F(ProgDir, AMappedLetterOntoTheDirectoryIsTheSameCopy) {
 
 struct SpaceCase {
   const char* name;
-  int config_size;  // 0: no LBCFG.DAT
+  int config_size;  // -1: no LBCFG.DAT
   long free;
   int status;
 };
@@ -187,7 +193,7 @@ class ProgDirSpace : public ProgDir, public ::testing::WithParamInterface<SpaceC
 // Fixed disks count free space in clusters of 4096 bytes.
 TEST_P(ProgDirSpace, RoomForThreeCopiesOfTheConfigFile) {
   const SpaceCase& c = GetParam();
-  if (c.config_size > 0)
+  if (c.config_size >= 0)
     WriteFile(m.Drive('C') / "UTIL" / "LBCFG.DAT", std::string(std::size_t(c.config_size), 'x'));
   Lbdos({"drive", "C:", "free", std::to_string(c.free)});
   SetVar("LOCATOR", "C:\\UTIL");
@@ -199,8 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
     ProgDir, ProgDirSpace,
     ::testing::Values(
         // 3 x 5120 + 1024 = 16384 without a file to measure
-        SpaceCase{"NoConfigEnough", 0, 16384, 0}, SpaceCase{"NoConfigTooLittle", 0, 12288, 22},
-        SpaceCase{"EmptyConfigCountsAsMissing", 1, 12288, 0},
+        SpaceCase{"NoConfigEnough", -1, 16384, 0}, SpaceCase{"NoConfigTooLittle", -1, 12288, 22},
+        SpaceCase{"EmptyConfigCountsAsMissing", 0, 12288, 22},
         // 3 x 2000 + 1024 = 7024
         SpaceCase{"ConfigEnough", 2000, 8192, 0}, SpaceCase{"ConfigTooLittle", 2000, 4096, 22}),
     [](const ::testing::TestParamInfo<SpaceCase>& param) { return param.param.name; });
