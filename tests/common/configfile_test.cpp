@@ -315,6 +315,14 @@ TEST_F(ConfigFile, WriterStartsANewFile) {
   EXPECT_FALSE(There("LBCFG.TMP"));
 }
 
+TEST_F(ConfigFile, WriterMergesNothingFromAStaleBackup) {
+  Put("LBCFG.OLD", Lines({"SLOTSPY", "TRUE", "END", "TRAILMAP", "TRUE", "END"}));
+  const bool values[] = {false};
+  WriteConfigSection("TRAILMAP", values);
+  EXPECT_EQ(Get("LBCFG.DAT"), Lines({"TRAILMAP", "FALSE", "END"}));
+  EXPECT_FALSE(There("LBCFG.OLD"));
+}
+
 TEST_F(ConfigFile, WriterKeepsTheOtherSectionsAndThePreviousVersion) {
   const std::string previous = Lines({"  slotspy", "true", "FALSE", "end", "TRAILMAP", "TRUE",
                                       "TRUE", "TRUE", "END", "other ", "TRUE", "END"});
