@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_drives.h"
 #include "runtime/heap.h"
 #include "tests/pathman/menu_fixture.h"
 
@@ -123,6 +124,21 @@ TEST_F(Menus, MainMenuDrawsEveryItemInItsFrameWithHelpAndShadow) {
   EXPECT_EQ(kit::MenuLastCommand, 8);
   EXPECT_EQ(Screen(), before);
   EXPECT_FALSE(MainMenuHandle);
+}
+
+TEST_F(Menus, HelpLineStandsOnTheLastRowOfATallScreen) {
+  StartMachine([](platform::MachineConfig& c) { c.video.rows = 43; });
+  ResetPathManager();
+  PutDocViewer();
+  Cycle("Esc");
+  ASSERT_EQ(menu_seen.size(), 1u);
+  const auto& s = menu_seen[0];
+  EXPECT_EQ(SeenText(s, 43, 1, int(kMainItems[0].help.size())), kMainItems[0].help);
+  EXPECT_EQ(SeenAt(s, 43, 1).attr, kHelpColor);
+  EXPECT_NE(SeenText(s, 25, 1, int(kMainItems[0].help.size())), kMainItems[0].help);
+  // The frame stays where it is on 25 rows and grows only with the items.
+  EXPECT_EQ(SeenAt(s, kTop, kLeft).ch, 0xC9);
+  EXPECT_EQ(SeenAt(s, kTop + int(kMainItems.size()) + 1, kLeft).ch, 0xC8);
 }
 
 TEST_F(Menus, HelpLineFollowsTheHighlight) {
@@ -287,6 +303,18 @@ TEST_F(Menus, DocumentationItemFollowsTheFileFromCycleToCycle) {
   PutDocViewer();
   Cycle("Esc");
   std::filesystem::remove(HostPath("C:\\LEAFVIEW.EXE"));
+  Cycle("Esc");
+  ASSERT_EQ(menu_seen.size(), 2u);
+  EXPECT_EQ(DisabledOn(menu_seen[0], kMainItems), std::set<MenuItemId>{});
+  EXPECT_EQ(DisabledOn(menu_seen[1], kMainItems), std::set<MenuItemId>{32});
+}
+
+TEST_F(Menus, DocumentationItemFollowsTheCurrentDirectory) {
+  WriteDosFile("C:\\DOCS\\LEAFVIEW.EXE", "MZ");
+  WriteDosFile("C:\\OTHER\\README", "");
+  ASSERT_EQ(platform::dos::ChangeDirectory("C:\\DOCS"), 0);
+  Cycle("Esc");
+  ASSERT_EQ(platform::dos::ChangeDirectory("C:\\OTHER"), 0);
   Cycle("Esc");
   ASSERT_EQ(menu_seen.size(), 2u);
   EXPECT_EQ(DisabledOn(menu_seen[0], kMainItems), std::set<MenuItemId>{});
