@@ -10,21 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/scenario/frame_skeleton.h"
 #include "tests/support/scenario.h"
 
 namespace lb::scenario {
 namespace {
 
-constexpr const char* kSkeleton = "C:\\LB\\SKELETON.EXE";
-
-class DisplaySetupRun : public ::testing::Test {
+class DisplaySetupRun : public SkeletonMachine {
  protected:
-  void SetUp() override {
-    auto init = m.Lbdos({"init"});
-    ASSERT_EQ(init.status, 0) << init.err;
-    auto inst = m.Lbdos({"install", BinPath("skeleton").string(), kSkeleton});
-    ASSERT_EQ(inst.status, 0) << inst.err;
-  }
   void Lbdos(const std::vector<std::string>& args) const {
     auto r = m.Lbdos(args);
     ASSERT_EQ(r.status, 0) << r.err;
@@ -35,7 +28,6 @@ class DisplaySetupRun : public ::testing::Test {
     if (!snapshots.empty()) env["LB_SNAPSHOTS"] = snapshots.string();
     return m.RunBin("skeleton", args, env);
   }
-  ScenarioMachine m;
 };
 
 // The listing as the diagnostics print it, with the empty line that the read Enter leaves.
