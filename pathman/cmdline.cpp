@@ -166,7 +166,7 @@ void ShowInvalidSyntax() {
   CmdArg = std::string_view(line);
   if (!CmdError.empty()) CmdError += "...";
   Line("Invalid Syntax... " + CmdError.str());
-  Line(CmdArg);
+  Line(line);  // whole, though CmdArg keeps only 127 characters of it
   if (!FullProgramOnError) Line("...Program Aborted!");
 }
 

@@ -20,6 +20,10 @@ constexpr const char* kPath = "C:\\LB;C:\\DOS";
 const std::string kLong =
     "C:\\AAAAAAAA\\BBBBBBBB\\CCCCCCCC\\DDDDDDDD\\EEEEEEEE\\FFFFFFFF\\GGGGGGGG";
 const std::string kLongParent = "C:\\LB;C:\\DOS;C:\\UTIL;C:\\BIN;C:\\A;C:\\DOSX";
+// An invalid option whose command line, program name included, is longer than 127
+// characters: it wraps onto a second row.
+const std::string kLongWord = "X" + std::string(119, 'Y');
+const std::string kLongLine = "TRAILMAP.EXE " + kLongWord + " Z";
 
 struct CmdCase {
   std::string name;
@@ -208,6 +212,14 @@ std::vector<CmdCase> Cases() {
        Invalid("No Option  or  Invalid Option  specified", "X"),
        3,
        kPath},
+      {"invalid_letter_long_command_line_shown_whole",
+       {kLongWord, "Z"},
+       kPath,
+       true,
+       {"Invalid Syntax... No Option  or  Invalid Option  specified...", kLongLine.substr(0, 80),
+        kLongLine.substr(80), "...Program Aborted!"},
+       3,
+       kPath},
       {"invalid_letter_menus_follow",
        {"X"},
        kPath,
@@ -253,12 +265,14 @@ TEST_P(TrailmapCommandLine, PrintsItsLinesAndLeavesPath) {
 
   ProcessResult r = RunTrailmap(c.args, c.keys);
   EXPECT_EQ(r.status, c.status) << r.out << r.err;
-  if (!c.lines.empty()) EXPECT_TRUE(HasLinesInOrder(r.out, c.lines)) << r.out;
+  if (!c.lines.empty()) {
+    EXPECT_TRUE(HasLinesInOrder(r.out, c.lines)) << r.out;
+  }
   EXPECT_EQ(MasterPath(), c.path_after) << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, TrailmapCommandLine, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& p) { return p.param.name; });
 
 TEST_F(TrailmapMachine, SetupOptionWritesTheSectionAndEndsWithZero) {
   ProcessResult r = RunTrailmap({"c"}, "\"YnY\"");

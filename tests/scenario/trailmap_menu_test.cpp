@@ -112,7 +112,9 @@ TEST_F(TrailmapMenu, BackdropAndMainMenuWithItsDisabledItems) {
   EXPECT_NE(colours["Add subpath"], normal) << "highlighted";
   for (const auto& [item, colour] : colours) {
     bool off = item == "Remove selectable paths" || item == "5 view/print documentatio";
-    if (item != "Add subpath") EXPECT_EQ(colour, off ? disabled : normal) << item;
+    if (item != "Add subpath") {
+      EXPECT_EQ(colour, off ? disabled : normal) << item;
+    }
   }
 }
 
@@ -193,6 +195,32 @@ TEST_F(TrailmapMenu, EveryEnabledItemComesBackToTheMenu) {
   EXPECT_GE(Shot(9).RowWith("General Execution failure"), 0);
   EXPECT_GE(Shot(13).RowWith("Verify All Paths including on Drives A: and B: ?"), 0);
   for (int n : {1, 8, 10, 16, 17}) EXPECT_TRUE(Contains(Shot(n).rows[3], "Add subpath")) << n;
+}
+
+TEST_F(TrailmapMenu, ShellItemIsDisabledBelow6400BytesOfHeap) {
+  // A short screen, so that the backdrop and the menu fit into so little memory; nothing
+  // takes heap before the main block measures it.
+  ASSERT_EQ(m.Lbdos({"set", "screen", "80x20"}).status, 0);
+  const std::string shell = "2 operating system shell";
+
+  ASSERT_EQ(m.Lbdos({"set", "heap", "6384"}).status, 0);
+  // Its hot key does nothing: the menu waits again, and Esc ends the run.
+  ProcessResult r = RunMenus("\"2\" Esc");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  ASSERT_TRUE(std::filesystem::exists(m.folder() / "snaps" / "0002.txt"));
+  EXPECT_FALSE(std::filesystem::exists(m.folder() / "snaps" / "0003.txt"));
+  for (int n : {1, 2}) {
+    std::map<std::string, int> colours = ItemColours(Shot(n));
+    EXPECT_EQ(colours[shell], colours["Remove selectable paths"]) << n;
+    EXPECT_NE(colours[shell], colours["Delete subpath"]) << n;
+  }
+
+  ASSERT_EQ(m.Lbdos({"set", "heap", "6400"}).status, 0);
+  std::filesystem::remove_all(m.folder() / "snaps");
+  r = RunMenus("Esc");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  std::map<std::string, int> colours = ItemColours(Shot(1));
+  EXPECT_EQ(colours[shell], colours["Delete subpath"]);
 }
 
 TEST_F(TrailmapMenu, MonochromeOptionDrawsInGreys) {
