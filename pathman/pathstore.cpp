@@ -12,6 +12,7 @@
 #include "kit/screen.h"
 #include "kit/strings.h"
 #include "runtime/dos_unit.h"
+#include "runtime/io.h"
 #include "runtime/textfile.h"
 
 namespace lb::pathman {
@@ -117,6 +118,13 @@ void LoadPathStore() {
   runtime::TextFile f;
   runtime::Assign(f, name);
   runtime::Reset(f);
+  // A store that cannot be read (its header could not be stripped, or it does not open) counts
+  // as missing: reading would blank every path. The error stays pending.
+  if (runtime::IoPending()) {
+    ProtectPathStore();
+    common::HideCursorOnExit();
+    return;
+  }
   for (int line = 1; line <= kSelectPaths + 1; ++line) {
     std::string text = runtime::ReadLn(f, kMaxPath);
     if (text == kNoPath) text.clear();

@@ -64,6 +64,12 @@ const NormalizeCase kNormalizeCases[] = {
     {"CompletedAfterDuplicateTest", "C:\\;C", false, false, "C:\\;C:\\", false, false, 2,
      Written("C:\\;C:\\")},
     {"CompletedFormIsCompared", "C;C:\\", false, false, "C:\\", true, false, 1, Written("C:\\")},
+    // Shortened and stripped before the duplicate test.
+    {"SameAfterShortening", "C:\\PROGRAMFILES;c:\\\\programf\\", false, false, "C:\\PROGRAMF", true,
+     false, 1, Written("C:\\PROGRAMF")},
+    // A dropped sub-path is no longer on the path: its repetition is tested, and fails, again.
+    {"InvalidRepeatedIsNoDuplicate", "C:\\NOWHERE;C:\\DOS;C:\\NOWHERE", false, false, "C:\\DOS",
+     false, true, 1, Written("C:\\DOS")},
     {"AllInvalid", "C:\\NOWHERE;Q:\\X;C:\\MY DIR", false, false, "", false, true, 0, kRemoved},
     {"Empty", "", false, false, "", false, false, 0, kRemoved},
     {"BlanksOnly", "   ", false, false, "", false, false, 0, kRemoved},
@@ -262,19 +268,52 @@ TEST_F(PathModelTest, WriteReadsBack) {
   EXPECT_EQ(EnvFreeBytes, free_before + std::int32_t(std::string("PATH=C:\\UTIL").size()) + 1);
 }
 
-TEST_F(PathModelTest, WriteRefusedForLackOfRoomEndsWith40) {
+// The main windows close before the error exit begins (its entry hook is its first step).
+std::vector<std::string> exit_steps;
+void RecordClose() {
+  exit_steps.push_back("close");
+}
+void RecordEntry() {
+  exit_steps.push_back("entry");
+}
+
+class PathModelFailure : public PathModelTest {
+ protected:
+  void SetUp() override {
+    PathModelTest::SetUp();
+    InstallRecorders();
+  }
+  // Again after a new machine, which resets the hooks.
+  static void InstallRecorders() {
+    exit_steps.clear();
+    common::Hooks.CloseMainWindows = &RecordClose;
+    common::Hooks.OnErrorExitEntry = &RecordEntry;
+  }
+  static void ExpectClosedFirst() {
+    ASSERT_GE(exit_steps.size(), 2u);
+    EXPECT_EQ(exit_steps[0], "close");
+    EXPECT_EQ(exit_steps[1], "entry");
+    exit_steps.clear();
+  }
+};
+
+TEST_F(PathModelFailure, WriteRefusedForLackOfRoomEndsWith40) {
   StartPathmanMachine([](platform::MachineConfig& m) { m.env_size = 128; });
+  InstallRecorders();
   ActivePath = std::string(127, 'X');
   EXPECT_EQ(Halted([] { WriteActivePath(); }), 40);
+  ExpectClosedFirst();
   EXPECT_EQ(MasterPath(), std::string(kStartPath));
 }
 
-TEST_F(PathModelTest, NoMasterEnvironmentEndsWith41) {
+TEST_F(PathModelFailure, NoMasterEnvironmentEndsWith41) {
   platform::mem().Write(platform::Memory::Lin(0, 0xBA), "\0\0", 2);
   EXPECT_EQ(Halted([] { ReadActivePath(); }), 41);
+  ExpectClosedFirst();
   ActivePath = "C:\\DOS";
   // Writing finds no block to write into.
   EXPECT_EQ(Halted([] { NormalizePath(); }), 40);
+  ExpectClosedFirst();
 }
 
 TEST(PathModelText, FixDriveRoot) {

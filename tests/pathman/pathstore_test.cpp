@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/display_setup.h"
+#include "common/endmessage.h"
 #include "tests/pathman/store_fixture.h"
 
 namespace lb::pathman {
@@ -132,6 +133,24 @@ TEST_F(PathStoreTest, MissingStoreLeavesThePathsAsTheyAre) {
   EXPECT_FALSE(Exists(kStore));
 }
 
+// The header cannot be stripped (a directory stands where the copy goes): the store is not read,
+// rather than read as eight empty paths that the next save would write back.
+TEST_F(PathStoreTest, StoreThatCannotBeReadLeavesThePathsAsTheyAre) {
+  const std::string file = std::string(common::DataFileHeader) + Dos({"C:\\ONE", "C:\\TWO"});
+  Put(kStore, file);
+  std::filesystem::create_directory(HostPath("C:\\LB\\TRAILMAP.TMP"));
+  SelectPath[1] = std::string_view("C:\\KEEP");
+  LoadPathStore();
+  EXPECT_EQ(SelectPath[1], "C:\\KEEP");
+  EXPECT_EQ(SelectPath[2], "");
+  EXPECT_FALSE(PathStoreLoaded);
+  EXPECT_EQ(Get(kStore), file);
+  EXPECT_EQ(Attributes(kStore), kStoreProtected);
+  // The failure waits for the next collection.
+  common::CollectErrors();
+  EXPECT_NE(common::PendingIoError, 0);
+}
+
 TEST_F(PathStoreTest, ExitHooksProtectTheStore) {
   Put(kStore, Dos({"C:\\A"}));
   EXPECT_EQ(Attributes(kStore), kStoreOpen);
@@ -253,6 +272,9 @@ INSTANTIATE_TEST_SUITE_P(
                     false, false},
         SectionCase{"FileEndsAfterTheFirstValue", "TRAILMAP\r\nTRUE", false, true, true, false,
                     false},
+        // A section cut off after its name has no first value: reported like a bad one.
+        SectionCase{"NameOnTheLastLine", "SLOTSPY\r\nTRUE\r\nEND\r\nTRAILMAP\r\n", false, false,
+                    true, false, true},
         SectionCase{"NoSection", "SLOTSPY\r\nTRUE\r\nTRUE\r\nEND\r\n", false, false, true, false,
                     false}),
     [](const ::testing::TestParamInfo<SectionCase>& i) { return std::string(i.param.name); });
