@@ -51,10 +51,11 @@ void RunDocViewer() {
 void EditBatchFilePath() {
   ScreenNotBuilt("EditBatchFilePath");
 }
-// Creates nothing: reports a failure that was not an abandoned prompt.
+// Creates nothing and asks nothing: it ends as a prompt left with Esc, so no failure is
+// reported for a command that did not run.
 bool MakeDirectoryPath(std::string_view /*path*/) {
   ScreenNotBuilt("MakeDirectoryPath");
-  MakeDirAbandoned = false;
+  MakeDirAbandoned = true;
   return false;
 }
 

@@ -66,18 +66,15 @@ TEST_F(Dispatch, ExitItemAndEscEndTheCycleLoop) {
   EXPECT_EQ(LastUnbuiltScreen, "");
 }
 
-TEST_F(Dispatch, FailedMakeDirectoryShowsTheExecutionFailureBox) {
+// The failure box itself is tested with the boxes; the command is not built yet and ends as
+// abandoned, which shows no box.
+TEST_F(Dispatch, MakeDirectoryItemReachesItsCommandAndAnAbandonedOneShowsNoBox) {
   const auto before = Screen();
-  // Without a key for the box it stays on the screen.
-  EXPECT_THROW(Cycle(R"("y")"), platform::keyboard::ScriptExhausted);
+  LastUnbuiltScreen = {};
+  Cycle(R"("y")");
+  EXPECT_EQ(LastUnbuiltScreen, "MakeDirectoryPath");
   EXPECT_TRUE(RestoreDirAfterMake);
-  const std::string line = "             General Execution failure              ";
-  EXPECT_EQ(Text(12, 80 / 2 - int(line.size()) / 2 + 1, int(line.size())), line);
-  EXPECT_EQ(Text(15, 32, 16), " Strike any key ");
-  EXPECT_NE(Row(1).find(" TrailMap Test "), std::string::npos) << Row(1);
-  common::CloseAllWindowsBody();
-
-  Cycle(R"("y" Enter)");
+  EXPECT_TRUE(MakeDirAbandoned);
   EXPECT_EQ(kit::MenuLastCommand, 9);
   EXPECT_EQ(Screen(), before);
   EXPECT_EQ(KeysLeft(), 0u);

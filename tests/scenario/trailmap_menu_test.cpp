@@ -185,16 +185,16 @@ TEST_F(TrailmapMenu, DisabledHotKeyDoesNothing) {
 
 TEST_F(TrailmapMenu, EveryEnabledItemComesBackToTheMenu) {
   WriteFile(m.Drive('C') / "LEAFVIEW.EXE", "MZ");
-  // Each hot letter in menu order (either case), the failure box of "make a directory" taken
-  // away with a key, the set-up questions answered, and the exit item last.
+  // Each hot letter in menu order (either case), a letter no item carries, the set-up
+  // questions answered, and the exit item last.
   ProcessResult r = RunMenus("\"adfmpsvyxe23\" Enter Enter Enter \"50\"");
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  // A wait at the menu for every item, one at the box, three at the questions.
+  // A wait at the menu for every key but the answers, three at the questions.
   ASSERT_TRUE(std::filesystem::exists(m.folder() / "snaps" / "0017.txt"));
   EXPECT_FALSE(std::filesystem::exists(m.folder() / "snaps" / "0018.txt"));
-  EXPECT_GE(Shot(9).RowWith("General Execution failure"), 0);
+  EXPECT_LT(Shot(9).RowWith("General Execution failure"), 0);  // nothing ran, nothing failed
   EXPECT_GE(Shot(13).RowWith("Verify All Paths including on Drives A: and B: ?"), 0);
-  for (int n : {1, 8, 10, 16, 17}) EXPECT_TRUE(Contains(Shot(n).rows[3], "Add subpath")) << n;
+  for (int n : {1, 8, 9, 10, 16, 17}) EXPECT_TRUE(Contains(Shot(n).rows[3], "Add subpath")) << n;
 }
 
 TEST_F(TrailmapMenu, ShellItemIsDisabledBelow6400BytesOfHeap) {
