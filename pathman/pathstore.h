@@ -40,7 +40,7 @@ void UnprotectPathStore();
 // Writes the eight lines (select paths 1..7, the default path) in plain text, keeping the
 // previous file as .OLD. File errors stay pending for the next CollectErrors.
 void SavePathStore();
-// Reads the eight lines; a missing file leaves the paths as they are.
+// Reads the eight lines; a missing or unreadable file leaves the paths as they are.
 void LoadPathStore();
 
 // Rewrites LBCFG.DAT with the current options, keeping the other sections and LBCFG.OLD.
