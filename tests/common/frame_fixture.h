@@ -37,6 +37,25 @@ namespace lb::common::testing {
 
 using MachineSetup = std::function<void(platform::MachineConfig&)>;
 
+// Every cell of the screen, row by row.
+inline std::vector<kit::Cell> ScreenCells() {
+  std::vector<kit::Cell> cells;
+  for (int r = 0; r < platform::video::Rows(); ++r)
+    for (int c = 0; c < platform::video::Columns(); ++c)
+      cells.push_back(platform::video::GetCell(r, c));
+  return cells;
+}
+
+// A screen where every cell differs from its neighbours in character and attribute, so a
+// restore that misses or shifts a cell shows.
+inline void FillScreenPattern() {
+  for (int r = 0; r < platform::video::Rows(); ++r)
+    for (int c = 0; c < platform::video::Columns(); ++c)
+      platform::video::PutCell(
+          r, c,
+          kit::Cell{std::uint8_t('!' + (r * 7 + c) % 90), std::uint8_t(1 + (r * 3 + c) % 127)});
+}
+
 // All free heap memory, taken in 16-byte pieces while this lives (or until GiveBack).
 class HeapTaken {
  public:

@@ -11,20 +11,8 @@ namespace {
 
 class FrameWindows : public FrameTest {
  protected:
-  static void Pattern() {
-    for (int r = 0; r < platform::video::Rows(); ++r)
-      for (int c = 0; c < platform::video::Columns(); ++c)
-        platform::video::PutCell(
-            r, c,
-            kit::Cell{std::uint8_t('!' + (r * 7 + c) % 90), std::uint8_t(1 + (r * 3 + c) % 127)});
-  }
-  static std::vector<kit::Cell> Screen() {
-    std::vector<kit::Cell> cells;
-    for (int r = 0; r < platform::video::Rows(); ++r)
-      for (int c = 0; c < platform::video::Columns(); ++c)
-        cells.push_back(platform::video::GetCell(r, c));
-    return cells;
-  }
+  static void Pattern() { FillScreenPattern(); }
+  static std::vector<kit::Cell> Screen() { return ScreenCells(); }
 };
 
 struct BoxCase {

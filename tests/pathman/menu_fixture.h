@@ -27,13 +27,8 @@ inline constexpr kit::MenuColorSet kTestMenuColors{0x1A, 0x1B, 0x17, 0x70, 0x1E,
 inline constexpr kit::Attr kItemColor = 0x17, kLitColor = 0x70, kHotColor = 0x1E, kHelpColor = 0x0C,
                            kDisabledColor = 0x18;
 
-// Every cell of the screen, row by row.
 inline std::vector<kit::Cell> Screen() {
-  std::vector<kit::Cell> cells;
-  for (int r = 0; r < platform::video::Rows(); ++r)
-    for (int c = 0; c < platform::video::Columns(); ++c)
-      cells.push_back(platform::video::GetCell(r, c));
-  return cells;
+  return common::testing::ScreenCells();
 }
 
 // The screens the menu showed each time it asked for a key.
@@ -80,14 +75,7 @@ class MenuTest : public common::testing::FrameTest {
     PathStoreLoaded = true;
   }
 
-  // A screen where every cell differs from its neighbours in character and attribute.
-  static void FillPattern() {
-    for (int r = 0; r < platform::video::Rows(); ++r)
-      for (int c = 0; c < platform::video::Columns(); ++c)
-        platform::video::PutCell(
-            r, c,
-            kit::Cell{std::uint8_t('!' + (r * 7 + c) % 90), std::uint8_t(1 + (r * 3 + c) % 127)});
-  }
+  static void FillPattern() { common::testing::FillScreenPattern(); }
 
   // A file on the machine (its folders made as needed).
   void WriteDosFile(std::string_view dos_path, std::string_view text) {
