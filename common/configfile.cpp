@@ -280,6 +280,25 @@ ConfigSection ReadConfigSection(std::string_view name, std::size_t count) {
   return section;
 }
 
+namespace {
+
+// Whether the file begins with a data-file header; a failure to read it says no and leaves
+// nothing pending.
+bool StillCarriesHeader(const std::string& name) {
+  if (!kit::PlainFileExists(name)) return false;
+  UncheckedIo unchecked;
+  Block block{};
+  std::uint16_t count = 0;
+  {
+    BlockFile f(name, 0);
+    if (f.IsOpen()) f.Read(block, count);
+  }
+  (void)runtime::TakeIoResult();
+  return HeaderLength(std::span(block.data(), count)) > 0;
+}
+
+}  // namespace
+
 void WriteConfigSection(std::string_view name, std::span<const bool> values) {
   if (!HomeFound) ErrorExit(1);
   QuietMaintenance = true;
@@ -289,6 +308,12 @@ void WriteConfigSection(std::string_view name, std::span<const bool> values) {
 
   const std::string cfg_name = ConfigPath(kConfigFileName);
   const std::string old_name = ConfigPath(kConfigOldName);
+  // A header that could not be stripped ends the text copy below at its 1Ah, which would
+  // drop the other programs' sections: the file stays as it is and the user is told.
+  if (StillCarriesHeader(cfg_name)) {
+    WarnCorrupt();
+    return;
+  }
   if (kit::PlainFileExists(old_name)) {
     runtime::WriteFileAttributes(old_name, kArchiveOnly);
     runtime::DeleteNamedFile(old_name);

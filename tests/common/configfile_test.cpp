@@ -343,6 +343,19 @@ TEST_F(ConfigFile, WriterKeepsTheOtherSectionsAndThePreviousVersion) {
   EXPECT_EQ(s.Values, (std::vector<bool>{false, false, true}));
 }
 
+TEST_F(ConfigFile, WriterLeavesAFileAloneWhoseHeaderCouldNotBeStripped) {
+  const std::string content = kHeader + Lines({"SLOTSPY", "TRUE", "FALSE", "END"});
+  Put("LBCFG.DAT", content);
+  fs::create_directory(Host("LBCFG.TMP"));  // the strip's copy can't be created
+  const bool values[] = {true, true, false};
+  Keys("\"x\"");  // the warning box's prompt
+  WriteConfigSection("TRAILMAP", values);
+  EXPECT_EQ(Get("LBCFG.DAT"), content);  // SLOTSPY's section is still there
+  EXPECT_FALSE(There("LBCFG.OLD"));
+  EXPECT_EQ(KeysLeft(), 0u);
+  EXPECT_FALSE(runtime::IoPending());
+}
+
 TEST_F(ConfigFile, WriterAddsItsSectionAfterTheOthers) {
   Put("LBCFG.DAT", Lines({"SLOTSPY", "TRUE", "END"}));
   const bool values[] = {true};
