@@ -299,7 +299,7 @@ bool StillCarriesHeader(const std::string& name) {
 
 }  // namespace
 
-void WriteConfigSection(std::string_view name, std::span<const bool> values) {
+bool WriteConfigSection(std::string_view name, std::span<const bool> values) {
   if (!HomeFound) ErrorExit(1);
   QuietMaintenance = true;
   MaintainConfigAndBackup(HomeDir);
@@ -312,7 +312,7 @@ void WriteConfigSection(std::string_view name, std::span<const bool> values) {
   // drop the other programs' sections: the file stays as it is and the user is told.
   if (StillCarriesHeader(cfg_name)) {
     WarnCorrupt();
-    return;
+    return false;
   }
   if (kit::PlainFileExists(old_name)) {
     runtime::WriteFileAttributes(old_name, kArchiveOnly);
@@ -358,7 +358,9 @@ void WriteConfigSection(std::string_view name, std::span<const bool> values) {
   }
   runtime::Close(cfg);
   if (old_made) runtime::Close(old);
-  if (!kit::PlainFileExists(cfg_name)) WarnCorrupt();
+  if (kit::PlainFileExists(cfg_name)) return true;
+  WarnCorrupt();
+  return false;
 }
 
 }  // namespace lb::common

@@ -96,6 +96,7 @@ struct ConfigSection {
 ConfigSection ReadConfigSection(std::string_view name, std::size_t count);
 // Rewrites HomeDir + LBCFG.DAT with section `name` holding `values`, keeping the other
 // sections and the previous file as LBCFG.OLD; kind 1 when the directory was not located.
-void WriteConfigSection(std::string_view name, std::span<const bool> values);
+// False when LBCFG.DAT was not rewritten (the warning was shown).
+bool WriteConfigSection(std::string_view name, std::span<const bool> values);
 
 }  // namespace lb::common

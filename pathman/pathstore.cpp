@@ -137,13 +137,13 @@ void LoadPathStore() {
   PathStoreLoaded = true;
 }
 
-void WritePathSection() {
+bool WritePathSection() {
   kit::SetDosBreakCheck(false);
   kit::LastDosError = 0;
   ConfigCorrupt = false;
   if (!common::HomeFound) common::ErrorExit(1);
   const bool values[] = {VerifyFloppies, FullProgramOnError, common::ForceMonoColors};
-  common::WriteConfigSection(kSectionName, values);
+  return common::WriteConfigSection(kSectionName, values);
 }
 
 void ReadPathSection() {

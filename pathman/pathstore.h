@@ -44,7 +44,8 @@ void SavePathStore();
 void LoadPathStore();
 
 // Rewrites LBCFG.DAT with the current options, keeping the other sections and LBCFG.OLD.
-void WritePathSection();
+// False when the file was not rewritten (the warning was shown).
+bool WritePathSection();
 // Reads the options; a bad value line shows the warning and keeps what was read before it.
 void ReadPathSection();
 

@@ -55,13 +55,12 @@ void EditSetup() {
   kit::PutTextInWindow(kWritingText, h - 4, w / 2 - 18, attr);
   kit::ActiveTextAttribute = saved;
 
-  WritePathSection();
+  const bool written = WritePathSection();
   kit::DestroyTextWindow(window);
 
-  if (!kit::PlainFileExists(std::string(common::HomeDir.str()) +
-                            std::string(common::kConfigFileName))) {
-    common::ErrorExit(28);
-  }
+  // Settings that did not reach the disk are not a success, whether the file went missing
+  // or was left as it was.
+  if (!written) common::ErrorExit(28);
   if (!SetupFromMenu) common::ErrorExit(0);
 }
 

@@ -145,6 +145,17 @@ TEST_F(SetupScreen, ConfigFileThatCannotBeWrittenEndsTheRunAsFatal) {
   EXPECT_EQ(box_title, " Lanternbrook TrailMap ");
 }
 
+TEST_F(SetupScreen, SettingsKeptFromAFileThatCouldNotBeRewrittenAreNoSuccess) {
+  const std::string content =
+      std::string(common::DataFileHeader) + "SLOTSPY\r\nTRUE\r\nFALSE\r\nEND\r\n";
+  Put(kConfig, content);
+  std::filesystem::create_directory(HostPath("C:\\LB\\LBCFG.TMP"));  // no header strip
+  Keys("Enter Enter Enter Enter");  // the last one for the warning box
+  EXPECT_EQ(Halted([] { EditSetup(); }), 999);
+  EXPECT_EQ(Config(), content);
+  EXPECT_EQ(KeysLeft(), 0u);
+}
+
 TEST_F(SetupScreen, NoMemoryForTheWindow) {
   while (runtime::LargestFreeBlock() > 0) {
     if (runtime::TryGetMem(runtime::LargestFreeBlock()).IsNil()) break;
