@@ -3,6 +3,7 @@
 // held while the program runs; the program loads it itself.
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -136,6 +137,30 @@ Found FindProgram(const std::string& program) {
   return {*hit, *host};
 }
 
+// The terminal as the program found it. A program ended by a signal it cannot catch (SIGKILL)
+// leaves its raw mode and drawn screen behind; the caller's shell gets its terminal back.
+class TerminalKeeper {
+ public:
+  TerminalKeeper() : kept_(::isatty(0) && ::tcgetattr(0, &saved_) == 0) {}
+  void RestoreAfterSignal() const {
+    termios now{};
+    if (!kept_ || ::tcgetattr(0, &now) != 0) return;
+    // A program that ended by a catchable signal has put the terminal back itself.
+    if (now.c_lflag == saved_.c_lflag && now.c_iflag == saved_.c_iflag) return;
+    ::tcflush(0, TCIFLUSH);
+    ::tcsetattr(0, TCSANOW, &saved_);
+    if (::isatty(1)) {
+      // Colours reset, cursor shown, the shell's own screen back.
+      static constexpr char kLeaveScreen[] = "\x1B[0m\x1B[?25h\x1B[?1049l";
+      std::cout << kLeaveScreen << std::flush;
+    }
+  }
+
+ private:
+  termios saved_{};
+  bool kept_;
+};
+
 int RunChild(const Context& ctx, const RunRequest& r, const Found& f) {
   std::vector<std::string> argv_s{f.host.string()};
   argv_s.insert(argv_s.end(), r.program_args.begin(), r.program_args.end());
@@ -150,6 +175,7 @@ int RunChild(const Context& ctx, const RunRequest& r, const Found& f) {
   sigaction(SIGINT, &ignore, &old_int);
   sigaction(SIGQUIT, &ignore, &old_quit);
   std::cout.flush();
+  const TerminalKeeper terminal;
   pid_t pid = fork();
   if (pid == 0) {
     sigaction(SIGINT, &old_int, nullptr);
@@ -175,6 +201,7 @@ int RunChild(const Context& ctx, const RunRequest& r, const Found& f) {
   sigaction(SIGQUIT, &old_quit, nullptr);
   if (pid < 0 || rc < 0) throw CommandError(std::string("can't run: ") + std::strerror(errno));
   if (WIFSIGNALED(status)) {
+    terminal.RestoreAfterSignal();
     std::cerr << "lbdos run: " << f.dos_path << " ended by signal " << WTERMSIG(status) << '\n';
     return 128 + WTERMSIG(status);
   }
