@@ -59,6 +59,12 @@ std::string ShortenSubPaths(std::string_view paths) {
   }
 }
 
+// A lone letter typed after + or - names a drive's root; "\" and "." are sub-paths already
+// (the root of the current drive, the current directory) and stay as they are.
+void CompleteDriveLetter() {
+  if (CmdArg.size() == 1 && CmdArg[0] != '\\' && CmdArg[0] != '.') CmdArg += ":\\";
+}
+
 bool IsNoPath(std::string_view path) {
   return path.empty() || path == kNoPath;
 }
@@ -199,7 +205,7 @@ void SelectPathCommand() {
 void AddSubPathCommand() {
   DropOptionLetter();
   if (CmdArg.empty()) return Fail(kNoPathname);
-  if (CmdArg.size() == 1 && CmdArg[0] != '\\') CmdArg += ":\\";
+  CompleteDriveLetter();
   CmdArg = std::string_view(ShortenSubPaths(CmdArg));
   if (ActivePath.size() + 1 + CmdArg.size() > PathText::max_size())
     return Fail("Path Length overflow, unable to add SubPath");
@@ -228,7 +234,7 @@ void AddSubPathCommand() {
 void RemoveSubPathCommand() {
   DropOptionLetter();
   if (CmdArg.empty()) return Fail(kNoPathname);
-  if (CmdArg.size() == 1) CmdArg += ":\\";
+  CompleteDriveLetter();
   std::string target = kit::ShortenPathTo83(CmdArg);
   if (target.size() > 3 && target.ends_with('\\')) target.pop_back();
   CmdArg = std::string_view(target);

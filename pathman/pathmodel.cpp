@@ -70,7 +70,7 @@ std::string JoinWhole(std::vector<std::string>& kept) {
 
 void ReadActivePath() {
   LookUpMasterEnvironment();
-  ActivePath = common::GetEnvVariable(common::MasterEnvBlock, "PATH");
+  ActivePath = CutToWholeSubPaths(common::GetEnvVariable(common::MasterEnvBlock, "PATH"));
   if (common::MasterEnvBlock.Segment == 0) {
     common::Hooks.CloseMainWindows();
     common::ErrorExit(kNoMasterEnv);

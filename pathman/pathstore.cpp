@@ -66,6 +66,13 @@ void ShowCorruptWarning() {
 
 }  // namespace
 
+std::string CutToWholeSubPaths(std::string_view text) {
+  if (text.size() <= kMaxPath || text[kMaxPath] == ';')
+    return std::string(text.substr(0, kMaxPath));
+  const std::size_t last = text.rfind(';', kMaxPath - 1);
+  return std::string(text.substr(0, last == std::string_view::npos ? kMaxPath : last));
+}
+
 void ProtectPathStore() {
   PrepareStoreAccess();
   runtime::WriteFileAttributes(StoreName(), kStoreProtected);
@@ -126,7 +133,7 @@ void LoadPathStore() {
     return;
   }
   for (int line = 1; line <= kSelectPaths + 1; ++line) {
-    std::string text = runtime::ReadLn(f, kMaxPath);
+    std::string text = CutToWholeSubPaths(runtime::ReadLn(f));
     if (text == kNoPath) text.clear();
     // Unscrambled before the case change, so a scrambled store loads upper-cased too.
     StoreLine(line) = kit::UpperString(common::UnscrambleText(kit::StripBoth(text)));

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "common/display_setup.h"
@@ -32,6 +33,11 @@ inline bool SetupFromMenu = false;
 inline constexpr std::uint16_t kStoreProtected = 0x27;
 inline constexpr std::uint16_t kStoreOpen = 0x20;
 inline constexpr std::string_view kNoPath = "No Path";
+
+// Text for a PathText: cut at its 127 characters, but when more would follow, only the whole
+// sub-paths within them are kept, so a cut never leaves the beginning of one that names another
+// directory or drive. Text without a ";" in its first 127 characters is cut there.
+std::string CutToWholeSubPaths(std::string_view text);
 
 // HomeDir + DataName set to 27h; a missing file only leaves LastDosError set.
 void ProtectPathStore();
