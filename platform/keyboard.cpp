@@ -57,7 +57,11 @@ void BeginWait() {
 }
 
 [[noreturn]] void Exhausted() {
-  throw ScriptExhausted("key script used up while the program waits for a key");
+  if (state.scripted)
+    throw ScriptExhausted("the key script is used up while the program waits for a key");
+  throw ScriptExhausted(
+      "no key script and no terminal to read a key from while the program waits for one "
+      "(--keys, LB_KEYS or LB_KEYS_FILE give keys)");
 }
 
 // Presses the next scripted key, reaching the clicks before it. False when none is left.

@@ -14,7 +14,8 @@ namespace lb::platform::keyboard {
 
 using KeyWord = std::uint16_t;  // scan code << 8 | character; 0000h = Ctrl-Break
 
-// The script ran out while the program waited for a key; the run ends.
+// The program waits for a key that cannot come: the script ran out, or there is neither a
+// script nor a terminal. The run ends; what() says which.
 struct ScriptExhausted : std::runtime_error {
   using std::runtime_error::runtime_error;
 };

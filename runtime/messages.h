@@ -15,8 +15,6 @@ std::string RunErrorLine(std::uint16_t code, platform::FarPtr address);
 // "<exe>: <text>", for standard error.
 std::string HostMessage(std::string_view exe_name, std::string_view text);
 
-inline constexpr std::string_view kScriptExhausted =
-    "the key script is used up while the program waits for a key";
 inline constexpr std::string_view kInternalError = "internal error: ";
 
 }  // namespace lb::runtime::msg

@@ -55,8 +55,8 @@ int RunProgram(int argc, char** argv, const char* exe_name, void (*main_block)()
     } catch (const HaltSignal&) {
     }
     EndOfProgram();
-  } catch (const platform::keyboard::ScriptExhausted&) {
-    Complain(exe_name, msg::kScriptExhausted);
+  } catch (const platform::keyboard::ScriptExhausted& e) {
+    Complain(exe_name, e.what());
     EndSessionAfterFailure(exe_name);
     return 124;
   } catch (const HaltSignal&) {

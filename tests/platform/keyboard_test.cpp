@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -61,7 +62,7 @@ TEST_F(KeyboardTest, ShouldEndTheRunWhenTheScriptIsUsedUp) {
   try {
     ReadKey();
   } catch (const ScriptExhausted& e) {
-    EXPECT_STREQ(e.what(), "key script used up while the program waits for a key");
+    EXPECT_STREQ(e.what(), "the key script is used up while the program waits for a key");
   }
 }
 
@@ -69,7 +70,13 @@ TEST_F(KeyboardTest, WithoutAnyKeySourceAWaitShouldEndTheRun) {
   ASSERT_FALSE(display::Active());
   StartKeyboard();
   EXPECT_FALSE(KeyAvailable());
-  EXPECT_THROW(ReadKey(), ScriptExhausted);
+  try {
+    ReadKey();
+    ADD_FAILURE() << "a key came from nowhere";
+  } catch (const ScriptExhausted& e) {
+    EXPECT_TRUE(std::string_view(e.what()).starts_with("no key script and no terminal"))
+        << e.what();
+  }
 }
 
 TEST_F(KeyboardTest, ShouldTakeTheScriptFromTheEnvironment) {

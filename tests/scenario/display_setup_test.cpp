@@ -77,7 +77,7 @@ TEST_F(DisplaySetupRun, WidthWindowWaitsForAKey) {
   Lbdos({"set", "screen", "40x25"});
   ProcessResult r = Run({"0"}, "");
   EXPECT_NE(r.status, 255) << r.out << r.err;
-  EXPECT_TRUE(Contains(r.err, "key script is used up")) << r.err;
+  EXPECT_TRUE(Contains(r.err, "no key script and no terminal")) << r.err;
 }
 
 TEST_F(DisplaySetupRun, EightyAndWiderScreensPass) {

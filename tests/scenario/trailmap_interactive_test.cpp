@@ -1,5 +1,6 @@
-// TRAILMAP used at the keyboard in a real terminal (a tmux pane): what is left of the terminal
-// and of the machine when the run does not end by itself.
+// TRAILMAP used at the keyboard: in a real terminal (a tmux pane), what is left of the terminal
+// and of the machine when the run does not end by itself; without a terminal, what a run that
+// has no keys to read says.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -54,6 +55,19 @@ TEST_P(TrailmapInTerminalKilled, LeavesTheTerminalUsableAndTheMachineLoading) {
   ProcessResult r = RunTrailmap({}, "Esc");
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(Contains(r.out, "Thank You for using...")) << r.out;
+}
+
+class TrailmapWithoutTerminal : public TrailmapMachine {};
+
+TEST_F(TrailmapWithoutTerminal, ARunWithNoKeysToReadSaysWhy) {
+  ProcessResult r = RunTrailmap({});
+  EXPECT_EQ(r.status, 124);
+  EXPECT_TRUE(Contains(r.err, "no key script and no terminal")) << r.err;
+  EXPECT_FALSE(Contains(r.err, "used up")) << r.err;
+
+  r = RunTrailmap({}, "Down");
+  EXPECT_EQ(r.status, 124);
+  EXPECT_TRUE(Contains(r.err, "the key script is used up")) << r.err;
 }
 
 std::string SignalName(const ::testing::TestParamInfo<int>& info) {
