@@ -122,6 +122,12 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"LongLineCutAt127",
                  kLong + "\r\nC:\\B\r\n",
                  {std::string(127, 'A'), "C:\\B", "", "", "", "", "", ""}},
+        LoadCase{"LongLineKeepsWholeSubPaths",
+                 "C:\\" + std::string(116, 'A') + ";C:\\BIN\\LONG\r\n",
+                 {"C:\\" + std::string(116, 'A'), "", "", "", "", "", "", ""}},
+        LoadCase{"LongLineWithASeparatorAfter127",
+                 "C:\\A;" + std::string(122, 'B') + ";C:\\D\r\n",
+                 {"C:\\A;" + std::string(122, 'B'), "", "", "", "", "", "", ""}},
         LoadCase{"EmptyFile", "", {"", "", "", "", "", "", "", ""}}),
     [](const ::testing::TestParamInfo<LoadCase>& i) { return std::string(i.param.name); });
 
