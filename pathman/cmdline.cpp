@@ -204,7 +204,8 @@ void SelectPathCommand() {
 
 void AddSubPathCommand() {
   DropOptionLetter();
-  if (CmdArg.empty()) return Fail(kNoPathname);
+  // Separators alone name nothing to add.
+  if (CmdArg.str().find_first_not_of(';') == std::string::npos) return Fail(kNoPathname);
   CompleteDriveLetter();
   CmdArg = std::string_view(ShortenSubPaths(CmdArg));
   if (ActivePath.size() + 1 + CmdArg.size() > PathText::max_size())

@@ -124,5 +124,27 @@ TEST_F(TrailmapLongPath, HandWrittenStoreLineBeyondItsLengthLosesWholeSubPathsOn
   }
 }
 
+class TrailmapStrict : public TrailmapMachine {
+ protected:
+  void SetUp() override {
+    TrailmapMachine::SetUp();
+    WriteFile(m.Drive('C') / "LB" / "LBCFG.DAT", "TRAILMAP\r\nFALSE\r\nFALSE\r\nFALSE\r\nEND\r\n");
+  }
+};
+
+// Separators alone name no sub-path: nothing is added, and the run says so.
+TEST_F(TrailmapStrict, SeparatorsAloneAreNoPathname) {
+  SetPath("C:\\LB;C:\\DOS");
+  for (const std::string arg : {"+;;;", "+;"}) {
+    ProcessResult r = RunTrailmap({arg});
+    EXPECT_EQ(r.status, 3) << arg << r.out << r.err;
+    EXPECT_TRUE(HasLinesInOrder(r.out, {"Invalid Syntax... No Pathname provided...",
+                                        "TRAILMAP.EXE " + arg, "...Program Aborted!"}))
+        << r.out;
+    EXPECT_FALSE(HasLine(r.out, "SubPath " + arg.substr(1) + " succssfully added")) << r.out;
+    EXPECT_EQ(MasterPath(), "C:\\LB;C:\\DOS") << r.out;
+  }
+}
+
 }  // namespace
 }  // namespace lb::scenario
