@@ -1,11 +1,14 @@
-// TRAILMAP used at the keyboard: in a real terminal (a tmux pane), what is left of the terminal
-// and of the machine when the run does not end by itself; without a terminal, what a run that
-// has no keys to read says.
+// TRAILMAP used at the keyboard: the menu walked with the cursor keys and left with Ctrl-Break,
+// the set-up questions answered with Ctrl-Break; in a real terminal (a tmux pane), what is left
+// of the terminal and of the machine when the run does not end by itself; without a terminal,
+// what a run that has no keys to read says.
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/scenario/tmux_pane.h"
 #include "tests/scenario/trailmap_scenario.h"
@@ -23,6 +26,67 @@ pid_t ProcessRunning(const std::string& path) {
     ::pclose(p);
   }
   return pid;
+}
+
+class TrailmapAtTheKeyboard : public TrailmapMachine {
+ protected:
+  // TRAILMAP without options, keys from `keys`, a snapshot each time it waits for a key.
+  ProcessResult RunMenus(const std::string& keys) {
+    return m.RunBin("trailmap", {},
+                    {{"LB_KEYS", keys}, {"LB_SNAPSHOTS", (m.folder() / "snaps").string()}});
+  }
+  // The last screen row of each wait's snapshot, where the menu shows its help line.
+  std::vector<std::string> HelpLines() const {
+    std::vector<std::string> out;
+    for (int n = 1;; ++n) {
+      char name[16];
+      std::snprintf(name, sizeof name, "%04d.txt", n);
+      const std::filesystem::path file = m.folder() / "snaps" / name;
+      if (!std::filesystem::exists(file)) return out;
+      std::vector<std::string> rows = Lines(ReadFile(file));
+      std::string help = rows.size() > 24 ? rows[24] : "";
+      while (!help.empty() && help.back() == ' ') help.pop_back();
+      out.push_back(help);
+    }
+  }
+};
+
+TEST_F(TrailmapAtTheKeyboard, CursorKeysSkipTheDisabledItemsAndWrapAround) {
+  // A new machine: "Remove selectable paths" and "5 view/print documentation" are disabled.
+  ProcessResult r = RunMenus("Down Down Down Down Down Up End Up Home Up Esc");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const std::string add = "  Modify the current Path by adding a <DIR>.";
+  const std::string restore = "  Restore Path to TrailMap (TM) Default Path.";
+  const std::string exit = "  Quit and leave the TrailMap (TM) utility";
+  EXPECT_EQ(HelpLines(), (std::vector<std::string>{
+                             add,
+                             "  Modify the current Path by Removing a <DIR>.",
+                             "  Change/View TrailMap (TM) Default Operating System search Path.",
+                             "  Change/View Selectable Path(s) in TrailMap (TM) Records.",
+                             restore,
+                             "  Select (Activate) from the pre-defined Paths in TrailMap (TM).",
+                             restore,
+                             exit,
+                             "  Set-up TrailMap (TM) options.",
+                             add,
+                             exit,
+                         }));
+}
+
+TEST_F(TrailmapAtTheKeyboard, CtrlBreakLeavesTheMenuAndAnswersTheSetupQuestionsNo) {
+  ProcessResult r = RunMenus("Ctrl-Break");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(Contains(r.out, "Thank You for using...")) << r.out;
+
+  // The questions offer N, Y, N; Ctrl-Break answers each with N, and the menu comes back.
+  std::filesystem::remove_all(m.folder() / "snaps");
+  r = RunMenus("\"3\" Ctrl-Break Ctrl-Break Ctrl-Break Esc");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(ReadFile(m.Drive('C') / "LB" / "LBCFG.DAT"),
+            "TRAILMAP\r\nFALSE\r\nFALSE\r\nFALSE\r\nEND\r\n");
+  std::vector<std::string> help = HelpLines();
+  ASSERT_EQ(help.size(), 5u);
+  EXPECT_EQ(help.back(), "  Modify the current Path by adding a <DIR>.");
 }
 
 class TrailmapInTerminalKilled : public TrailmapMachine,
