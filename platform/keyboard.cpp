@@ -61,7 +61,8 @@ void BeginWait() {
     throw ScriptExhausted("the key script is used up while the program waits for a key");
   throw ScriptExhausted(
       "no key script and no terminal to read a key from while the program waits for one "
-      "(--keys, LB_KEYS or LB_KEYS_FILE give keys)");
+      "(--keys, LB_KEYS or LB_KEYS_FILE give keys; keys come from a terminal when standard "
+      "input and output are both one)");
 }
 
 // Presses the next scripted key, reaching the clicks before it. False when none is left.
