@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -161,6 +163,15 @@ class TerminalKeeper {
   bool kept_;
 };
 
+// A run ended from outside (SIGTERM, a hang-up) ends the program too, which puts its terminal
+// back itself, instead of leaving it behind to read the terminal with the shell.
+constexpr int kForwardedSignals[] = {SIGTERM, SIGHUP};
+volatile std::sig_atomic_t running_child = 0;
+
+void ForwardToChild(int sig) {
+  if (running_child > 0) ::kill(pid_t(running_child), sig);
+}
+
 int RunChild(const Context& ctx, const RunRequest& r, const Found& f) {
   std::vector<std::string> argv_s{f.host.string()};
   argv_s.insert(argv_s.end(), r.program_args.begin(), r.program_args.end());
@@ -174,12 +185,27 @@ int RunChild(const Context& ctx, const RunRequest& r, const Found& f) {
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGINT, &ignore, &old_int);
   sigaction(SIGQUIT, &ignore, &old_quit);
+  struct sigaction forward {};
+  forward.sa_handler = ForwardToChild;
+  sigemptyset(&forward.sa_mask);
+  struct sigaction old_forwarded[std::size(kForwardedSignals)];
+  sigset_t forwarded, old_mask;
+  sigemptyset(&forwarded);
+  for (std::size_t i = 0; i < std::size(kForwardedSignals); ++i) {
+    sigaction(kForwardedSignals[i], &forward, &old_forwarded[i]);
+    sigaddset(&forwarded, kForwardedSignals[i]);
+  }
+  // Held back until the child's id is known, so that none is lost in between.
+  sigprocmask(SIG_BLOCK, &forwarded, &old_mask);
   std::cout.flush();
   const TerminalKeeper terminal;
   pid_t pid = fork();
   if (pid == 0) {
     sigaction(SIGINT, &old_int, nullptr);
     sigaction(SIGQUIT, &old_quit, nullptr);
+    for (std::size_t i = 0; i < std::size(kForwardedSignals); ++i)
+      sigaction(kForwardedSignals[i], &old_forwarded[i], nullptr);
+    sigprocmask(SIG_SETMASK, &old_mask, nullptr);
     setenv("LB_MACHINE", ctx.machine.c_str(), 1);
     setenv("LB_DOS_PATH", f.dos_path.c_str(), 1);
     // --keys or --keys-file take the place of a script the caller's environment names.
@@ -193,10 +219,15 @@ int RunChild(const Context& ctx, const RunRequest& r, const Found& f) {
     std::fprintf(stderr, "lbdos run: can't start %s: %s\n", argv[0], std::strerror(errno));
     _exit(127);
   }
+  running_child = pid > 0 ? pid : 0;
+  sigprocmask(SIG_SETMASK, &old_mask, nullptr);
   int status = 0;
   int rc = pid < 0 ? -1 : 0;
   while (pid > 0 && (rc = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
   }
+  running_child = 0;
+  for (std::size_t i = 0; i < std::size(kForwardedSignals); ++i)
+    sigaction(kForwardedSignals[i], &old_forwarded[i], nullptr);
   sigaction(SIGINT, &old_int, nullptr);
   sigaction(SIGQUIT, &old_quit, nullptr);
   if (pid < 0 || rc < 0) throw CommandError(std::string("can't run: ") + std::strerror(errno));

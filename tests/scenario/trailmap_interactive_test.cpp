@@ -3,10 +3,12 @@
 // of the terminal and of the machine when the run does not end by itself; without a terminal,
 // what a run that has no keys to read says.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -89,11 +91,31 @@ TEST_F(TrailmapAtTheKeyboard, CtrlBreakLeavesTheMenuAndAnswersTheSetupQuestionsN
   EXPECT_EQ(help.back(), "  Modify the current Path by adding a <DIR>.");
 }
 
+// A signal, sent to TRAILMAP itself or to the lbdos run that started it.
+struct Kill {
+  const char* name;
+  int signal;
+  bool to_lbdos;
+};
+void PrintTo(const Kill& k, std::ostream* os) {
+  *os << k.name;
+}
+
+pid_t ParentOf(pid_t pid) {
+  long v = 0;
+  if (FILE* p = ::popen(("ps -o ppid= -p " + std::to_string(pid)).c_str(), "r")) {
+    if (std::fscanf(p, "%ld", &v) != 1) v = 0;
+    ::pclose(p);
+  }
+  return pid_t(v);
+}
+
 class TrailmapInTerminalKilled : public TrailmapMachine,
-                                 public ::testing::WithParamInterface<int> {};
+                                 public ::testing::WithParamInterface<Kill> {};
 
 TEST_P(TrailmapInTerminalKilled, LeavesTheTerminalUsableAndTheMachineLoading) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const Kill& kill = GetParam();
   TmuxPane pane("LB_MACHINE=" + ShellQuoted(m.folder().string()), 80, 25, "lbkill");
   ASSERT_TRUE(pane.WaitFor("lbprompt:")) << pane.Screen();
   pane.Type(ShellQuoted(BinPath("lbdos").string()) + " run 'C:\\LB\\TRAILMAP.EXE'; echo status=$?");
@@ -103,8 +125,13 @@ TEST_P(TrailmapInTerminalKilled, LeavesTheTerminalUsableAndTheMachineLoading) {
   const std::string program = (m.Drive('C') / "LB" / "TRAILMAP.EXE").string();
   pid_t pid = ProcessRunning(program);
   ASSERT_GT(pid, 0) << program;
-  ASSERT_EQ(::kill(pid, GetParam()), 0);
-  ASSERT_TRUE(pane.WaitFor("status=" + std::to_string(128 + GetParam()))) << pane.Screen();
+  if (kill.to_lbdos) pid = ParentOf(pid);
+  ASSERT_GT(pid, 1);
+  ASSERT_EQ(::kill(pid, kill.signal), 0);
+  ASSERT_TRUE(pane.WaitFor("status=" + std::to_string(128 + kill.signal))) << pane.Screen();
+  // Nothing of the run is left behind to read the terminal.
+  for (int i = 0; i < 100 && ProcessRunning(program) != 0; ++i) ::usleep(50000);
+  EXPECT_EQ(ProcessRunning(program), 0);
 
   // The shell's own screen is back, in line mode with echo.
   std::string screen = pane.Screen();
@@ -121,6 +148,19 @@ TEST_P(TrailmapInTerminalKilled, LeavesTheTerminalUsableAndTheMachineLoading) {
   EXPECT_TRUE(Contains(r.out, "Thank You for using...")) << r.out;
 }
 
+const Kill kKills[] = {
+    {"SigtermToTheProgram", SIGTERM, false},
+    {"SigkillToTheProgram", SIGKILL, false},
+    {"SigtermToLbdos", SIGTERM, true},
+    {"SighupToLbdos", SIGHUP, true},
+};
+
+std::string KillName(const ::testing::TestParamInfo<Kill>& info) {
+  return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TrailmapInTerminalKilled, ::testing::ValuesIn(kKills), KillName);
+
 class TrailmapWithoutTerminal : public TrailmapMachine {};
 
 TEST_F(TrailmapWithoutTerminal, ARunWithNoKeysToReadSaysWhy) {
@@ -133,13 +173,6 @@ TEST_F(TrailmapWithoutTerminal, ARunWithNoKeysToReadSaysWhy) {
   EXPECT_EQ(r.status, 124);
   EXPECT_TRUE(Contains(r.err, "the key script is used up")) << r.err;
 }
-
-std::string SignalName(const ::testing::TestParamInfo<int>& info) {
-  return info.param == SIGKILL ? "Sigkill" : info.param == SIGTERM ? "Sigterm" : "Signal";
-}
-
-INSTANTIATE_TEST_SUITE_P(Signals, TrailmapInTerminalKilled, ::testing::Values(SIGTERM, SIGKILL),
-                         SignalName);
 
 }  // namespace
 }  // namespace lb::scenario
