@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/session.h"
 #include "runtime/messages.h"
@@ -15,7 +16,9 @@ namespace lb::runtime {
 
 namespace {
 
+// On a terminal the message follows the drawn screen, which would take it away with it.
 void Complain(const char* exe_name, std::string_view text) {
+  platform::display::Stop();
   std::fprintf(stderr, "%s\n", msg::HostMessage(exe_name, text).c_str());
 }
 

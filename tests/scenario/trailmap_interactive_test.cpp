@@ -161,6 +161,19 @@ std::string KillName(const ::testing::TestParamInfo<Kill>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, TrailmapInTerminalKilled, ::testing::ValuesIn(kKills), KillName);
 
+TEST(TrailmapInTerminal, AKeyScriptUsedUpIsReportedOnTheShellsScreen) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  ScenarioMachine m;
+  ASSERT_EQ(m.Lbdos({"init"}).status, 0);
+  TmuxPane pane("LB_MACHINE=" + ShellQuoted(m.folder().string()), 80, 25, "lbdry");
+  ASSERT_TRUE(pane.WaitFor("lbprompt:")) << pane.Screen();
+  pane.Type(ShellQuoted(BinPath("lbdos").string()) +
+            " run 'C:\\LB\\TRAILMAP.EXE' --keys Down; echo status=$?");
+  pane.Key("Enter");
+  ASSERT_TRUE(pane.WaitFor("status=124")) << pane.Screen();
+  EXPECT_TRUE(pane.WaitFor("TRAILMAP.EXE: the key script is used up")) << pane.Screen();
+}
+
 class TrailmapWithoutTerminal : public TrailmapMachine {};
 
 TEST_F(TrailmapWithoutTerminal, ARunWithNoKeysToReadSaysWhy) {
