@@ -1,7 +1,8 @@
 // TRAILMAP used at the keyboard: the menu walked with the cursor keys and left with Ctrl-Break,
 // the set-up questions answered with Ctrl-Break; in a real terminal (a tmux pane), what is left
-// of the terminal and of the machine when TRAILMAP, or the lbdos run that started it, is killed;
-// without a terminal, what a run that has no keys to read says.
+// of the terminal and of the machine when TRAILMAP, or the lbdos run that started it, is killed,
+// and where a run whose key script is used up says so; without a terminal, what a run that has
+// no keys to read says.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
