@@ -1,7 +1,7 @@
 #include "common/startup.h"
 
-#include "common/display_setup.h"
 #include "common/configfile.h"
+#include "common/display_setup.h"
 #include "common/endmessage.h"
 #include "common/errorlog.h"
 #include "common/exitframe.h"

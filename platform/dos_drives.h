@@ -11,9 +11,9 @@
 
 namespace lb::platform::dos {
 
-char CurrentDrive();                                     // 19h, 'A'..'Z'
-ErrorCode SelectDrive(char letter);                      // 0Eh; invalid drive: 15
-int LastDriveCount();                                    // drives the machine has letters for
+char CurrentDrive();                 // 19h, 'A'..'Z'
+ErrorCode SelectDrive(char letter);  // 0Eh; invalid drive: 15
+int LastDriveCount();                // drives the machine has letters for
 // 47h: current directory of a drive without drive or leading "\" ("" at the root).
 // drive: 0 = default, 1 = A:.
 ErrorCode GetCurrentDirectory(int drive, std::string& dir);
@@ -21,8 +21,8 @@ ErrorCode GetCurrentDirectory(int drive, std::string& dir);
 // selected when the directory part fails; a bare "X:" selects the drive and changes nothing
 // (21 without a readable disk, 3 when its current directory has gone).
 ErrorCode ChangeDirectory(std::string_view path);
-ErrorCode MakeDirectory(std::string_view path);          // 39h
-ErrorCode RemoveDirectory(std::string_view path);        // 3Ah
+ErrorCode MakeDirectory(std::string_view path);    // 39h
+ErrorCode RemoveDirectory(std::string_view path);  // 3Ah
 
 // Find first / next (4Eh / 4Fh). The record is the DTA's.
 struct FindRecord {
@@ -59,7 +59,7 @@ bool GetMediaDescriptor(int drive, std::uint8_t& media);
 // 32h: drive parameter block (the fields programs read). false (AL = FFh) for an invalid
 // drive or no readable disk. A mapped letter answers with its host drive's block.
 struct DriveParams {
-  std::uint8_t drive_number = 0;      // byte 0, 0 = A:
+  std::uint8_t drive_number = 0;       // byte 0, 0 = A:
   std::uint16_t bytes_per_sector = 0;  // 02h
   std::uint8_t fat_count = 0;          // 08h
   std::uint16_t highest_cluster = 0;   // 0Dh

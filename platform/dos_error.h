@@ -37,7 +37,9 @@ inline constexpr ErrorCode kGeneralFailure = 31;
 inline constexpr ErrorCode kOutOfPaper = 28;
 }  // namespace err
 
-constexpr bool IsCritical(ErrorCode e) { return e >= err::kCriticalBase && e <= 31; }
+constexpr bool IsCritical(ErrorCode e) {
+  return e >= err::kCriticalBase && e <= 31;
+}
 // The run-time's I/O result for a critical error: 150 + the critical-error code.
 constexpr std::uint16_t CriticalToIoResult(ErrorCode e) {
   return IsCritical(e) ? std::uint16_t(150 + (e - err::kCriticalBase)) : e;

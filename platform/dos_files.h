@@ -29,18 +29,18 @@ inline constexpr std::uint8_t kArchive = 0x20;
 // CON, PRN, LPT1, NUL and AUX open devices, with any extension and in any existing directory.
 // A floppy without a readable diskette fails every call with 21, a write-protected one every
 // change with 19. A write the drive's free space can't hold writes what fits (done < count).
-ErrorCode CreateFile(std::string_view path, std::uint8_t attributes, Handle& handle);  // 3Ch
-ErrorCode OpenFile(std::string_view path, OpenMode mode, Handle& handle);               // 3Dh
-ErrorCode CloseFile(Handle handle);                                                     // 3Eh
-ErrorCode ReadFile(Handle handle, void* buffer, std::uint16_t count, std::uint16_t& done);   // 3Fh
+ErrorCode CreateFile(std::string_view path, std::uint8_t attributes, Handle& handle);       // 3Ch
+ErrorCode OpenFile(std::string_view path, OpenMode mode, Handle& handle);                   // 3Dh
+ErrorCode CloseFile(Handle handle);                                                         // 3Eh
+ErrorCode ReadFile(Handle handle, void* buffer, std::uint16_t count, std::uint16_t& done);  // 3Fh
 ErrorCode WriteFile(Handle handle, const void* buffer, std::uint16_t count,
-                    std::uint16_t& done);                                               // 40h
-ErrorCode DeleteFile(std::string_view path);                                            // 41h
+                    std::uint16_t& done);     // 40h
+ErrorCode DeleteFile(std::string_view path);  // 41h
 ErrorCode SeekFile(Handle handle, std::int32_t distance, SeekFrom from,
-                   std::uint32_t& position);                                            // 42h
-ErrorCode GetFileAttributes(std::string_view path, std::uint8_t& attributes);           // 4300h
-ErrorCode SetFileAttributes(std::string_view path, std::uint8_t attributes);            // 4301h
-ErrorCode RenameFile(std::string_view from, std::string_view to);                       // 56h
+                   std::uint32_t& position);                                   // 42h
+ErrorCode GetFileAttributes(std::string_view path, std::uint8_t& attributes);  // 4300h
+ErrorCode SetFileAttributes(std::string_view path, std::uint8_t attributes);   // 4301h
+ErrorCode RenameFile(std::string_view from, std::string_view to);              // 56h
 // 4400h / 4401h: device information word of a handle (bit 7 set for a device, bit 5 raw).
 ErrorCode GetDeviceInfo(Handle handle, std::uint16_t& info);
 ErrorCode SetDeviceInfo(Handle handle, std::uint16_t info);

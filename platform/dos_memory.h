@@ -11,7 +11,8 @@
 namespace lb::platform::dos {
 
 // Allocates `paras` paragraphs owned by `owner`; on failure `largest` is the largest free block.
-ErrorCode AllocateMemory(std::uint16_t paras, Segment owner, Segment& block, std::uint16_t& largest);
+ErrorCode AllocateMemory(std::uint16_t paras, Segment owner, Segment& block,
+                         std::uint16_t& largest);
 ErrorCode FreeMemory(Segment block);
 ErrorCode ResizeMemory(Segment block, std::uint16_t paras, std::uint16_t& largest);
 // Frees every block owned by `owner` and merges free neighbours.

@@ -14,13 +14,13 @@ namespace lb::platform::dos {
 inline constexpr Segment kInterpreterPsp = 0x0801;
 
 struct RunInfo {
-  std::string dos_path;     // "C:\LB\TRAILMAP.EXE"
-  std::string command_tail; // as typed after the program name, without the leading blank
+  std::string dos_path;      // "C:\LB\TRAILMAP.EXE"
+  std::string command_tail;  // as typed after the program name, without the leading blank
   Segment psp = 0;
-  Segment env = 0;          // the program's environment copy
-  Segment block = 0;        // program block (PSP at its start, then the heap)
+  Segment env = 0;    // the program's environment copy
+  Segment block = 0;  // program block (PSP at its start, then the heap)
   std::uint16_t block_paras = 0;
-  Segment heap_start = 0;   // first paragraph of the run-time heap
+  Segment heap_start = 0;  // first paragraph of the run-time heap
   std::uint16_t heap_paras = 0;
 };
 

@@ -19,7 +19,7 @@ struct Time {
 Date GetDate();
 Time GetTime();
 
-bool GetBreakFlag();          // 3300h
-void SetBreakFlag(bool on);   // 3301h
+bool GetBreakFlag();         // 3300h
+void SetBreakFlag(bool on);  // 3301h
 
 }  // namespace lb::platform::dos

@@ -18,7 +18,7 @@ namespace lb::platform::keyscript {
 struct Item {
   keyboard::KeyWord key = 0;
   bool click = false;
-  int col = 1, row = 1;   // the click's position, 1-based
+  int col = 1, row = 1;  // the click's position, 1-based
 };
 
 // Throws std::invalid_argument naming the bad item and its position.

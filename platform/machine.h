@@ -28,14 +28,14 @@ enum class PrinterState { Ready, OffLine, OutOfPaper, NotConnected };
 
 struct DriveConfig {
   DriveKind kind = DriveKind::None;
-  std::filesystem::path host;         // the folder behind the drive's root
-  FloppyFormat format = FloppyFormat::F1440K;  // floppies only
+  std::filesystem::path host;                    // the folder behind the drive's root
+  FloppyFormat format = FloppyFormat::F1440K;    // floppies only
   DisketteState diskette = DisketteState::None;  // floppies only
-  std::string label;                  // volume label, up to 11 characters, "" = none
-  char mapped_to = 0;                 // Mapped: the host drive letter
-  std::string mapped_dir;             // Mapped: directory on that drive, e.g. "\GAMES"
-  std::optional<std::uint64_t> free_bytes;  // fixed free space for tests; else computed
-  std::string current_dir = "\\";     // current directory of the drive, "\" or "\DIR\SUB"
+  std::string label;                             // volume label, up to 11 characters, "" = none
+  char mapped_to = 0;                            // Mapped: the host drive letter
+  std::string mapped_dir;                        // Mapped: directory on that drive, e.g. "\GAMES"
+  std::optional<std::uint64_t> free_bytes;       // fixed free space for tests; else computed
+  std::string current_dir = "\\";  // current directory of the drive, "\" or "\DIR\SUB"
 };
 
 struct VideoConfig {
@@ -43,14 +43,14 @@ struct VideoConfig {
   int columns = 80;
   int rows = 25;
   // Hercules card behaviour seen through its ports.
-  bool herc_retrace = true;      // status bit 7 toggles
-  bool herc_light_pen = true;    // light-pen latch responds
-  bool herc_graphics = false;    // the card is showing a graphics frame
+  bool herc_retrace = true;    // status bit 7 toggles
+  bool herc_light_pen = true;  // light-pen latch responds
+  bool herc_graphics = false;  // the card is showing a graphics frame
 };
 
 struct ClockConfig {
-  bool fixed = false;            // fixed: every run starts at `start` and time moves only
-                                 // with waits and idle calls
+  bool fixed = false;  // fixed: every run starts at `start` and time moves only
+                       // with waits and idle calls
   std::string start = "2026-12-31 08:00:00";
 };
 
@@ -61,12 +61,12 @@ struct MachineConfig {
   bool mouse = false;
   ClockConfig clock;
   std::uint8_t dos_major = 6, dos_minor = 22;
-  int env_size = 512;                    // master environment, bytes
+  int env_size = 512;  // master environment, bytes
   PrinterState lpt1 = PrinterState::Ready;
   std::filesystem::path lpt1_file = "lpt1.out";  // relative to the machine folder
-  bool break_check = true;               // DOS break flag (function 33h)
-  std::uint32_t heap_limit = 0;          // 0 = the whole program block; else bytes of heap
-  std::uint16_t env_slack = 256;         // bytes a program's environment copy has spare
+  bool break_check = true;                       // DOS break flag (function 33h)
+  std::uint32_t heap_limit = 0;                  // 0 = the whole program block; else bytes of heap
+  std::uint16_t env_slack = 256;                 // bytes a program's environment copy has spare
   // Attributes of files and directories that differ from the default (20h for files, 10h for
   // directories), keyed by the full upper-case DOS path ("C:\LB\TRAILMAP.DAT").
   std::map<std::string, std::uint8_t> attributes;
@@ -81,7 +81,9 @@ struct Machine {
 
 // The machine of this process. Valid between LoadMachine and SaveMachine/UnloadMachine.
 Machine& machine();
-inline Memory& mem() { return machine().memory; }
+inline Memory& mem() {
+  return machine().memory;
+}
 
 // The folder named by --machine, LB_MACHINE, or ~/.local/share/lanternbrook/machine.
 std::filesystem::path DefaultMachineFolder();

@@ -9,6 +9,6 @@
 namespace lb::platform::printer {
 
 dos::ErrorCode WriteByte(std::uint8_t b);
-std::uint8_t Status();   // INT 17h/02h status byte
+std::uint8_t Status();  // INT 17h/02h status byte
 
 }  // namespace lb::platform::printer
