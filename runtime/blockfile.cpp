@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "runtime/detail/named_file.h"
 #include "runtime/io.h"
 #include "runtime/system.h"
 
@@ -67,18 +68,11 @@ void Close(RecordFile& f, const Where& where) {
 }
 
 void Erase(RecordFile& f, const Where& where) {
-  if (IoBlocked(where)) return;
-  SetIoResult(dos::DeleteFile(f.name), where);
+  detail::EraseNamed(f, where);
 }
 
 void Rename(RecordFile& f, std::string_view new_name, const Where& where) {
-  if (IoBlocked(where)) return;
-  dos::ErrorCode e = dos::RenameFile(f.name, new_name);
-  if (e != 0) {
-    SetIoResult(e, where);
-    return;
-  }
-  f.name = std::string(new_name);
+  detail::RenameNamed(f, new_name, where);
 }
 
 void BlockRead(RecordFile& f, void* buffer, std::uint16_t count, std::uint16_t& done,

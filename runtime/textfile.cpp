@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/console.h"
+#include "runtime/detail/named_file.h"
 #include "runtime/io.h"
 #include "runtime/system.h"
 
@@ -199,18 +200,11 @@ void Close(TextFile& f, const Where& where) {
 }
 
 void Erase(TextFile& f, const Where& where) {
-  if (IoBlocked(where)) return;
-  SetIoResult(dos::DeleteFile(f.name), where);
+  detail::EraseNamed(f, where);
 }
 
 void Rename(TextFile& f, std::string_view new_name, const Where& where) {
-  if (IoBlocked(where)) return;
-  dos::ErrorCode e = dos::RenameFile(f.name, new_name);
-  if (e != 0) {
-    SetIoResult(e, where);
-    return;
-  }
-  f.name = std::string(new_name);
+  detail::RenameNamed(f, new_name, where);
 }
 
 std::string ReadLn(TextFile& f, std::size_t max_len, const Where& where) {
