@@ -24,6 +24,27 @@ bool Usable(RecordFile& f, const Where& where) {
   return true;
 }
 
+// Moves count records in pieces DOS can take; a short piece is the end of the file (read)
+// or a full disk (write). Returns the whole records moved.
+template <typename Byte, typename DosCall>
+std::uint16_t Transfer(RecordFile& f, Byte* bytes, std::uint16_t count, DosCall call,
+                       const Where& where) {
+  const std::uint32_t wanted = std::uint32_t(count) * f.record_size;
+  std::uint32_t moved = 0;
+  while (moved < wanted) {
+    auto n = std::uint16_t(std::min(wanted - moved, kChunk));
+    std::uint16_t part = 0;
+    dos::ErrorCode e = call(f.handle, bytes + moved, n, part);
+    moved += part;
+    if (e != 0) {
+      SetIoResult(e, where);
+      break;
+    }
+    if (part < n) break;
+  }
+  return std::uint16_t(moved / f.record_size);
+}
+
 void Open(RecordFile& f, std::uint16_t record_size, bool create, dos::OpenMode mode,
           const Where& where) {
   if (IoBlocked(where)) return;
@@ -79,42 +100,14 @@ void BlockRead(RecordFile& f, void* buffer, std::uint16_t count, std::uint16_t& 
                const Where& where) {
   done = 0;
   if (!Usable(f, where)) return;
-  auto* out = static_cast<std::uint8_t*>(buffer);
-  const std::uint32_t wanted = std::uint32_t(count) * f.record_size;
-  std::uint32_t got = 0;
-  while (got < wanted) {
-    auto n = std::uint16_t(std::min(wanted - got, kChunk));
-    std::uint16_t part = 0;
-    dos::ErrorCode e = dos::ReadFile(f.handle, out + got, n, part);
-    got += part;
-    if (e != 0) {
-      SetIoResult(e, where);
-      break;
-    }
-    if (part < n) break;  // the end of the file
-  }
-  done = std::uint16_t(got / f.record_size);
+  done = Transfer(f, static_cast<std::uint8_t*>(buffer), count, &dos::ReadFile, where);
 }
 
 void BlockWrite(RecordFile& f, const void* buffer, std::uint16_t count, std::uint16_t& done,
                 const Where& where) {
   done = 0;
   if (!Usable(f, where)) return;
-  const auto* in = static_cast<const std::uint8_t*>(buffer);
-  const std::uint32_t wanted = std::uint32_t(count) * f.record_size;
-  std::uint32_t put = 0;
-  while (put < wanted) {
-    auto n = std::uint16_t(std::min(wanted - put, kChunk));
-    std::uint16_t part = 0;
-    dos::ErrorCode e = dos::WriteFile(f.handle, in + put, n, part);
-    put += part;
-    if (e != 0) {
-      SetIoResult(e, where);
-      break;
-    }
-    if (part < n) break;  // the disk is full
-  }
-  done = std::uint16_t(put / f.record_size);
+  done = Transfer(f, static_cast<const std::uint8_t*>(buffer), count, &dos::WriteFile, where);
 }
 
 void Seek(RecordFile& f, std::uint32_t record, const Where& where) {

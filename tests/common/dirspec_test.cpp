@@ -152,7 +152,7 @@ TEST_F(DirSpecOnMachine, PlainFileSatisfiesTheSearch) {
   ASSERT_EQ(dos::CreateFile("C:\\UTIL\\FILE.TXT", 0, h), 0);
   dos::CloseFile(h);
   std::string s = "C:\\UTIL\\FILE.TXT";
-  // The dot is refused by the specification rules before any search.
+  // A name with a dot is refused as a directory before any search.
   EXPECT_FALSE(DirSpecExists(s));
   ASSERT_EQ(dos::CreateFile("C:\\UTIL\\PLAIN", 0, h), 0);
   dos::CloseFile(h);
