@@ -5,6 +5,7 @@
 
 #include "kit/screen.h"
 #include "kit/strings.h"
+#include "platform/dos_environment.h"
 #include "platform/dos_process.h"
 #include "platform/dos_system.h"
 #include "platform/guest.h"
@@ -19,9 +20,8 @@ using platform::FarPtr;
 using platform::Linear;
 using platform::mem;
 using platform::Memory;
+namespace dos = platform::dos;
 
-// An environment is at most 32 KB; the cap keeps a walk over a damaged block finite.
-constexpr Linear kEnvWalkCap = 0x8000;
 constexpr std::uint16_t kNotFound = 0xFFFF;
 // Room for the paragraph rounding and the MCB built in front of an allocated block.
 constexpr std::uint32_t kAllocSlack = 31;
@@ -30,33 +30,24 @@ Linear Base(std::uint16_t seg) {
   return Memory::Lin(seg, 0);
 }
 
-std::uint16_t UsedBytesAt(Linear base) {
-  Memory& m = mem();
-  Linear off = 0;
-  while (off < kEnvWalkCap && m.Byte(base + off) != 0) {
-    while (off < kEnvWalkCap && m.Byte(base + off) != 0) ++off;
-    ++off;  // the string's zero
-  }
-  return std::uint16_t(std::min(off, kEnvWalkCap));
+dos::EnvView View(const EnvBlock& env) {
+  return {FarPtr{env.Segment, 0}, env.Size};
 }
 
-// Length of the zero-ended string at `at`, without its zero.
-std::uint32_t StringLength(Linear at) {
-  Memory& m = mem();
-  std::uint32_t n = 0;
-  while (n < kEnvWalkCap && m.Byte(at + n) != 0) ++n;
-  return n;
+EnvBlock Block(const dos::EnvView& view) {
+  if (view.IsNone()) return {};
+  return {view.start.seg, std::uint16_t(view.size), {}};
 }
 
-bool StartsWith(Linear at, std::string_view prefix) {
-  Memory& m = mem();
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (m.Byte(Linear(at + i)) != std::uint8_t(prefix[i])) return false;
-  return true;
+// NAME=, upper-cased; the block itself is compared as stored.
+std::string EnvKey(std::string_view name) {
+  std::string key = kit::UpperString(name);
+  if (key.empty() || key.back() != '=') key.push_back('=');
+  return key;
 }
 
 platform::Segment OwnPsp() {
-  return platform::dos::CurrentPsp();
+  return dos::CurrentPsp();
 }
 
 }  // namespace
@@ -65,78 +56,37 @@ void ClearEnvBlock(EnvBlock& env) {
   env = EnvBlock{};
 }
 
-// MCB and PSP fields are read word by word: a vector that points anywhere (even at the top of
-// memory) reads wrapped bytes instead of running off the image.
-namespace {
-struct McbFields {
-  std::uint8_t signature;
-  std::uint16_t owner, size_paras;
-};
-McbFields ReadMcb(std::uint16_t seg) {
-  Memory& m = mem();
-  return {m.Byte(seg, 0), m.Word(seg, offsetof(platform::Mcb, owner_psp)),
-          m.Word(seg, offsetof(platform::Mcb, size_paras))};
-}
-std::uint16_t PspEnvWord(std::uint16_t psp) {
-  return mem().Word(psp, offsetof(platform::Psp, env_seg));
-}
-}  // namespace
-
 void FindMasterEnvironment(EnvBlock& env) {
-  ClearEnvBlock(env);
-  std::uint16_t owner = mem().Word(platform::kIvtSeg, platform::VectorSegmentOffset(0x2E));
-  if (owner == 0) return;
-  McbFields own = ReadMcb(std::uint16_t(owner - 1));
-  if (own.signature != 'M' || own.owner != owner) return;
-  std::uint16_t seg = PspEnvWord(owner);
-  if (seg == 0) {
-    // Early DOS: the environment is the block right after the interpreter's own.
-    auto next = std::uint16_t(owner + own.size_paras);
-    McbFields env_mcb = ReadMcb(next);
-    if (env_mcb.signature != 'M' || env_mcb.owner != owner) return;
-    seg = std::uint16_t(next + 1);
-  }
-  env.Segment = seg;
-  env.Size = std::uint16_t(ReadMcb(std::uint16_t(seg - 1)).size_paras * 16u);
+  env = Block(dos::MasterEnvironment());
 }
 
 void FindOwnEnvironment(EnvBlock& env) {
   ClearEnvBlock(env);
   platform::Segment psp = OwnPsp();
   if (psp == 0) return;
-  std::uint16_t seg = PspEnvWord(psp);
+  std::uint16_t seg = mem().Word(psp, offsetof(platform::Psp, env_seg));
   if (seg == 0) return;
-  McbFields mcb = ReadMcb(std::uint16_t(seg - 1));
-  if (mcb.signature != 'M' || mcb.owner != psp) return;
-  env.Segment = seg;
-  env.Size = std::uint16_t(mcb.size_paras * 16u);
+  Memory& m = mem();
+  auto mcb = std::uint16_t(seg - 1);
+  if (m.Byte(mcb, 0) != 'M' || m.Word(mcb, offsetof(platform::Mcb, owner_psp)) != psp) return;
+  env = Block(dos::EnvironmentAt(seg));
 }
 
 std::uint16_t EnvironmentUsedBytes(FarPtr strings) {
   if (strings.IsNil()) return 0;
-  return UsedBytesAt(strings.ToLinear());
+  return std::uint16_t(dos::EnvView{strings, dos::kEnvironmentMax}.Used());
 }
 
 std::uint16_t EnvironmentFreeBytes(const EnvBlock& env) {
   if (env.Segment == 0) return 0;
-  std::uint32_t used = UsedBytesAt(Base(env.Segment));
-  // A damaged block whose strings run past its size has no room, not 64 KB of it.
-  if (used + 1 > env.Size) return 0;
-  return std::uint16_t(env.Size - used - 1);
+  return std::uint16_t(View(env).Free());
 }
 
 std::uint16_t FindEnvVariable(const EnvBlock& env, std::string& name) {
-  name = kit::UpperString(name);
-  if (name.empty() || name.back() != '=') name.push_back('=');
+  name = EnvKey(name);
   if (env.Segment == 0) return kNotFound;
-  Linear base = Base(env.Segment);
-  Memory& m = mem();
-  Linear off = 0;
-  while (off < kEnvWalkCap && m.Byte(base + off) != 0) {
-    if (StartsWith(base + off, name)) return std::uint16_t(off);
-    off += StringLength(base + off) + 1;
-  }
-  return kNotFound;
+  auto at = View(env).Find(name);
+  return at ? std::uint16_t(*at) : kNotFound;
 }
 
 std::string GetEnvVariable(const EnvBlock& env, std::string_view name) {
@@ -144,48 +94,24 @@ std::string GetEnvVariable(const EnvBlock& env, std::string_view name) {
   std::string key(name);
   std::uint16_t pos = FindEnvVariable(env, key);
   if (pos == kNotFound) return {};
-  return mem().ReadAsciiz(Base(env.Segment) + pos + Linear(key.size()), 255);
+  return View(env).StringAt(std::uint32_t(pos + key.size()), 255);
 }
 
 bool SetEnvVariable(const EnvBlock& env, std::string_view name, std::string_view value) {
   if (env.Segment == 0 || name.empty()) return false;
-  std::string key(name);
-  std::uint16_t pos = FindEnvVariable(env, key);
-  Linear base = Base(env.Segment);
-  Memory& m = mem();
-  std::uint32_t used = UsedBytesAt(base);
-  std::uint32_t new_len = std::uint32_t(key.size() + value.size());
-  bool exists = pos != kNotFound;
-  std::uint32_t old_len = exists ? StringLength(base + pos) : 0;
-  std::uint32_t is_new = exists ? 0 : 1;
-  // The block with its final zero must fit in Size bytes. Figured in 32 bits so that a
-  // large value cannot wrap round and pass.
-  if (!value.empty() && used + new_len + is_new >= std::uint32_t(env.Size) + old_len) return false;
-  if (exists) {
-    Linear from = pos + old_len + 1;
-    for (Linear i = from; i < used; ++i) m.SetByte(base + i - old_len - 1, m.Byte(base + i));
-    used -= old_len + 1;
+  std::string key = EnvKey(name);
+  // An empty value removes the variable, and succeeds also when there was none.
+  if (value.empty()) {
+    View(env).Remove(key);
+    return true;
   }
-  if (!value.empty()) {
-    std::string text = key + std::string(value);
-    m.Write(base + used, text.data(), text.size());
-    used += new_len;
-  }
-  if (used < env.Size) m.Fill(base + used, env.Size - used, 0);
-  return true;
+  return View(env).Set(key, value);
 }
 
 void PrintEnvironment(const EnvBlock& env) {
   if (env.Segment == 0) return;
   kit::ConsoleWriteLn();
-  Linear base = Base(env.Segment);
-  Memory& m = mem();
-  Linear off = 0;
-  while (off < kEnvWalkCap && off < env.Size && m.Byte(base + off) != 0) {
-    std::uint32_t len = StringLength(base + off);
-    kit::ConsoleWriteLn(m.ReadAsciiz(base + off, len));
-    off += len + 1;
-  }
+  for (const std::string& s : View(env).Strings()) kit::ConsoleWriteLn(s);
 }
 
 void AllocEnvironment(EnvBlock& env, std::uint16_t size) {
@@ -233,21 +159,12 @@ std::string GetProgramPath() {
   EnvBlock own;
   FindOwnEnvironment(own);
   if (own.Segment == 0) return {};
-  Linear base = Base(own.Segment);
-  return mem().ReadAsciiz(base + UsedBytesAt(base) + 3, 255);
+  return View(own).ProgramPath(255);
 }
 
 bool PutProgramPath(const EnvBlock& env, std::string_view path) {
   if (env.Segment == 0) return false;
-  Linear base = Base(env.Segment);
-  std::uint32_t used = UsedBytesAt(base);
-  if (env.Size < path.size() + used + 4) return false;
-  Memory& m = mem();
-  m.SetWord(base + used + 1, 1);
-  std::string upper = kit::UpperString(path);
-  m.Write(base + used + 3, upper.data(), upper.size());
-  m.SetByte(Linear(base + used + 3 + upper.size()), 0);
-  return true;
+  return View(env).PutProgramPath(kit::UpperString(path));
 }
 
 }  // namespace lb::common

@@ -4,6 +4,7 @@
 #include "kit/filenames.h"
 #include "kit/strings.h"
 #include "platform/dos_drives.h"
+#include "platform/dos_environment.h"
 #include "platform/dos_files.h"
 #include "platform/dos_process.h"
 #include "platform/guest.h"
@@ -53,22 +54,9 @@ bool PlainFileExists(std::string_view name) {
 }
 
 std::string OwnEnvironmentValue(std::string_view name) {
-  auto& memory = platform::mem();
   const platform::Segment psp = platform::dos::CurrentPsp();
-  const platform::Segment env = memory.At<platform::Psp>(psp).env_seg;
-  if (env == 0) return {};
-  platform::Linear at = platform::Memory::Lin(env, 0);
-  // An environment block is at most 32 KB of "NAME=value" strings ended by an empty one.
-  const platform::Linear end = at + 0x8000;
-  while (at < end && memory.Byte(at) != 0) {
-    const std::string entry = memory.ReadAsciiz(at, 0x8000);
-    const std::size_t eq = entry.find('=');
-    if (eq != std::string::npos && std::string_view(entry).substr(0, eq) == name) {
-      return entry.substr(eq + 1);
-    }
-    at += static_cast<platform::Linear>(entry.size() + 1);
-  }
-  return {};
+  const platform::Segment env = platform::mem().At<platform::Psp>(psp).env_seg;
+  return platform::dos::EnvironmentAt(env).Value(name).value_or("");
 }
 
 std::string LocateFileAlongPath(std::string_view name) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/detail/psp.h"
+#include "platform/dos_environment.h"
 #include "platform/dos_files.h"
 #include "platform/dos_memory.h"
 #include "platform/dos_path.h"
@@ -38,18 +39,11 @@ std::string Upper(std::string_view s) {
   return r;
 }
 
-// The strings of an environment block up to (not including) its empty string.
+// The strings of an environment block up to (not including) its empty string, each with its
+// zero.
 std::string EnvironmentStrings(Segment env) {
-  if (env == 0) return {};
-  const Mcb& mcb = mem().At<Mcb>(Segment(env - 1));
-  std::size_t size = (mcb.signature == 'M' || mcb.signature == 'Z')
-                         ? std::size_t(mcb.size_paras) * 16
-                         : 32768;  // a block without its MCB: as far as DOS would look
   std::string out;
-  std::size_t off = 0;
-  while (off < size && mem().Byte(env, Offset(off)) != 0) {
-    std::string s = mem().ReadAsciiz(Memory::Lin(env, Offset(off)), size - off);
-    off += s.size() + 1;
+  for (const std::string& s : EnvironmentAt(env).Strings()) {
     out += s;
     out += '\0';
   }
@@ -107,12 +101,7 @@ ErrorCode StartProgram(const std::string& dos_path, const std::string& command_t
   std::string path = Upper(dos_path);
   // Strings, the empty string, the count word 1, the program's path.
   std::string env = EnvironmentStrings(parent_env);
-  env += '\0';
-  env += '\x01';
-  env += '\0';
-  env += path;
-  env += '\0';
-  std::size_t env_bytes = env.size() + config.env_slack;
+  std::size_t env_bytes = env.size() + 4 + path.size() + config.env_slack;
   std::uint16_t env_paras = std::uint16_t(std::min<std::size_t>((env_bytes + 15) / 16, 0x0800));
 
   constexpr Segment kLoading = 0x0008;  // owner until the PSP's segment is known
@@ -141,7 +130,9 @@ ErrorCode StartProgram(const std::string& dos_path, const std::string& command_t
   std::copy_n(name.begin(), std::min<std::size_t>(name.size(), 8), block_mcb.name);
 
   mem().Fill(Memory::Lin(env_seg, 0), std::size_t(env_paras) * 16, 0);
-  mem().Write(Memory::Lin(env_seg, 0), env.data(), std::min<std::size_t>(env.size(), 0x8000));
+  EnvView copy{FarPtr{env_seg, 0}, std::uint32_t(env_paras) * 16};
+  mem().Write(copy.Base(), env.data(), std::min<std::size_t>(env.size(), copy.size - 1));
+  copy.PutProgramPath(path);
   // The interpreter hands over the tail with the blank that followed the program's name.
   std::string tail = command_tail.empty() ? "" : " " + command_tail;
   detail::BuildPsp(mem(), psp, Segment(block + paras), parent_psp, env_seg, tail);

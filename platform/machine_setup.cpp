@@ -2,7 +2,10 @@
 // master environment's size, a new screen.
 #include <unistd.h>
 
+#include <cstddef>
+
 #include "platform/detail/machine_layout.h"
+#include "platform/dos_environment.h"
 #include "platform/dos_memory.h"
 #include "platform/dos_path.h"
 #include "platform/dos_process.h"
@@ -92,25 +95,24 @@ void ResizeMasterEnvironment(int bytes) {
     throw MachineError("a master environment has 16 to 32768 bytes, not " + std::to_string(bytes));
   Memory& m = mem();
   Segment psp = m.Word(kIvtSeg, VectorSegmentOffset(0x2E));
-  Segment env = m.At<Psp>(psp).env_seg;
-  const Mcb& mcb = m.At<Mcb>(Segment(env - 1));
-  if (env == 0 || mcb.signature != 'M' || mcb.owner_psp != psp)
+  // Resizing needs the interpreter's own block, not only a block that can be read.
+  dos::EnvView env = dos::MasterEnvironment();
+  Segment seg = env.start.seg;
+  if (env.IsNone() || m.Byte(Segment(seg - 1), 0) != 'M' ||
+      m.Word(Segment(seg - 1), offsetof(Mcb, owner_psp)) != psp)
     throw MachineError("the master environment can't be found (interrupt 2Eh vector " +
                        FormatFarPtr({psp, 0}).substr(0, 4) + ")");
-  std::size_t old_size = std::size_t(mcb.size_paras) * 16;
-  std::size_t used = 0;  // the strings, up to the empty string
-  while (used < old_size && m.Byte(env, Offset(used)) != 0)
-    used += m.ReadAsciiz(Memory::Lin(env, Offset(used)), old_size - used).size() + 1;
+  std::size_t used = env.Used();  // the strings, up to the empty string
   std::uint16_t paras = std::uint16_t((bytes + 15) / 16);
   std::size_t new_size = std::size_t(paras) * 16;
   if (used + 1 > new_size)
     throw MachineError("the master environment's strings take " + std::to_string(used + 1) +
                        " bytes, more than " + std::to_string(bytes));
   std::uint16_t largest = 0;
-  if (dos::ResizeMemory(env, paras, largest) != dos::err::kNone)
+  if (dos::ResizeMemory(seg, paras, largest) != dos::err::kNone)
     throw MachineError("the memory after the master environment is taken: it can have at most " +
                        std::to_string(std::size_t(largest) * 16) + " bytes");
-  m.Fill(Memory::Lin(env, Offset(used)), new_size - used, 0);
+  m.Fill(Memory::Lin(seg, Offset(used)), new_size - used, 0);
   machine().config.env_size = bytes;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/display.h"
+#include "platform/dos_environment.h"
 #include "platform/dos_path.h"
 #include "platform/dos_process.h"
 #include "platform/guest.h"
@@ -77,17 +78,6 @@ std::uint16_t HexValue(const char* text, std::uint16_t fallback) {
   return (end && *end == '\0' && v <= 0xFFFF) ? std::uint16_t(v) : fallback;
 }
 
-// The environment a program started from the interpreter copies: the master environment.
-Segment InterpreterEnvironment(Segment psp) {
-  Segment env = mem().At<Psp>(psp).env_seg;
-  if (env != 0) return env;
-  // Early DOS: the block after the interpreter's own.
-  const Mcb& own = mem().At<Mcb>(Segment(psp - 1));
-  Segment next = Segment(psp + own.size_paras + 1);
-  const Mcb& after = mem().At<Mcb>(Segment(next - 1));
-  return (after.signature == 'M' && after.owner_psp == psp) ? next : Segment(0);
-}
-
 }  // namespace
 
 std::string ResolveProgramPath(const char* argv0, std::string_view exe_name) {
@@ -127,7 +117,7 @@ void BeginSession(int argc, char** argv, std::string_view exe_name) {
     Segment interpreter = dos::kInterpreterPsp;
     Segment parent_psp = HexValue(Env("LB_PARENT_PSP"), interpreter);
     Segment parent_env = Env("LB_PARENT_ENV") ? HexValue(Env("LB_PARENT_ENV"), 0)
-                                              : InterpreterEnvironment(interpreter);
+                                              : dos::InterpreterEnvironment(interpreter).start.seg;
     if (auto e = dos::StartProgram(path, tail, parent_env, parent_psp); e != dos::err::kNone)
       throw MachineError(path + " can't start: " +
                          (e == dos::err::kInsufficientMemory ? std::string("not enough memory")

@@ -1,5 +1,6 @@
 #include "runtime/args.h"
 
+#include "platform/dos_environment.h"
 #include "platform/dos_process.h"
 #include "platform/dos_system.h"
 #include "platform/guest.h"
@@ -10,8 +11,6 @@ namespace lb::runtime {
 namespace {
 
 namespace dos = platform::dos;
-
-constexpr std::size_t kEnvironmentLimit = 0x8000;  // the largest environment DOS builds
 
 std::string CommandTail() {
   const auto& psp = platform::mem().At<platform::Psp>(dos::CurrentPsp());
@@ -24,20 +23,8 @@ std::string CommandTail() {
 // The path after the environment's strings: the empty string, the count word, the path.
 std::string ProgramPath() {
   if (dos::GetVersion().major < 3) return {};
-  const platform::Memory& m = platform::mem();
-  platform::Segment env = m.At<platform::Psp>(dos::CurrentPsp()).env_seg;
-  if (env == 0) return {};
-  platform::Linear base = platform::Memory::Lin(env, 0);
-  // `end` is the offset of the empty string that ends the strings.
-  std::size_t end = 0;
-  while (m.Byte(platform::Linear(base + end)) != 0) {
-    while (m.Byte(platform::Linear(base + end)) != 0) {
-      if (++end >= kEnvironmentLimit) return {};
-    }
-    ++end;
-  }
-  if (m.Word(platform::Linear(base + end + 1)) == 0) return {};
-  return m.ReadAsciiz(platform::Linear(base + end + 3), 128);
+  platform::Segment env = platform::mem().At<platform::Psp>(dos::CurrentPsp()).env_seg;
+  return dos::EnvironmentAt(env).ProgramPath(128);
 }
 
 }  // namespace

@@ -65,20 +65,6 @@ std::string DisketteName(platform::DisketteState s);
 std::string AdapterName(platform::AdapterKind a);
 std::string PrinterName(platform::PrinterState s);
 
-// The master environment, found as a program finds it: the interrupt 2Eh vector's segment is
-// the interpreter's PSP, whose word 2Ch names the block; its MCB gives the size.
-struct EnvBlock {
-  platform::Segment seg = 0;
-  std::uint16_t size = 0;  // bytes
-};
-std::optional<EnvBlock> MasterEnvironment();
-std::vector<std::string> EnvStrings(const EnvBlock& env);
-std::size_t EnvUsed(const EnvBlock& env);  // offset of the terminating empty string
-// false when NAME=value does not fit; the block is then unchanged.
-bool EnvSet(const EnvBlock& env, std::string_view name, std::string_view value);
-bool EnvUnset(const EnvBlock& env, std::string_view name);
-std::optional<std::string> EnvGet(const EnvBlock& env, std::string_view name);
-
 // The subcommands.
 int CmdShow(const Context& ctx, const Args& args);
 int CmdInit(const Context& ctx, const Args& args);

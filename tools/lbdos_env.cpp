@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "platform/dos_environment.h"
 #include "tools/lbdos.h"
 
 namespace lb::tools {
@@ -10,13 +11,13 @@ using namespace lb::platform;
 
 namespace {
 
-EnvBlock RequireMaster() {
-  auto env = MasterEnvironment();
-  if (!env)
+dos::EnvView RequireMaster() {
+  dos::EnvView env = dos::MasterEnvironment();
+  if (env.IsNone())
     throw CommandError(
         "the machine has no master environment (the interrupt 2Eh vector does not lead to "
         "the command interpreter's block)");
-  return *env;
+  return env;
 }
 
 void CheckName(std::string_view name) {
@@ -25,14 +26,14 @@ void CheckName(std::string_view name) {
     throw UsageError("'" + std::string(name) + "' is not a variable name");
 }
 
-void HexDump(const EnvBlock& env) {
+void HexDump(const dos::EnvView& env) {
   const Memory& m = mem();
   for (std::size_t row = 0; row < env.size; row += 16) {
     char line[96];
     int n = std::snprintf(line, sizeof line, "%04zX ", row);
     std::string text;
     for (std::size_t i = row; i < row + 16 && i < env.size; ++i) {
-      std::uint8_t b = m.Byte(env.seg, Offset(i));
+      std::uint8_t b = m.Byte(Linear(env.Base() + i));
       n += std::snprintf(line + n, sizeof line - std::size_t(n), " %02X", b);
       text += (b >= 0x20 && b < 0x7F) ? char(b) : '.';
     }
@@ -60,21 +61,23 @@ int CmdEnv(const Context& ctx, const Args& args) {
   }
 
   LoadedMachine lm(ctx);
-  EnvBlock env = RequireMaster();
+  dos::EnvView env = RequireMaster();
+  const std::string key = action.empty() || action == "raw" ? "" : args[1] + "=";
   if (action.empty()) {
-    for (const auto& s : EnvStrings(env)) std::cout << s << '\n';
+    for (const auto& s : env.Strings()) std::cout << s << '\n';
   } else if (action == "raw") {
     HexDump(env);
   } else if (action == "set") {
-    if (!EnvSet(env, args[1], args[2])) {
-      std::size_t free = env.size - EnvUsed(env) - 1;
+    if (!env.Set(key, args[2])) {
+      std::size_t free = env.Free();
       throw CommandError("no room in the master environment for " + args[1] + "=" + args[2] + " (" +
                          std::to_string(env.size) + " bytes, " + std::to_string(free) +
                          " free; lbdos set envsize makes it larger)");
     }
     lm.Save();
   } else {
-    if (!EnvUnset(env, args[1])) throw CommandError(args[1] + " is not in the master environment");
+    if (!env.Find(key)) throw CommandError(args[1] + " is not in the master environment");
+    env.Remove(key);
     lm.Save();
   }
   return 0;

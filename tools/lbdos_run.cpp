@@ -15,6 +15,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/dos_environment.h"
 #include "platform/dos_files.h"
 #include "platform/keyscript.h"
 #include "tools/lbdos.h"
@@ -118,8 +119,8 @@ Found FindProgram(const std::string& program) {
   } else {
     hit = TryIn("", name);  // the current directory
     if (!hit) {
-      if (auto env = MasterEnvironment()) {
-        std::string path = EnvGet(*env, "PATH").value_or("");
+      if (dos::EnvView env = dos::MasterEnvironment(); !env.IsNone()) {
+        std::string path = env.Value("PATH").value_or("");
         std::size_t start = 0;
         while (!hit && start <= path.size()) {
           std::size_t end = path.find(';', start);

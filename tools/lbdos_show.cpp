@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "platform/dos_drives.h"
+#include "platform/dos_environment.h"
 #include "platform/dos_path.h"
 #include "platform/video.h"
 #include "tools/lbdos.h"
@@ -58,11 +59,9 @@ int CmdShow(const Context& ctx, const Args& args) {
               << (c.video.herc_graphics ? "on" : "off") << '\n';
   std::cout << "Mouse        " << (c.mouse ? "driver present" : "none") << '\n';
   std::cout << "Clock        " << (c.clock.fixed ? "fixed at " + c.clock.start : "host") << '\n';
-  if (auto env = MasterEnvironment()) {
-    std::size_t used = EnvUsed(*env);
-    std::cout << "Environment  " << env->size << " bytes, " << used << " used, "
-              << (env->size > used ? env->size - used - 1 : 0) << " free; copies get "
-              << c.env_slack << " spare\n";
+  if (dos::EnvView env = dos::MasterEnvironment(); !env.IsNone()) {
+    std::cout << "Environment  " << env.size << " bytes, " << env.Used() << " used, " << env.Free()
+              << " free; copies get " << c.env_slack << " spare\n";
   } else {
     std::cout << "Environment  not found (the interrupt 2Eh vector leads nowhere)\n";
   }

@@ -14,6 +14,7 @@
 
 #include "platform/clock.h"
 #include "platform/dos_drives.h"
+#include "platform/dos_environment.h"
 #include "platform/dos_files.h"
 #include "platform/dos_process.h"
 #include "platform/guest.h"
@@ -26,52 +27,6 @@ namespace {
 
 using namespace lb::platform;
 using lb::runtime::WriteLn;
-
-struct Block {
-  Segment seg = 0;
-  std::size_t size = 0;
-};
-
-// Strings of an environment block up to its empty string; `end` is that string's offset.
-std::vector<std::string> Strings(Block b, std::size_t& end) {
-  std::vector<std::string> out;
-  std::size_t off = 0;
-  while (off < b.size && mem().Byte(b.seg, Offset(off)) != 0) {
-    std::string s = mem().ReadAsciiz(Memory::Lin(b.seg, Offset(off)), b.size - off);
-    off += s.size() + 1;
-    out.push_back(s);
-  }
-  end = off;
-  return out;
-}
-
-bool FindMaster(Block& b) {
-  Segment psp = mem().Word(kIvtSeg, VectorSegmentOffset(0x2E));
-  const Mcb& own = mem().At<Mcb>(Segment(psp - 1));
-  if (own.signature != 'M' || own.owner_psp != psp) return false;
-  Segment env = mem().At<Psp>(psp).env_seg;
-  if (env == 0) return false;
-  b = {env, std::size_t(mem().At<Mcb>(Segment(env - 1)).size_paras) * 16};
-  return true;
-}
-
-// Replaces or adds NAME=value keeping the layout: strings, the empty string, zeroes after.
-bool SetVariable(Block b, const std::string& name, const std::string& value) {
-  std::size_t end = 0;
-  auto strings = Strings(b, end);
-  std::erase_if(strings, [&](const std::string& s) { return s.starts_with(name + "="); });
-  strings.push_back(name + "=" + value);
-  std::size_t need = 1;
-  for (const auto& s : strings) need += s.size() + 1;
-  if (need > b.size) return false;
-  std::size_t off = 0;
-  for (const auto& s : strings) {
-    mem().Write(Memory::Lin(b.seg, Offset(off)), s.c_str(), s.size() + 1);
-    off += s.size() + 1;
-  }
-  mem().Fill(Memory::Lin(b.seg, Offset(off)), b.size - off, 0);
-  return true;
-}
 
 std::string CurrentDir() {
   std::string dir;
@@ -95,27 +50,22 @@ void MainBlock() {
   std::string value = assignment.substr(assignment.find('=') + 1);
 
   WriteLn("ENVTEST");
-  Segment psp = dos::CurrentPsp();
-  Block own{mem().At<Psp>(psp).env_seg, 0};
-  own.size = std::size_t(mem().At<Mcb>(Segment(own.seg - 1)).size_paras) * 16;
-  std::size_t end = 0;
+  dos::EnvView own = dos::EnvironmentAt(mem().At<Psp>(dos::CurrentPsp()).env_seg);
   std::string found = "FOUND " + name + " not set";
-  for (const auto& s : Strings(own, end)) {
+  for (const auto& s : own.Strings()) {
     WriteLn("ENV " + s);
     if (s.starts_with(name + "=")) found = "FOUND " + s;
   }
-  // After the empty string: the count word, then the program's full path.
-  Linear path_at = Memory::Lin(own.seg, Offset(end + 3));
-  WriteLn("PROGRAM " + mem().ReadAsciiz(path_at, 128));
+  WriteLn("PROGRAM " + own.ProgramPath(128));
   WriteLn(found);
   WriteLn("DIR " + CurrentDir());
 
-  Block master;
-  if (!FindMaster(master)) {
+  dos::EnvView master = dos::MasterEnvironment();
+  if (master.IsNone()) {
     WriteLn("NO MASTER ENVIRONMENT");
     lb::runtime::EndProgram(41);
   }
-  if (!SetVariable(master, name, value)) {
+  if (!master.Set(name + "=", value)) {
     WriteLn("NO ROOM FOR " + assignment);
     lb::runtime::EndProgram(8);
   }
