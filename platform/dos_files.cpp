@@ -135,7 +135,11 @@ int HostFlags(OpenMode m) {
   }
 }
 
-ErrorCode OpenTarget(const Target& t, OpenMode mode, int extra_flags, Handle& handle) {
+// `host` is the file to open: the entry's, or a new one's from NewEntryPath. A file that is
+// written is never reached through a link: entries inside the drive are opened at their
+// resolved place already.
+ErrorCode OpenTarget(const Target& t, const fs::path& host, OpenMode mode, int extra_flags,
+                     Handle& handle) {
   Slot s;
   s.mode = mode;
   s.letter = t.path.drive;
@@ -143,7 +147,7 @@ ErrorCode OpenTarget(const Target& t, OpenMode mode, int extra_flags, Handle& ha
     s.device = t.device;
     return NewSlot(std::move(s), handle);
   }
-  fs::path host = t.entry ? t.entry->host : t.parent / t.phys.parts.back();
+  if (mode != OpenMode::Read) extra_flags |= O_NOFOLLOW;
   s.fd = ::open(host.c_str(), HostFlags(mode) | extra_flags | O_CLOEXEC, 0644);
   if (s.fd < 0) return err::kAccessDenied;
   s.physical = t.phys.drive;
@@ -208,20 +212,25 @@ ErrorCode ReadDevice(Slot& s, std::uint8_t* bytes, std::uint16_t count, std::uin
 ErrorCode CreateFile(std::string_view path, std::uint8_t attributes, Handle& handle) {
   Target t;
   if (ErrorCode e = Resolve(path, true, t)) return e;
-  if (t.device != Device::None) return OpenTarget(t, OpenMode::ReadWrite, 0, handle);
+  if (t.device != Device::None) return OpenTarget(t, {}, OpenMode::ReadWrite, 0, handle);
+  fs::path host;
+  int flags = O_TRUNC;
   if (t.entry) {
     if (t.entry->directory || t.entry->program_link) return err::kAccessDenied;
     if (AttributesOf(t) & (attr::kReadOnly | attr::kHidden | attr::kSystem)) {
       return err::kAccessDenied;
     }
+    host = t.entry->host;
   } else {
+    if (ErrorCode e = NewEntryPath(t.parent, t.phys.parts.back(), host)) return e;
     if (t.phys.parts.size() == 1 && detail::RootDirectoryFull(t.phys.drive)) {
       return err::kAccessDenied;
     }
     std::error_code ec;
     fs::create_directories(t.parent, ec);  // a drive's root folder may not exist yet
+    flags = O_CREAT | O_EXCL;
   }
-  if (ErrorCode e = OpenTarget(t, OpenMode::ReadWrite, O_CREAT | O_TRUNC, handle)) return e;
+  if (ErrorCode e = OpenTarget(t, host, OpenMode::ReadWrite, flags, handle)) return e;
   const std::uint8_t kept = attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive;
   detail::StoreAttributes(t.phys.Text(), std::uint8_t(attr::kArchive | (attributes & kept)), false);
   return err::kNone;
@@ -231,14 +240,14 @@ ErrorCode OpenFile(std::string_view path, OpenMode mode, Handle& handle) {
   if (std::uint8_t(mode) > 2) return err::kInvalidAccessCode;
   Target t;
   if (ErrorCode e = Resolve(path, false, t)) return e;
-  if (t.device != Device::None) return OpenTarget(t, mode, 0, handle);
+  if (t.device != Device::None) return OpenTarget(t, {}, mode, 0, handle);
   if (!t.entry) return err::kFileNotFound;
   if (t.entry->directory) return err::kAccessDenied;
   const bool writes = mode != OpenMode::Read;
   if (writes && (t.entry->program_link || (AttributesOf(t) & attr::kReadOnly))) {
     return err::kAccessDenied;
   }
-  return OpenTarget(t, mode, 0, handle);
+  return OpenTarget(t, t.entry->host, mode, 0, handle);
 }
 
 ErrorCode CloseFile(Handle handle) {
@@ -365,8 +374,10 @@ ErrorCode RenameFile(std::string_view from, std::string_view to) {
       detail::RootDirectoryFull(b.phys.drive)) {
     return err::kAccessDenied;
   }
+  fs::path to_host;
+  if (ErrorCode e = NewEntryPath(b.parent, b.phys.parts.back(), to_host)) return e;
   std::error_code ec;
-  fs::rename(a.entry->entry, b.parent / b.phys.parts.back(), ec);
+  fs::rename(a.entry->entry, to_host, ec);
   if (ec) return err::kAccessDenied;
   detail::MoveAttributes(a.phys.Text(), b.phys.Text());
   return err::kNone;

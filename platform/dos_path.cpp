@@ -404,4 +404,29 @@ ErrorCode LocateEntry(const DosPath& path, fs::path& parent_dir, std::optional<H
   return err::kNone;
 }
 
+ErrorCode NewEntryPath(const fs::path& dir, const std::string& name, fs::path& host) {
+  host = dir / name;
+  std::error_code ec;
+  fs::file_status st = fs::symlink_status(host, ec);
+  return fs::exists(st) ? err::kPathNotFound : err::kNone;
+}
+
+ErrorCode MakeHostDirectory(char physical, const std::vector<std::string>& parts, fs::path& dir) {
+  dir = CanonicalRoot(physical);
+  std::error_code ec;
+  fs::create_directories(dir, ec);  // a drive's root folder may not exist yet
+  for (const auto& p : parts) {
+    if (auto e = FindIn(physical, dir, p)) {
+      if (!e->directory) return err::kPathNotFound;
+      dir = e->host;
+      continue;
+    }
+    fs::path next;
+    if (ErrorCode e = NewEntryPath(dir, p, next)) return e;
+    if (!fs::create_directory(next, ec) || ec) return err::kPathNotFound;
+    dir = next;
+  }
+  return err::kNone;
+}
+
 }  // namespace lb::platform::dos

@@ -13,6 +13,8 @@
 //   not a device name, and it is a file or directory. A host link is followed only when it
 //   stays inside the drive's host folder, or when it is a program link: a link to an executable
 //   file outside, which DOS may read but not change.
+// - What DOS does not see is never written through or replaced: a new entry whose host name is
+//   taken by a link that leaves the drive or leads nowhere, or by a device, is refused with 3.
 #pragma once
 
 #include <cstdint>
@@ -114,5 +116,17 @@ ErrorCode HostDirectory(char physical, const std::vector<std::string>& parts,
 // is empty when the entry is missing. For the root, `found` is a directory entry.
 ErrorCode LocateEntry(const DosPath& physical_path, std::filesystem::path& parent_dir,
                       std::optional<HostEntry>& found);
+
+// Where a new entry `name` (canonical) goes in the host folder `dir`: its upper-case host name,
+// which must be free. What DOS does not see there (a link that leaves the drive or points
+// nowhere, a device or pipe) is neither followed nor replaced: 3, as for a path that is not
+// there. Every service that makes an entry takes its host path from here.
+ErrorCode NewEntryPath(const std::filesystem::path& dir, const std::string& name,
+                       std::filesystem::path& host);
+
+// The host folder of a directory given by physical components, with the missing ones made on
+// the way under the same rule: 3 when a component is a file or a host entry DOS does not see.
+ErrorCode MakeHostDirectory(char physical, const std::vector<std::string>& parts,
+                            std::filesystem::path& dir);
 
 }  // namespace lb::platform::dos

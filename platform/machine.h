@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/memory.h"
 
@@ -118,11 +119,16 @@ bool MachineLoaded();
 // Reads the state again from the folder, keeping the lock (after a child run saved it).
 void ReloadMachine();
 
-// Links the built programs found in `from` into C:\LB as TRAILMAP.EXE, TMX.EXE, ...
-void InstallPrograms(const std::filesystem::path& from);
-// Links one host executable onto the loaded machine as `dos_path` ("C:\TEST\T.EXE"),
-// making the directories it needs. Throws MachineError for a bad path or executable.
-void InstallProgram(const std::filesystem::path& host_exe, std::string_view dos_path);
+// Links the built programs found in `from` into C:\LB as TRAILMAP.EXE, TMX.EXE, ...; returns
+// one message for each program whose place it left as it was (see InstallProgram).
+std::vector<std::string> InstallPrograms(const std::filesystem::path& from, bool force = false);
+// Links one host executable onto the loaded machine as `dos_path` ("C:\TEST\T.EXE"), making
+// the directories it needs, resolved as DOS resolves them (nothing outside the drive's folder).
+// A program link already there (to an executable, or to one that is gone) is replaced; a file
+// or another link only with `force`, a directory never. Throws MachineError for a bad path or
+// executable, or a place it leaves as it is.
+void InstallProgram(const std::filesystem::path& host_exe, std::string_view dos_path,
+                    bool force = false);
 
 // Gives the master environment `bytes` (rounded up to paragraphs), keeping its strings.
 // Throws MachineError when they would not fit or the memory after the block is taken.

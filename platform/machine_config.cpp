@@ -19,11 +19,14 @@
 //   attr C:\LB\TRAILMAP.DAT 27          (hexadecimal)
 #include "platform/detail/machine_config.h"
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <optional>
 #include <sstream>
 #include <vector>
+
+#include "platform/dos_path.h"
 
 namespace lb::platform::detail {
 
@@ -231,6 +234,44 @@ bool ValidDateTime(std::string_view s) {
          se < 60;
 }
 
+// A mapped drive's directory in its one form, "\\" or "\\DIR\\SUB": the text names the place, so
+// nothing in it may climb ("..") or be other than a DOS name.
+std::string MappedDir(const std::string& setting, const std::string& value) {
+  if (value.empty() || value[0] != '\\')
+    throw LineError{setting + " dir must start with \\, not '" + value + "'"};
+  std::string dir;
+  std::size_t i = 1;
+  while (i < value.size()) {
+    std::size_t j = value.find('\\', i);
+    if (j == std::string::npos) j = value.size();
+    auto name = dos::CanonicalName(std::string_view(value).substr(i, j - i));
+    if (!name) throw LineError{setting + " dir '" + value + "' is not a DOS directory path"};
+    dir += "\\" + *name;
+    i = j + 1;
+  }
+  return dir.empty() ? "\\" : dir;
+}
+
+// A mapped drive lies on a drive with a folder of its own: onto itself, onto another mapped
+// drive or onto no drive there would be no folder to reach.
+void CheckMappings(const MachineConfig& c, const std::array<int, 26>& lines,
+                   const std::string& file) {
+  for (std::size_t i = 0; i < c.drives.size(); ++i) {
+    const DriveConfig& d = c.drives[i];
+    if (d.kind != DriveKind::Mapped) continue;
+    std::string where = file + " line " + std::to_string(lines[i]) + ": drive " +
+                        std::string(1, char('A' + i)) + ": ";
+    std::string to = std::string(1, d.mapped_to) + ":";
+    const DriveConfig& host = c.drives[std::size_t(d.mapped_to - 'A')];
+    if (std::size_t(d.mapped_to - 'A') == i) throw MachineError(where + "is mapped onto itself");
+    if (host.kind == DriveKind::None)
+      throw MachineError(where + "is mapped onto " + to + ", which is not a drive");
+    if (host.kind == DriveKind::Mapped)
+      throw MachineError(where + "is mapped onto " + to +
+                         ", which is mapped itself (a drive maps onto one with a folder)");
+  }
+}
+
 void ParseDrive(const std::vector<std::string>& t, MachineConfig& c) {
   Expect(t, 3, 10);
   char letter = DriveLetter(t[1]);
@@ -254,9 +295,7 @@ void ParseDrive(const std::vector<std::string>& t, MachineConfig& c) {
     } else if (key == "to" && d.kind == DriveKind::Mapped) {
       d.mapped_to = DriveLetter(value);
     } else if (key == "dir" && d.kind == DriveKind::Mapped) {
-      if (value.empty() || value[0] != '\\')
-        throw LineError{setting + " dir must start with \\, not '" + value + "'"};
-      d.mapped_dir = value;
+      d.mapped_dir = MappedDir(setting, value);
     } else {
       UnknownItem(setting, key);
     }
@@ -390,6 +429,7 @@ std::string WriteConfig(const MachineConfig& c) {
 
 MachineConfig ParseConfig(std::string_view text, const std::string& file) {
   MachineConfig c;
+  std::array<int, 26> drive_lines{};
   int line_no = 0;
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -402,7 +442,9 @@ MachineConfig ParseConfig(std::string_view text, const std::string& file) {
     std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos || line[first] == '#') continue;
     try {
-      ParseLine(Tokens(line), c);
+      auto tokens = Tokens(line);
+      ParseLine(tokens, c);
+      if (tokens[0] == "drive") drive_lines[std::size_t(DriveLetter(tokens[1]) - 'A')] = line_no;
     } catch (const LineError& e) {
       throw MachineError(file + " line " + std::to_string(line_no) + ": " + e.text);
     }
@@ -410,6 +452,7 @@ MachineConfig ParseConfig(std::string_view text, const std::string& file) {
   if (c.drives[std::size_t(c.current_drive - 'A')].kind == DriveKind::None)
     throw MachineError(file + ": the current drive " + std::string(1, c.current_drive) +
                        ": is not a drive of the machine");
+  CheckMappings(c, drive_lines, file);
   return c;
 }
 

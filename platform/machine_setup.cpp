@@ -28,66 +28,88 @@ std::string UpperName(std::string_view s) {
   return r;
 }
 
-// The host folder of the directory `parts` on `letter`, following a mapped letter.
-fs::path HostFolder(char letter, std::vector<std::string> parts) {
-  const DriveConfig& d = machine().config.drives[std::size_t(letter - 'A')];
-  if (d.kind == DriveKind::None) throw MachineError(std::string(1, letter) + ": is not a drive");
-  if (d.kind == DriveKind::Mapped) {
-    std::vector<std::string> base;
-    std::string dir = d.mapped_dir;
-    std::size_t i = 0;
-    while (i < dir.size()) {
-      std::size_t j = dir.find('\\', i);
-      if (j == std::string::npos) j = dir.size();
-      if (j > i) base.push_back(UpperName(dir.substr(i, j - i)));
-      i = j + 1;
-    }
-    base.insert(base.end(), parts.begin(), parts.end());
-    return HostFolder(d.mapped_to, base);
-  }
-  fs::path p = dos::DriveRootFolder(letter);
-  for (const auto& part : parts) p /= part;
-  return p;
+// What stands at a program's place on a drive.
+enum class Place { Free, ProgramLink, Other, Directory };
+
+// A program link is a link to an executable file, or to nothing any more (a build that was
+// moved or removed): install puts those right. Anything else is the user's.
+Place PlaceOf(const fs::path& host) {
+  std::error_code ec;
+  fs::file_status own = fs::symlink_status(host, ec);
+  if (!fs::exists(own)) return Place::Free;
+  if (fs::is_directory(own)) return Place::Directory;
+  if (!fs::is_symlink(own)) return Place::Other;
+  fs::file_status target = fs::status(host, ec);
+  if (!fs::exists(target)) return Place::ProgramLink;
+  return fs::is_regular_file(target) && ::access(host.c_str(), X_OK) == 0 ? Place::ProgramLink
+                                                                          : Place::Other;
 }
 
 }  // namespace
 
-void InstallProgram(const fs::path& host_exe, std::string_view dos_path) {
+void InstallProgram(const fs::path& host_exe, std::string_view dos_path, bool force) {
   std::string path = UpperName(dos_path);
   if (path.size() < 4 || path[0] < 'A' || path[0] > 'Z' || path[1] != ':' || path[2] != '\\')
     throw MachineError("'" + std::string(dos_path) + "' is not a full DOS path (C:\\DIR\\X.EXE)");
-  std::vector<std::string> parts;
+  dos::DosPath p;
+  p.drive = path[0];
   std::size_t i = 3;
   while (i <= path.size()) {
     std::size_t j = path.find('\\', i);
     if (j == std::string::npos) j = path.size();
     auto name = dos::CanonicalName(std::string_view(path).substr(i, j - i));
     if (!name) throw MachineError("'" + std::string(dos_path) + "' is not a DOS path");
-    parts.push_back(*name);
+    p.parts.push_back(*name);
     i = j + 1;
   }
   std::error_code ec;
   fs::path exe = fs::canonical(host_exe, ec);
   if (ec || !fs::is_regular_file(exe, ec) || ::access(exe.c_str(), X_OK) != 0)
     throw MachineError(host_exe.string() + " is not an executable");
-  std::string name = parts.back();
-  parts.pop_back();
-  fs::path dir = HostFolder(path[0], parts);
-  fs::create_directories(dir, ec);
-  if (ec) throw MachineError(dir.string() + ": can't make the folder: " + ec.message());
-  fs::path link = dir / name;
-  fs::remove(link, ec);
+  if (!dos::PhysicalDrive(p.drive))
+    throw MachineError(std::string(1, p.drive) + ": is not a drive");
+  // The same resolution as DOS: no component may leave the drive's folder.
+  const dos::DosPath phys = dos::ToPhysical(p);
+  const std::string shown = p.Text();
+  fs::path dir;
+  if (dos::MakeHostDirectory(phys.drive, phys.Parent().parts, dir) != dos::err::kNone)
+    throw MachineError(shown +
+                       ": its directory can't be made on the drive (a file, or a link "
+                       "that leaves the drive, is in the way)");
+  fs::path parent;
+  std::optional<dos::HostEntry> found;
+  dos::LocateEntry(phys, parent, found);
+  const fs::path link = dir / phys.parts.back();
+  // The same name in other letter cases is another host entry that DOS would show instead.
+  std::vector<fs::path> places{link};
+  if (found && found->entry != link) places.push_back(found->entry);
+  for (const auto& at : places) {
+    Place place = PlaceOf(at);
+    if (place == Place::Directory) throw MachineError(shown + " is a directory");
+    if (place == Place::Other && !force)
+      throw MachineError(shown +
+                         " is a file of the machine, not a program link: left as it is "
+                         "(--force replaces it)");
+    if (place != Place::Free && (!fs::remove(at, ec) || ec))
+      throw MachineError(link.string() + ": can't replace it: " + ec.message());
+  }
   fs::create_symlink(exe, link, ec);
   if (ec) throw MachineError(link.string() + ": can't link the program: " + ec.message());
 }
 
-void InstallPrograms(const fs::path& from) {
+std::vector<std::string> InstallPrograms(const fs::path& from, bool force) {
+  std::vector<std::string> kept;
   for (const char* p : kPrograms) {
     std::error_code ec;
     fs::path exe = from / p;
-    if (fs::is_regular_file(exe, ec) && ::access(exe.c_str(), X_OK) == 0)
-      InstallProgram(exe, "C:\\LB\\" + UpperName(p) + ".EXE");
+    if (!fs::is_regular_file(exe, ec) || ::access(exe.c_str(), X_OK) != 0) continue;
+    try {
+      InstallProgram(exe, "C:\\LB\\" + UpperName(p) + ".EXE", force);
+    } catch (const MachineError& e) {
+      kept.push_back(e.what());
+    }
   }
+  return kept;
 }
 
 void ResizeMasterEnvironment(int bytes) {

@@ -23,8 +23,9 @@ struct Subcommand {
 constexpr Subcommand kSubcommands[] = {
     {"init", CmdInit, "create a new machine with the defaults", "lbdos init [--force]\n"},
     {"install", CmdInstall, "link the built programs into C:\\LB, or one program at a DOS path",
-     "lbdos install\n"
-     "lbdos install HOSTEXE DOSPATH\n"},
+     "lbdos install [--force]\n"
+     "lbdos install [--force] HOSTEXE DOSPATH\n"
+     "          a file that is not a program link is left as it is; --force replaces it\n"},
     {"env", CmdEnv, "list or change the master environment",
      "lbdos env                  NAME=value a line, as stored\n"
      "lbdos env set NAME VALUE\n"

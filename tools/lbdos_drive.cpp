@@ -126,14 +126,22 @@ int CmdDrive(const Context& ctx, const Args& args) {
     const DriveConfig& h = Drive(host);
     if (h.kind == DriveKind::None || h.kind == DriveKind::Mapped)
       throw CommandError(std::string(1, host) + ": is not a drive that can be mapped onto");
+    for (const auto& other : machine().config.drives)
+      if (other.kind == DriveKind::Mapped && other.mapped_to == letter)
+        throw CommandError("another drive is mapped onto " + x);
+    // What is stored is the directory DOS resolves the text to, "." and ".." folded.
     std::string dir = target.substr(2);
     if (dir.empty() || dir[0] != '\\') dir = "\\" + dir;
-    while (dir.size() > 1 && dir.back() == '\\') dir.pop_back();
+    dos::DosPath p;
+    if (dos::ParseDosPath(std::string(1, host) + ":" + dir, dos::PathUse::Directory, p) !=
+        dos::err::kNone)
+      throw CommandError("no such directory: " + args[2]);
+    dir = p.Text().substr(2);
     if (dir != "\\") {
       std::uint8_t a = 0;
-      auto e = dos::GetFileAttributes(std::string(1, host) + ":" + dir, a);
+      auto e = dos::GetFileAttributes(p.Text(), a);
       if (e != dos::err::kNone || !(a & dos::attr::kDirectory))
-        throw CommandError("no such directory: " + std::string(1, host) + ":" + dir);
+        throw CommandError("no such directory: " + p.Text());
     }
     d.kind = DriveKind::Mapped;
     d.mapped_to = host;

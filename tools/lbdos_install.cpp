@@ -25,16 +25,22 @@ int CmdInit(const Context& ctx, const Args& args) {
   return 0;
 }
 
-int CmdInstall(const Context& ctx, const Args& args) {
+int CmdInstall(const Context& ctx, const Args& args_in) {
+  Args args = args_in;
+  bool force = std::erase(args, std::string("--force")) > 0;
+  for (const auto& a : args)
+    if (IsFlag(a)) throw UsageError("unknown option '" + a + "'");
   if (args.size() != 0 && args.size() != 2) throw UsageError("install takes no or two arguments");
   LoadedMachine lm(ctx);
+  std::vector<std::string> kept;
   if (args.size() == 2) {
-    InstallProgram(std::filesystem::absolute(args[0]), args[1]);
+    InstallProgram(std::filesystem::absolute(args[0]), args[1], force);
   } else {
-    InstallPrograms(ctx.self_dir);
+    kept = InstallPrograms(ctx.self_dir, force);
   }
   lm.Save();
-  return 0;
+  for (const auto& k : kept) std::cerr << "lbdos install: " << k << '\n';
+  return kept.empty() ? 0 : 1;
 }
 
 }  // namespace lb::tools

@@ -203,6 +203,42 @@ TEST_F(DosPathTest, NoPathReachesOutsideTheDrive) {
   EXPECT_EQ(ChangeDirectory("C:\\OUT"), err::kPathNotFound);
 }
 
+// A link that DOS does not see is not there for the services that write either: none of them
+// follows it out of the drive, replaces it or removes it.
+TEST_F(DosPathTest, WritesGoThroughNoLinkThatReadsDoNotSee) {
+  std::ofstream(Folder() / "SECRET.TXT") << "secret";
+  fs::create_directories(Folder() / "outside");
+  fs::create_symlink(Folder() / "SECRET.TXT", Root('C') / "LINK.TXT");
+  fs::create_symlink("../../SECRET.TXT", Root('C') / "REL.TXT");
+  fs::create_symlink(Folder() / "made.txt", Root('C') / "GONE.TXT");  // a link to nothing
+  fs::create_symlink(Folder() / "outside", Root('C') / "OUT");
+  Put('C', "MINE.TXT", "mine");
+  Handle h = 0;
+  struct Case {
+    const char* path;
+    ErrorCode missing;  // what a read gets
+  } cases[] = {{"C:\\LINK.TXT", err::kFileNotFound},
+               {"C:\\REL.TXT", err::kFileNotFound},
+               {"C:\\GONE.TXT", err::kFileNotFound},
+               {"C:\\OUT\\NEW.TXT", err::kPathNotFound}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(CreateFile(c.path, 0, h), err::kPathNotFound);
+    EXPECT_EQ(OpenFile(c.path, OpenMode::ReadWrite, h), c.missing);
+    EXPECT_EQ(RenameFile("C:\\MINE.TXT", c.path), err::kPathNotFound);
+    EXPECT_EQ(DeleteFile(c.path), c.missing);
+    EXPECT_EQ(SetFileAttributes(c.path, attr::kReadOnly), c.missing);
+  }
+  EXPECT_EQ(MakeDirectory("C:\\OUT\\SUB"), err::kPathNotFound);
+  EXPECT_EQ(HostText(Folder() / "SECRET.TXT"), "secret");
+  EXPECT_FALSE(fs::exists(Folder() / "made.txt"));
+  EXPECT_TRUE(fs::is_empty(Folder() / "outside"));
+  for (const char* link : {"LINK.TXT", "REL.TXT", "GONE.TXT", "OUT"})
+    EXPECT_TRUE(fs::is_symlink(Root('C') / link)) << link;
+  EXPECT_EQ(HostText(Root('C') / "MINE.TXT"), "mine");
+  EXPECT_TRUE(machine().config.attributes.empty());
+}
+
 // Whatever a program passes: every service on thousands of odd paths changes nothing outside
 // the drives' folders.
 TEST_F(DosPathTest, OddPathsStayInsideTheirDrive) {

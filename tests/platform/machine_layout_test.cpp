@@ -160,5 +160,53 @@ TEST(MachineLayout, InstallProgramsLinksTheBuiltOnesOnly) {
   EXPECT_THROW(InstallProgram(bin / "trailmap", "LB\\X.EXE"), MachineError);
 }
 
+// Install resolves its DOS path as DOS does: through a link that leaves the drive it neither
+// replaces nor makes anything, and a user's file is left as it is unless forced.
+TEST(MachineLayout, InstallStaysInsideTheDriveAndKeepsTheUsersFiles) {
+  namespace fs = std::filesystem;
+  TempMachine tm;
+  auto bin = tm.folder / "bin";
+  fs::create_directories(bin);
+  fs::copy_file("/bin/true", bin / "trailmap");
+  auto outside = tm.folder / "outside";
+  fs::create_directories(outside);
+  std::ofstream(outside / "X.EXE") << "keep";
+  auto c = tm.HostPath("C:\\");
+  fs::create_symlink(outside, c / "OUT");
+  fs::create_symlink("../..", c / "UP");
+  fs::create_symlink(outside / "X.EXE", c / "LB" / "DATA.EXE");
+  EXPECT_THROW(InstallProgram(bin / "trailmap", "C:\\OUT\\X.EXE"), MachineError);
+  EXPECT_THROW(InstallProgram(bin / "trailmap", "C:\\UP\\NEW.EXE"), MachineError);
+  EXPECT_THROW(InstallProgram(bin / "trailmap", "C:\\LB\\DATA.EXE"), MachineError);
+  auto text = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  EXPECT_EQ(text(outside / "X.EXE"), "keep");
+  EXPECT_FALSE(fs::exists(tm.folder / "NEW.EXE"));
+  EXPECT_FALSE(fs::exists(tm.folder.parent_path() / "NEW.EXE"));
+  EXPECT_EQ(fs::read_symlink(c / "LB" / "DATA.EXE"), outside / "X.EXE");
+
+  // A user's file in a program's place: kept, said, and replaced only with force.
+  std::ofstream(c / "LB" / "TRAILMAP.EXE") << "mine";
+  auto kept = InstallPrograms(bin);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_NE(kept[0].find("C:\\LB\\TRAILMAP.EXE is a file of the machine"), std::string::npos)
+      << kept[0];
+  EXPECT_FALSE(fs::is_symlink(c / "LB" / "TRAILMAP.EXE"));
+  EXPECT_TRUE(InstallPrograms(bin, true).empty());
+  EXPECT_EQ(fs::read_symlink(c / "LB" / "TRAILMAP.EXE"), fs::canonical(bin / "trailmap"));
+  // A program link, also one whose build is gone, is put right without force.
+  fs::remove(c / "LB" / "TRAILMAP.EXE");
+  fs::create_symlink(tm.folder / "old-build" / "trailmap", c / "LB" / "TRAILMAP.EXE");
+  EXPECT_TRUE(InstallPrograms(bin).empty());
+  EXPECT_EQ(fs::read_symlink(c / "LB" / "TRAILMAP.EXE"), fs::canonical(bin / "trailmap"));
+  // Forced over a link, only the link goes.
+  InstallProgram(bin / "trailmap", "C:\\LB\\DATA.EXE", true);
+  EXPECT_EQ(fs::read_symlink(c / "LB" / "DATA.EXE"), fs::canonical(bin / "trailmap"));
+  EXPECT_EQ(text(outside / "X.EXE"), "keep");
+  EXPECT_THROW(InstallProgram(bin / "trailmap", "C:\\LB", true), MachineError);  // a directory
+}
+
 }  // namespace
 }  // namespace lb::platform

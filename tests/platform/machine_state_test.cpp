@@ -151,6 +151,10 @@ const BadLine kBadLines[] = {
     {"AttributesNotANumber", "attr C:\\X.DAT 1G", "attributes '1G' is not a number from 0 to 255"},
     {"QuoteNotClosed", "lpt1 ready file=\"open", "a quote is not closed"},
     {"BreakWithoutValue", "break", "'break' needs more values"},
+    {"MappedOntoItself", "drive D: mapped to=D: dir=\\X", "drive D: is mapped onto itself"},
+    {"MappedOntoNoDrive", "drive D: mapped to=F: dir=\\X",
+     "drive D: is mapped onto F:, which is not a drive"},
+    {"MappedDirClimbs", "drive D: mapped to=C: dir=\\X\\..", "drive D: dir '\\X\\..' is not a DOS"},
 };
 
 class MachineConfigBadLine : public ::testing::TestWithParam<BadLine> {};
