@@ -11,6 +11,7 @@
 #include "kit/filenames.h"
 #include "kit/screen.h"
 #include "kit/strings.h"
+#include "platform/dos_files.h"
 #include "runtime/dos_unit.h"
 #include "runtime/io.h"
 #include "runtime/system.h"
@@ -19,8 +20,9 @@ namespace lb::common {
 
 namespace {
 
-constexpr std::uint16_t kArchiveOnly = 0x20;
-constexpr std::uint16_t kReadOnly = 0x01;
+namespace attr = platform::dos::attr;
+
+constexpr std::uint16_t kArchiveOnly = attr::kArchive;
 constexpr std::size_t kHeaderSearchLimit = 255;
 constexpr std::string_view kProgress1 = "\rConfig File Maintenance.";
 constexpr std::string_view kProgress2 = "\rConfig File Maintenance..";
@@ -209,7 +211,7 @@ void MaintainDataFile(std::uint8_t op, std::string_view name) {
   runtime::ReadFileAttributes(source, attributes);
   const bool copied = CopyData(source, temp, add);
   if (copied) {
-    if (attributes & kReadOnly) runtime::WriteFileAttributes(source, kArchiveOnly);
+    if (attributes & attr::kReadOnly) runtime::WriteFileAttributes(source, kArchiveOnly);
     runtime::DeleteNamedFile(source);
   }
   if (!copied || runtime::IoPending()) {
@@ -257,7 +259,7 @@ std::string ConfigLine(std::string_view line) {
 
 ConfigSection ReadConfigSection(std::string_view name, std::size_t count) {
   ConfigSection section;
-  if (!HomeFound) ErrorExit(1);
+  if (!HomeFound) ErrorExit(ExitKind::ProgramVariable);
   QuietMaintenance = true;
   MaintainConfigFile(HomeDir);
   runtime::TextFile f;
@@ -300,7 +302,7 @@ bool StillCarriesHeader(const std::string& name) {
 }  // namespace
 
 bool WriteConfigSection(std::string_view name, std::span<const bool> values) {
-  if (!HomeFound) ErrorExit(1);
+  if (!HomeFound) ErrorExit(ExitKind::ProgramVariable);
   QuietMaintenance = true;
   MaintainConfigAndBackup(HomeDir);
   // A maintenance that could not open a protected file must not block the rewrite.

@@ -3,6 +3,7 @@
 #include "kit/drives.h"
 #include "kit/filenames.h"
 #include "kit/strings.h"
+#include "platform/dos_files.h"
 #include "runtime/dos_unit.h"
 #include "runtime/io.h"
 
@@ -10,9 +11,11 @@ namespace lb::common {
 
 namespace {
 
+namespace attr = platform::dos::attr;
+
 // Search masks: directories, then directories and hidden ones.
-constexpr std::uint8_t kDirectoryMask = 0x10;
-constexpr std::uint8_t kDirectoryHiddenMask = 0x12;
+constexpr std::uint8_t kDirectoryMask = attr::kDirectory;
+constexpr std::uint8_t kDirectoryHiddenMask = attr::kDirectory | attr::kHidden;
 // Only this much of a specification goes to the search.
 constexpr std::size_t kMaxSearchPattern = 79;
 
@@ -127,6 +130,12 @@ void ClearFileAttr(std::string_view name, std::uint16_t mask) {
   if ((attributes & mask) != 0)
     runtime::WriteFileAttributes(name, std::uint16_t(attributes & ~mask));
   runtime::ReadFileAttributes(name, attributes);
+}
+
+void ClearProtection(std::string_view name) {
+  ClearFileAttr(name, attr::kHidden);
+  ClearFileAttr(name, attr::kSystem);
+  ClearFileAttr(name, attr::kReadOnly);
 }
 
 }  // namespace lb::common

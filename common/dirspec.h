@@ -18,5 +18,7 @@ bool DirAccessible(std::string& s);
 // Normalises s, then tests whether the drive or directory exists.
 bool DirSpecExists(std::string& s);
 void ClearFileAttr(std::string_view name, std::uint16_t mask);
+// Hidden, system, read-only off, in that order, so a protected file can be read and written.
+void ClearProtection(std::string_view name);
 
 }  // namespace lb::common

@@ -14,55 +14,61 @@ namespace lb::common {
 namespace {
 
 using enum ExitStep;
-
 using enum ExitEnding;
+using K = ExitKind;
+using H = FrameHooks;
+
+constexpr std::string_view kFatalText = "... Fatal Error! Program Aborted!";
 
 // clang-format off
-const ExitCodeRow kRows[] = {
-    /*  0 */ {0,   false, {Hook, ThankYou, None},        Halt, ""},
-    /*  1 */ {1,   true,  {None, None, None},            Message, ""},  // see ExitText
-    /*  2 */ {2,   true,  {None, None, None},            Message,
-              "... Environment Variable Error and/or EXE File Not On Path"},
-    /*  3 */ {3,   false, {Separator, None, None},       Message, "... Command Line Option Error"},
-    /*  4 */ {4,   true,  {None, None, None},            Message,
-              "... Invalid Option/Selection Error, or problem with same."},
-    /*  5 */ {5,   true,  {Hook, None, None},            Message,
-              "... File(\"s\") Lost or Missing"},
-    /*  6 */ {6,   true,  {Hook, None, None},            Message, "... <DIR> is no longer valid"},
-    /*  7 */ {7,   true,  {Hook, None, None},            Message, "... File(\"s\") Corrupted"},
-    /*  8 */ {10,  true,  {TrimMode0, None, None},       Message,
-              "... Sub-Process Execution Error"},
-    /*  9 */ {20,  true,  {HideCursor, None, None},      Message,
-              "... Insufficient (or Allocation of) Memory Error"},
-    /* 10 */ {21,  true,  {HideCursor, None, None},      Message,
-              "... Insufficient \"DOS\" Environment"},
-    /* 11 */ {22,  true,  {HideCursor, None, None},      Message,
-              "... Insufficient Disk Space Available"},
-    /* 12 */ {23,  true,  {HideCursor, None, None},      Message,
-              "... Insufficient Hardware Available"},
-    /* 13 */ {40,  true,  {None, None, None},            Message,
-              "... Error Setting \"DOS\" Environment"},
-    /* 14 */ {41,  true,  {None, None, None},            Message,
-              "... Error Reading \"DOS\" Environment"},
-    /* 15 */ {60,  false, {Separator, ThankYou, None},   Halt, ""},
-    /* 16 */ {70,  false, {Hook, None, None},            Message, "... User Aborted!"},
-    /* 17 */ {80,  false, {Hook, None, None},            NothingToDo, ""},
-    /* 18 */ {96,  true,  {HideCursor, Hook, None},      Message,
-              "... Value Not in Accepted Range or a Capacity has been reached"},
-    /* 19 */ {97,  true,  {HideCursor, None, None},      Message,
-              "... Insufficient \"(or Allocation of)\" Stack Space Error"},
-    /* 20 */ {98,  true,  {None, None, None},            Message, "... Hardware Error"},
-    /* 21 */ {99,  true,  {HideCursor, None, None},      Message,
-              "... Unrecognized Computer Disk Size encountered"},
-    /* 22 */ {100, false, {HideCursor, Hook, None},      Message,
-              "... \"UnEqual\" or Invalid Comparison"},
-    /* 23 */ {101, false, {HideCursor, Hook, BeepOff},   Message, "... Comparison Okay"},
+constexpr ExitCodeRow kFrameRows[] = {
+    {K::Success,          0,   false, {Hook, ThankYou, None},      &H::OnExitSuccess,     Halt, ""},
+    {K::ProgramVariable,  1,   true,  {None, None, None},          nullptr, Message, ""},  // ExitText
+    {K::NotOnPath,        2,   true,  {None, None, None},          nullptr, Message,
+     "... Environment Variable Error and/or EXE File Not On Path"},
+    {K::OptionError,      3,   false, {Separator, None, None},     nullptr, Message,
+     "... Command Line Option Error"},
+    {K::InvalidSelection, 4,   true,  {None, None, None},          nullptr, Message,
+     "... Invalid Option/Selection Error, or problem with same."},
+    {K::FileLost,         5,   true,  {Hook, None, None},          &H::OnExitFileLost,    Message,
+     "... File(\"s\") Lost or Missing"},
+    {K::DirInvalid,       6,   true,  {Hook, None, None},          &H::OnExitDirInvalid,  Message,
+     "... <DIR> is no longer valid"},
+    {K::FileCorrupt,      7,   true,  {Hook, None, None},          &H::OnExitFileCorrupt, Message,
+     "... File(\"s\") Corrupted"},
+    {K::ChildFailed,      10,  true,  {TrimMode0, None, None},     nullptr, Message,
+     "... Sub-Process Execution Error"},
+    {K::NoMemory,         20,  true,  {HideCursor, None, None},    nullptr, Message,
+     "... Insufficient (or Allocation of) Memory Error"},
+    {K::EnvTooSmall,      21,  true,  {HideCursor, None, None},    nullptr, Message,
+     "... Insufficient \"DOS\" Environment"},
+    {K::NoDiskSpace,      22,  true,  {HideCursor, None, None},    nullptr, Message,
+     "... Insufficient Disk Space Available"},
+    {K::NoHardware,       23,  true,  {HideCursor, None, None},    nullptr, Message,
+     "... Insufficient Hardware Available"},
+    {K::EnvWriteFailed,   40,  true,  {None, None, None},          nullptr, Message,
+     "... Error Setting \"DOS\" Environment"},
+    {K::EnvReadFailed,    41,  true,  {None, None, None},          nullptr, Message,
+     "... Error Reading \"DOS\" Environment"},
+    {K::UsageShown,       60,  false, {Separator, ThankYou, None}, nullptr, Halt, ""},
+    {K::UserAbort,        70,  false, {Hook, None, None},          &H::OnExitUserAbort,   Message,
+     "... User Aborted!"},
+    {K::NothingToDo,      80,  false, {Hook, None, None},          &H::OnExitNothingToDo, NothingToDo,
+     ""},
+    {K::OutOfRange,       96,  true,  {HideCursor, Hook, None},    &H::OnExitRange,       Message,
+     "... Value Not in Accepted Range or a Capacity has been reached"},
+    {K::NoStackSpace,     97,  true,  {HideCursor, None, None},    nullptr, Message,
+     "... Insufficient \"(or Allocation of)\" Stack Space Error"},
+    {K::HardwareError,    98,  true,  {None, None, None},          nullptr, Message,
+     "... Hardware Error"},
+    {K::UnknownDiskSize,  99,  true,  {HideCursor, None, None},    nullptr, Message,
+     "... Unrecognized Computer Disk Size encountered"},
+    {K::Unequal,          100, false, {HideCursor, Hook, None},    &H::OnExitUnequal,     Message,
+     "... \"UnEqual\" or Invalid Comparison"},
+    {K::CompareOkay,      101, false, {HideCursor, Hook, BeepOff}, &H::OnExitCompareOkay, Message,
+     "... Comparison Okay"},
+    {K::Fatal,            999, true,  {Separator, None, None},     nullptr, Message, kFatalText.data()},
 };
-constexpr ExitCodeRow kFatal{999, true, {Separator, None, None}, Message,
-                             "... Fatal Error! Program Aborted!"};
-// Kinds 24 to 27 and 29 to 255.
-constexpr ExitCodeRow kFatalUnlogged{999, false, {None, None, None}, Message,
-                                     "... Fatal Error! Program Aborted!"};
 // clang-format on
 
 constexpr std::string_view kNothingToDoLine = "ERROR: 80 ... Nothing to do";
@@ -111,14 +117,24 @@ void CloseAllWindowsBody() {
   kit::DestroyTextWindow(MainWindow);
 }
 
+// Kinds 24 to 27 and 29 to 255.
+const ExitTable FrameExitTable{
+    kFrameRows,
+    nullptr,
+    {K{}, 999, false, {None, None, None}, nullptr, Message, kFatalText.data()}};
+
+const ExitCodeRow& ExitTable::Row(ExitKind kind) const {
+  for (const ExitCodeRow& row : Rows)
+    if (row.Kind == kind) return row;
+  return Base ? Base->Row(kind) : Beyond;
+}
+
 const ExitCodeRow& ExitCodeTable(ExitKind kind) {
-  if (kind < std::size(kRows)) return kRows[kind];
-  if (kind == 28) return kFatal;
-  return kFatalUnlogged;
+  return ProgramExits->Row(kind);
 }
 
 std::string ExitText(ExitKind kind) {
-  if (kind == 1) {
+  if (kind == ExitKind::ProgramVariable) {
     if (ProgName.empty()) return "... \"DOS\" Environment Variable. Check \"LBCFG\" Value";
     return "... \"DOS\" Environment Variable. Check \"" + ProgName.str() + "\" or \"LBCFG\" Value";
   }
@@ -126,28 +142,8 @@ std::string ExitText(ExitKind kind) {
 }
 
 HookProc KindHook(ExitKind kind) {
-  switch (kind) {
-    case 0:
-      return Hooks.OnExitSuccess;
-    case 5:
-      return Hooks.OnExitFileLost;
-    case 6:
-      return Hooks.OnExitDirInvalid;
-    case 7:
-      return Hooks.OnExitFileCorrupt;
-    case 16:
-      return Hooks.OnExitUserAbort;
-    case 17:
-      return Hooks.OnExitNothingToDo;
-    case 18:
-      return Hooks.OnExitRange;
-    case 22:
-      return Hooks.OnExitUnequal;
-    case 23:
-      return Hooks.OnExitCompareOkay;
-    default:
-      return nullptr;
-  }
+  HookProc FrameHooks::*slot = ExitCodeTable(kind).Hook;
+  return slot ? Hooks.*slot : nullptr;
 }
 
 void ErrorExit(ExitKind kind) {
@@ -164,7 +160,7 @@ void ErrorExit(ExitKind kind) {
     // before ReportRuntimeError describes them, so they are put back for it.
     std::uint16_t code = runtime::ProgramExitCode;
     platform::FarPtr address = runtime::RunErrorAddress;
-    LogError(kind, "");
+    LogError(std::uint16_t(kind), "");
     LogError(0, "S" + std::to_string(kStatusWord) + ":" + std::to_string(kStatusValue) + "H");
     if (InExitHandler) {
       runtime::ProgramExitCode = code;
@@ -195,7 +191,7 @@ void ProgramExitHandler() {
     // The ended run's exit code stays the run's result; the report only describes it.
     std::uint16_t ended_with = runtime::ProgramExitCode;
     InExitHandler = true;
-    ErrorExit(28);
+    ErrorExit(ExitKind::Fatal);
     runtime::ProgramExitCode = ended_with;
   }
   if (!InExitHandler) DrawSeparatorLine();

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,36 @@
 
 namespace lb::common {
 
-using ExitKind = std::uint8_t;
+// What a run ends with, passed to ErrorExit. The numbers are those batch files and the error
+// log know; every value of the byte is a kind (those without a name take the row the exit
+// table gives them).
+enum class ExitKind : std::uint8_t {
+  Success = 0,
+  ProgramVariable = 1,  // the program-directory variable is wrong
+  NotOnPath = 2,        // neither named by a variable nor found along PATH
+  OptionError = 3,
+  InvalidSelection = 4,
+  FileLost = 5,
+  DirInvalid = 6,
+  FileCorrupt = 7,
+  ChildFailed = 8,
+  NoMemory = 9,
+  EnvTooSmall = 10,
+  NoDiskSpace = 11,
+  NoHardware = 12,
+  EnvWriteFailed = 13,
+  EnvReadFailed = 14,
+  UsageShown = 15,
+  UserAbort = 16,
+  NothingToDo = 17,
+  OutOfRange = 18,
+  NoStackSpace = 19,
+  HardwareError = 20,
+  UnknownDiskSize = 21,
+  Unequal = 22,
+  CompareOkay = 23,
+  Fatal = 28,
+};
 using HookProc = void (*)();
 
 inline bool InErrorExit = false;
@@ -48,15 +78,16 @@ struct FrameHooks {
   HookProc CloseAllWindows = &CloseAllWindowsBody;
   HookProc OnProgramExit = &EmptyHook;
   HookProc ShortPause = &ShortPauseBody;
-  HookProc OnExitSuccess = &EmptyHook;      // kind 0
-  HookProc OnExitFileLost = &EmptyHook;     // kind 5
-  HookProc OnExitDirInvalid = &EmptyHook;   // kind 6
-  HookProc OnExitFileCorrupt = &EmptyHook;  // kind 7
-  HookProc OnExitUserAbort = &EmptyHook;    // kind 16
-  HookProc OnExitNothingToDo = &EmptyHook;  // kind 17
-  HookProc OnExitRange = &EmptyHook;        // kind 18
-  HookProc OnExitUnequal = &EmptyHook;      // kind 22
-  HookProc OnExitCompareOkay = &EmptyHook;  // kind 23
+  // The kinds' hooks; the exit table says which kind calls which.
+  HookProc OnExitSuccess = &EmptyHook;
+  HookProc OnExitFileLost = &EmptyHook;
+  HookProc OnExitDirInvalid = &EmptyHook;
+  HookProc OnExitFileCorrupt = &EmptyHook;
+  HookProc OnExitUserAbort = &EmptyHook;
+  HookProc OnExitNothingToDo = &EmptyHook;
+  HookProc OnExitRange = &EmptyHook;
+  HookProc OnExitUnequal = &EmptyHook;
+  HookProc OnExitCompareOkay = &EmptyHook;
   void (*OpenMainWindow)(std::string_view title) = &::lb::common::OpenMainWindow;
   HookProc ShowMasterEnvironment = &::lb::common::ShowMasterEnvironment;  // the XE listing
 };
@@ -70,7 +101,7 @@ enum class ExitStep : std::uint8_t {
   HideCursor,  // kit CursorHide
   TrimMode0,   // SetExitTrimMode(0)
   BeepOff,     // BeepOnError := false
-  Hook,        // the kind's hook
+  Hook,        // the row's hook slot
 };
 enum class ExitEnding : std::uint8_t {
   Message,      // TerminateWithMessage(text, level)
@@ -78,14 +109,31 @@ enum class ExitEnding : std::uint8_t {
   NothingToDo,  // the fixed line, then the halt
 };
 struct ExitCodeRow {
+  ExitKind Kind;
   std::uint16_t ErrorLevel;
   bool Logged;
   std::array<ExitStep, 3> Steps;
+  HookProc FrameHooks::*Hook;  // the slot the Hook step calls; nullptr when none
   ExitEnding Ending;
   const char* Text;  // kind 1: built from ProgName, see ExitText
 };
+// The rows of a program's kinds. A kind without a row here takes Base's row, or Beyond
+// without a base, so a program with kinds of its own lists only those.
+struct ExitTable {
+  std::span<const ExitCodeRow> Rows;
+  const ExitTable* Base = nullptr;
+  ExitCodeRow Beyond{};
+  const ExitCodeRow& Row(ExitKind kind) const;
+};
+// The frame's kinds 0 to 23 and 28; every other kind is an unlogged fatal error.
+extern const ExitTable FrameExitTable;
+// The table ErrorExit uses; a program with kinds of its own puts its table in before its
+// start sections run.
+inline const ExitTable* ProgramExits = &FrameExitTable;
+
 const ExitCodeRow& ExitCodeTable(ExitKind kind);
 std::string ExitText(ExitKind kind);
+// The hook the kind's Hook step calls; nullptr when its row names none.
 HookProc KindHook(ExitKind kind);
 
 // Ends the run with the kind's closing line, log entries and ErrorLevel; returns only in the

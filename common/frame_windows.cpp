@@ -76,8 +76,8 @@ std::string Header(std::string_view title, std::string_view fallback) {
 }
 
 bool DefineAndShow(kit::WindowHandle& w, int x1, int y1, int x2, int y2, std::string_view header) {
-  return kit::DefineTextWindow(w, x1, y1, x2, y2, true, true, true, AccentColors[0],
-                               AccentColors[1], AccentColors[2], header) &&
+  return kit::DefineTextWindow(w, x1, y1, x2, y2, true, true, true, AccentColors[accent::Window],
+                               AccentColors[accent::Frame], AccentColors[accent::Header], header) &&
          kit::ShowTextWindow(w);
 }
 
@@ -96,7 +96,7 @@ void OpenMainWindow(std::string_view title) {
   if (MessageWindow) kit::DestroyTextWindow(MessageWindow);
   std::string header = Header(title, UnscrambleText(ProgramTitle));
   if (!DefineAndShow(MessageWindow, 1, 1, kit::ScreenColumns, kit::ScreenRows, header))
-    ErrorExit(9);
+    ErrorExit(ExitKind::NoMemory);
   kit::CursorHide();
   kit::BlankWindow();
   kit::CursorHide();
@@ -109,7 +109,7 @@ void OpenTitledMainWindow(std::string_view title) {
 void OpenBackdropWindow() {
   std::string header = Header(UnscrambleText(ProgramTitle), "");
   if (!DefineAndShow(MainWindow, 1, 1, kit::ScreenColumns, kit::ScreenRows - 1, header))
-    ErrorExit(9);
+    ErrorExit(ExitKind::NoMemory);
   kit::CursorHide();
 }
 
@@ -124,7 +124,7 @@ void OpenWorkWindow(std::string_view title) {
   int h = WorkWindowHeight, m = MiddleRow();
   if (!DefineAndShow(WorkWindow, 1, m - h / 2, kit::ScreenColumns, m + h / 2 + h % 2,
                      Header(title, "")))
-    ErrorExit(9);
+    ErrorExit(ExitKind::NoMemory);
   kit::BlankWindow();
   kit::CursorHide();
 }
@@ -153,7 +153,8 @@ bool OpenFramedWindow(int x1, int x2, int y1, int y2, std::string_view title) {
   if (FramedWindow) kit::DestroyTextWindow(FramedWindow);
   std::string header = Header(title, kFramedWindowTitle);
   if (!kit::DefineTextWindow(FramedWindow, left, top, right, bottom, true, true, true,
-                             AccentColors[0], AccentColors[1], AccentColors[2], header)) {
+                             AccentColors[accent::Window], AccentColors[accent::Frame],
+                             AccentColors[accent::Header], header)) {
     WindowFailed = true;
   }
   if (!WindowFailed && !kit::ShowTextWindow(FramedWindow)) WindowFailed = true;

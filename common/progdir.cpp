@@ -50,9 +50,9 @@ bool MappedOntoHome(std::string_view exe_dir) {
 void CheckFreeSpace() {
   const std::int64_t free = DriveFreeBytes(HomeDir);
   const std::int64_t need = ConfigSpaceNeed(HomeDir.str() + std::string(kConfigFileName));
-  if (free < 0) ErrorExit(28);
+  if (free < 0) ErrorExit(ExitKind::Fatal);
   // Room for the new file, the previous version and the temporary copy.
-  if (free < 3 * need + 1024) ErrorExit(11);
+  if (free < 3 * need + 1024) ErrorExit(ExitKind::NoDiskSpace);
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ void LocateProgramDir() {
   NormalizeIdentity();
   FindMasterEnvironment(MasterEnvBlock);
   EnvFreeBytes = EnvironmentFreeBytes(MasterEnvBlock);
-  if (MasterEnvBlock.Segment == 0) ErrorExit(14);
+  if (MasterEnvBlock.Segment == 0) ErrorExit(ExitKind::EnvReadFailed);
   DisableCtrlBreak();
 
   HomeDir = DirectoryCandidate(GetEnvVariable(MasterEnvBlock, ProgName), ExeName);
@@ -118,17 +118,17 @@ void LocateProgramDir() {
 
   if (HomeFound) {
     HomeDir = kit::EnsureTrailingBackslash(HomeDir);
-    if (!kit::PlainFileExists(HomeDir.str() + ExeName.str())) ErrorExit(1);
+    if (!kit::PlainFileExists(HomeDir.str() + ExeName.str())) ErrorExit(ExitKind::ProgramVariable);
   } else {
     const std::string found = kit::LocateFileAlongPath(ExeName);
-    if (found.empty()) ErrorExit(2);
+    if (found.empty()) ErrorExit(ExitKind::NotOnPath);
     std::string dir = kit::DirectoryPart(found);
     if (dir.empty()) dir = CurrentDirectory();
     dir = kit::EnsureTrailingBackslash(dir);
     HomeDir = kit::EnsureTrailingBackslash(
         kit::DirectoryPart(kit::ExpandToFullPath(dir + ExeName.str())));
     NormalizeIdentity();
-    if (!SetEnvVariable(MasterEnvBlock, ProgName, HomeDir)) ErrorExit(10);
+    if (!SetEnvVariable(MasterEnvBlock, ProgName, HomeDir)) ErrorExit(ExitKind::EnvTooSmall);
     HomeFound = true;
   }
 
@@ -137,7 +137,7 @@ void LocateProgramDir() {
   ExeDir = StartedFrom();
   if (HomeDir.str() != ExeDir.str()) {
     if (MappedOntoHome(ExeDir)) return;
-    ErrorExit(1);
+    ErrorExit(ExitKind::ProgramVariable);
   }
 
   Hooks.ShortPause();

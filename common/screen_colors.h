@@ -3,13 +3,17 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace lb::common {
 
 inline std::uint8_t MainColor = 0x1F;
 // Window, frame and header colour of the frame windows.
-inline std::array<std::uint8_t, 3> AccentColors{0x1F, 0x1F, 0x1F};
+namespace accent {
+enum : std::size_t { Window, Frame, Header, Count };
+}  // namespace accent
+inline std::array<std::uint8_t, accent::Count> AccentColors{0x1F, 0x1F, 0x1F};
 // Monochrome colours whatever the adapter: from MONITOR, or a program's configuration.
 inline bool ForceMonoColors = false;
 // A Hercules card was found, or MONITOR names one.

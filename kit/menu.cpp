@@ -102,7 +102,9 @@ void DrawItem(const Menu& m, std::size_t index) {
   const int width = r.Width() - 2;
   if (width <= 0) return;
   const bool lit = int(index) == m.highlighted && item.enabled;
-  const Attr attr = !item.enabled ? m.colors[6] : lit ? m.colors[3] : m.colors[2];
+  const Attr attr = !item.enabled ? m.colors[menu_color::Disabled]
+                    : lit         ? m.colors[menu_color::Highlighted]
+                                  : m.colors[menu_color::Item];
   // Items stand one blank off the frame, unless that would cut the longest of them.
   int margin = 1;
   for (const MenuItem& other : m.items) {
@@ -112,7 +114,7 @@ void DrawItem(const Menu& m, std::size_t index) {
   line.resize(std::size_t(width), ' ');
   for (int i = 0; i < width; ++i) {
     Attr a = attr;
-    if (item.enabled && !lit && i == item.hot_pos - 1 + margin) a = m.colors[4];
+    if (item.enabled && !lit && i == item.hot_pos - 1 + margin) a = m.colors[menu_color::HotLetter];
     const int col = r.x1 + 1 + i;
     if (col >= 1 && col <= ScreenColumns && row >= 1 && row <= ScreenRows) {
       PutCellAt(row, col, Cell{std::uint8_t(line[std::size_t(i)]), a});
@@ -125,7 +127,7 @@ void DrawShadow(const Menu& m) {
   auto shade = [&m](int row, int col) {
     if (row < 1 || row > ScreenRows || col < 1 || col > ScreenColumns) return;
     Cell c = GetCellAt(row, col);
-    c.attr = m.colors[7];
+    c.attr = m.colors[menu_color::Shadow];
     PutCellAt(row, col, c);
   };
   for (int y = r.y1 + 1; y <= r.y2 + 1; ++y) {
@@ -137,8 +139,8 @@ void DrawShadow(const Menu& m) {
 
 void DrawMenu(const Menu& m) {
   const Rect r = MenuFrameRect(m);
-  FillRect(Rect{r.x1 + 1, r.y1 + 1, r.x2 - 1, r.y2 - 1}, Cell{' ', m.colors[2]});
-  DrawFrame(r, m.glyphs, m.colors[0], m.header, m.colors[1]);
+  FillRect(Rect{r.x1 + 1, r.y1 + 1, r.x2 - 1, r.y2 - 1}, Cell{' ', m.colors[menu_color::Item]});
+  DrawFrame(r, m.glyphs, m.colors[menu_color::Frame], m.header, m.colors[menu_color::Header]);
   for (std::size_t i = 0; i < m.items.size(); ++i) DrawItem(m, i);
 }
 
@@ -150,8 +152,9 @@ void Explode(const Menu& m) {
     const int w = std::max(2, r.Width() * k / steps), h = std::max(2, r.Height() * k / steps);
     const int x1 = r.x1 + (r.Width() - w) / 2, y1 = r.y1 + (r.Height() - h) / 2;
     const Rect step{x1, y1, x1 + w - 1, y1 + h - 1};
-    FillRect(Rect{step.x1 + 1, step.y1 + 1, step.x2 - 1, step.y2 - 1}, Cell{' ', m.colors[2]});
-    DrawFrame(step, m.glyphs, m.colors[0], {}, m.colors[1]);
+    FillRect(Rect{step.x1 + 1, step.y1 + 1, step.x2 - 1, step.y2 - 1},
+             Cell{' ', m.colors[menu_color::Item]});
+    DrawFrame(step, m.glyphs, m.colors[menu_color::Frame], {}, m.colors[menu_color::Header]);
     PauseMs(m.explode_delay_ms);
   }
 }
@@ -169,7 +172,7 @@ void ShowHelp(const Menu& m) {
   if (item.help.empty()) return;
   std::string line = item.help;
   line.resize(std::size_t(ScreenColumns), ' ');
-  PutTextAt(line, m.help_row, 1, m.colors[5]);
+  PutTextAt(line, m.help_row, 1, m.colors[menu_color::Help]);
 }
 
 void Choose(Menu& m, int index) {

@@ -18,7 +18,7 @@ namespace lb::kit {
 enum class Orientation { Horizontal, Vertical };
 inline constexpr int NoHelpRow = 0;
 
-inline Command MenuLastCommand = 0;  // 9 chosen, 8 Esc
+inline Command MenuLastCommand = 0;  // cmd::MenuChosen, cmd::MenuEscaped
 inline MenuColorSet MenuColors{0x1F, 0x1F, 0x1F, 0x1E, 0x1B, 0x0C, 0x19, 0x78};
 
 struct MenuItem {

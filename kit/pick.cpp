@@ -62,17 +62,17 @@ struct PickList {
     if (g < top || g >= top + rows) return;
     const int row = rect.y1 + Frame() + (g - top);
     const int col = rect.x1 + Frame() + c * column_width;
-    Attr attr = colors[0];
+    Attr attr = colors[pick_color::Item];
     const bool lit = i == current && Pickable(i);
     switch (Kind(i)) {
       case PickItemKind::Normal:
-        attr = lit ? colors[3] : colors[0];
+        attr = lit ? colors[pick_color::Highlighted] : colors[pick_color::Item];
         break;
       case PickItemKind::Alternate:
-        attr = lit ? colors[5] : colors[4];
+        attr = lit ? colors[pick_color::HighlightedAlternate] : colors[pick_color::Alternate];
         break;
       case PickItemKind::Unpickable:
-        attr = colors[6];
+        attr = colors[pick_color::Unpickable];
         break;
     }
     std::string s = text(std::uint16_t(i));
@@ -85,16 +85,22 @@ struct PickList {
   void DrawMore() const {
     if (!framed || rect.Width() < 3) return;
     const int col = rect.x2 - 1;
-    const Cell above{top > 0 ? kMoreAbove : WindowFrameGlyphs[4], colors[1]};
-    const Cell below{top + rows < GridRows() ? kMoreBelow : WindowFrameGlyphs[4], colors[1]};
+    const Cell above{top > 0 ? kMoreAbove : WindowFrameGlyphs[frame_piece::Horizontal],
+                     colors[pick_color::Frame]};
+    const Cell below{
+        top + rows < GridRows() ? kMoreBelow : WindowFrameGlyphs[frame_piece::Horizontal],
+        colors[pick_color::Frame]};
     PutCellAt(rect.y1, col, above);
     PutCellAt(rect.y2, col, below);
   }
 
   void Draw() const {
     const Rect inside{rect.x1 + Frame(), rect.y1 + Frame(), rect.x2 - Frame(), rect.y2 - Frame()};
-    FillRect(inside, Cell{' ', colors[0]});
-    if (framed) DrawFrame(rect, WindowFrameGlyphs, colors[1], header, colors[2]);
+    FillRect(inside, Cell{' ', colors[pick_color::Item]});
+    if (framed) {
+      DrawFrame(rect, WindowFrameGlyphs, colors[pick_color::Frame], header,
+                colors[pick_color::Header]);
+    }
     for (int g = top; g < top + rows; ++g) {
       for (int c = 0; c < columns; ++c) {
         const int i = g * columns + c + 1;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/video.h"
@@ -31,12 +32,30 @@ struct Rect {
 // What a row (and column) given to a call counts from.
 enum class Coords { Screen, Window };
 
-using FrameGlyphSet = std::array<std::uint8_t, 6>;  // UL, LL, UR, LR, horizontal, vertical
-// frame, header, item, highlighted item, hot letter, help line, disabled item, shadow
-using MenuColorSet = std::array<Attr, 8>;
-// item and window, frame and more indicator, header, highlighted item, alternate item,
-// highlighted alternate item, unpickable item
-using PickColorSet = std::array<Attr, 7>;
+// The places of the pieces of a frame glyph set and of the roles of a colour set.
+namespace frame_piece {
+enum : std::size_t { UpperLeft, LowerLeft, UpperRight, LowerRight, Horizontal, Vertical, Count };
+}  // namespace frame_piece
+namespace menu_color {
+enum : std::size_t { Frame, Header, Item, Highlighted, HotLetter, Help, Disabled, Shadow, Count };
+}  // namespace menu_color
+namespace pick_color {
+// Item is also the window's colour, Frame also the more indicators'.
+enum : std::size_t {
+  Item,
+  Frame,
+  Header,
+  Highlighted,
+  Alternate,
+  HighlightedAlternate,
+  Unpickable,
+  Count
+};
+}  // namespace pick_color
+
+using FrameGlyphSet = std::array<std::uint8_t, frame_piece::Count>;
+using MenuColorSet = std::array<Attr, menu_color::Count>;
+using PickColorSet = std::array<Attr, pick_color::Count>;
 
 inline constexpr FrameGlyphSet kDoubleFrame{0xC9, 0xC8, 0xBB, 0xBC, 0xCD, 0xBA};
 inline constexpr FrameGlyphSet kSingleFrame{0xDA, 0xC0, 0xBF, 0xD9, 0xC4, 0xB3};

@@ -302,18 +302,19 @@ void SetWindowEdges(WindowEdge top_left, WindowEdge bottom_right) {
 
 void DrawFrame(const Rect& r, const FrameGlyphSet& g, Attr attr, std::string_view header,
                Attr header_attr) {
+  using namespace frame_piece;
   for (int x = r.x1 + 1; x < r.x2; ++x) {
-    PutClipped(r.y1, x, Cell{g[4], attr});
-    PutClipped(r.y2, x, Cell{g[4], attr});
+    PutClipped(r.y1, x, Cell{g[Horizontal], attr});
+    PutClipped(r.y2, x, Cell{g[Horizontal], attr});
   }
   for (int y = r.y1 + 1; y < r.y2; ++y) {
-    PutClipped(y, r.x1, Cell{g[5], attr});
-    PutClipped(y, r.x2, Cell{g[5], attr});
+    PutClipped(y, r.x1, Cell{g[Vertical], attr});
+    PutClipped(y, r.x2, Cell{g[Vertical], attr});
   }
-  PutClipped(r.y1, r.x1, Cell{g[0], attr});
-  PutClipped(r.y1, r.x2, Cell{g[2], attr});
-  PutClipped(r.y2, r.x1, Cell{g[1], attr});
-  PutClipped(r.y2, r.x2, Cell{g[3], attr});
+  PutClipped(r.y1, r.x1, Cell{g[UpperLeft], attr});
+  PutClipped(r.y1, r.x2, Cell{g[UpperRight], attr});
+  PutClipped(r.y2, r.x1, Cell{g[LowerLeft], attr});
+  PutClipped(r.y2, r.x2, Cell{g[LowerRight], attr});
   const int inner = r.Width() - 2;
   if (header.empty() || inner <= 0) return;
   if (int(header.size()) > inner) header = header.substr(0, std::size_t(inner));

@@ -28,13 +28,6 @@ void Line(std::string_view text = {}) {
   kit::ConsoleWriteLn(text);
 }
 
-// Hidden, system, read-only off, in that order, so a protected file can be read and written.
-void ClearProtection(std::string_view file) {
-  common::ClearFileAttr(file, 2);
-  common::ClearFileAttr(file, 4);
-  common::ClearFileAttr(file, 1);
-}
-
 void Fail(std::string_view reason) {
   CmdError = reason;
   CmdOK = false;
@@ -79,7 +72,7 @@ void ReportNewPath() {
 // a rule across the screen, and the menus follow.
 void AbortOrInvokeFullProgram() {
   ShowInvalidSyntax();
-  if (!FullProgramOnError) common::ErrorExit(3);
+  if (!FullProgramOnError) common::ErrorExit(common::ExitKind::OptionError);
   common::Hooks.ShortPause();
   Line("...Full Program Invoked");
   kit::ConsoleWrite(std::string(std::size_t(kit::ScreenColumns), kHorizontalRule));
@@ -112,7 +105,7 @@ void CheckPathOption() {
     Fail(kInvalidOption);
     if (!FullProgramOnError) {
       ShowInvalidSyntax();
-      common::ErrorExit(3);
+      common::ErrorExit(common::ExitKind::OptionError);
     }
     return;
   }
@@ -149,7 +142,7 @@ void RunPathOption() {
       RemoveSubPathCommand();
       break;
   }
-  if (CmdOK) common::ErrorExit(0);
+  if (CmdOK) common::ErrorExit(common::ExitKind::Success);
   AbortOrInvokeFullProgram();
 }
 
@@ -163,7 +156,7 @@ void ShowSyntax() {
   Line("            1 .. 7 - TrailMap (TM) will set Path matching Select Path value");
   Line(" +Pathname -TRAILMAP (TM) will add Sub-Path(s) to Current Path");
   Line(" -Pathname -TRAILMAP (TM) will remove Sub-Path from Current Path");
-  common::ErrorExit(15);
+  common::ErrorExit(common::ExitKind::UsageShown);
 }
 
 void ShowInvalidSyntax() {
@@ -197,7 +190,7 @@ void SelectPathCommand() {
   NormalizePath();
   old = ActivePath;
   ReadActivePath();
-  if (ActivePath.str() != old.str()) common::ErrorExit(13);
+  if (ActivePath.str() != old.str()) common::ErrorExit(common::ExitKind::EnvWriteFailed);
   Line("Path succssfully restored to...");
   Line(ActivePath);
 }
@@ -277,7 +270,7 @@ void LoadPathStoreWithNotice() {
   if (PathStoreLoaded) return;
   common::QuietMaintenance = true;
   std::string store = common::HomeDir.str() + common::DataName.str();
-  ClearProtection(store);
+  common::ClearProtection(store);
   common::MaintainNamedDataFile(store);
   kit::ConsoleWrite("\rReading Default Data from Disk");
   LoadPathStore();
@@ -285,7 +278,7 @@ void LoadPathStoreWithNotice() {
 }
 
 void ReadOptions() {
-  ClearProtection(common::HomeDir.str() + std::string(common::kConfigFileName));
+  common::ClearProtection(common::HomeDir.str() + std::string(common::kConfigFileName));
   common::MaintainConfigFile(common::HomeDir);
   ReadPathSection();
 }

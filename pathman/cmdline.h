@@ -27,7 +27,7 @@ void CheckPathOption();
 // when the menus follow.
 void RunPathOption();
 
-// The usage lines, then ErrorExit(15).
+// The usage lines, then the end of the run as UsageShown.
 void ShowSyntax();
 // The error lines for CmdError and the command line.
 void ShowInvalidSyntax();

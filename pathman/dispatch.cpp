@@ -64,7 +64,7 @@ void SetBatchPath(std::string_view path) {
   ActivePath = path;
   NormalizePath();
   ReadActivePath();
-  kit::MenuLastCommand = 0;
+  kit::MenuLastCommand = kit::cmd::None;
 }
 
 }  // namespace
@@ -114,12 +114,12 @@ void DispatchMenuChoice() {
       }
       break;
     case item::Exit:
-      kit::MenuLastCommand = 8;
+      kit::MenuLastCommand = kit::cmd::MenuEscaped;
       break;
     case item::EditBatchFile:
       EditBatchFilePath();
-      // The batch-menu loop ended with 8; the main loop goes on.
-      kit::MenuLastCommand = 0;
+      // The batch-menu loop ended as escaped; the main loop goes on.
+      kit::MenuLastCommand = kit::cmd::None;
       break;
     case item::OriginalBatchPath:
       SetBatchPath(BatchOriginalPath);

@@ -32,7 +32,6 @@ namespace {
 
 // Below this much free heap there is no room to start a command shell.
 constexpr std::uint32_t kShellHeapNeed = 6400;
-constexpr kit::Command kMenuEscape = 8;
 
 void UseMonoColors() {
   common::MainColor = 0x0F;
@@ -64,7 +63,7 @@ void TrailmapMainBlock() {
 
   common::FindMasterEnvironment(common::MasterEnvBlock);
   common::EnvFreeBytes = common::EnvironmentFreeBytes(common::MasterEnvBlock);
-  if (common::MasterEnvBlock.Segment == 0) common::ErrorExit(14);
+  if (common::MasterEnvBlock.Segment == 0) common::ErrorExit(common::ExitKind::EnvReadFailed);
 
   kit::EditEchoAnswer = true;
   kit::EditHideCursorInPrompt = true;
@@ -99,7 +98,7 @@ void TrailmapMainBlock() {
   InteractiveLoop();
 
   common::CloseMainWindows();
-  common::ErrorExit(0);
+  common::ErrorExit(common::ExitKind::Success);
 }
 
 void InteractiveLoop() {
@@ -109,8 +108,8 @@ void InteractiveLoop() {
     kit::CursorHide();
     MenuChoice = RunMainMenu();
     kit::CursorHide();
-    if (kit::MenuLastCommand != kMenuEscape) DispatchMenuChoice();
-  } while (kit::MenuLastCommand != kMenuEscape);
+    if (kit::MenuLastCommand != kit::cmd::MenuEscaped) DispatchMenuChoice();
+  } while (kit::MenuLastCommand != kit::cmd::MenuEscaped);
 }
 
 }  // namespace lb::pathman

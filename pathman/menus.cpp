@@ -68,9 +68,6 @@ constexpr int kMenuRow = 3;
 constexpr int kMenuWidth = 28;
 constexpr unsigned kExplodeStepMs = 5;
 
-// Clear hidden, then system, then read-only.
-constexpr std::uint16_t kUnprotectMasks[] = {2, 4, 1};
-
 void BuildMenu(kit::MenuHandle& m, std::span<const MenuRow> rows) {
   kit::BeginMenuTree(m);
   kit::AddSubmenuFrame(m, kMenuColumn, kMenuRow, kit::ScreenRows, kit::Orientation::Vertical,
@@ -89,7 +86,7 @@ void LoadPathStoreOnce() {
   if (PathStoreLoaded) return;
   common::QuietMaintenance = true;
   const std::string store = std::string(common::HomeDir.str()) + common::DataName.str();
-  for (std::uint16_t mask : kUnprotectMasks) common::ClearFileAttr(store, mask);
+  common::ClearProtection(store);
   common::MaintainNamedDataFile(store);
   LoadPathStore();
   kit::ReopenMenuFrames(MainMenuHandle);
@@ -145,8 +142,8 @@ MenuItemId RunMainMenu() {
     // No memory for the menu: the run ends as on any window failure, except that a batch
     // edit is let finish first (as after Esc) so the batch file is written whole.
     kit::DisposeMenu(MainMenuHandle);
-    if (!BatchEditMode) common::ErrorExit(9);
-    kit::MenuLastCommand = 8;
+    if (!BatchEditMode) common::ErrorExit(common::ExitKind::NoMemory);
+    kit::MenuLastCommand = kit::cmd::MenuEscaped;
     return 0;
   }
   std::uint8_t last_key = 0;

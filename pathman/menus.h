@@ -57,7 +57,7 @@ void BuildMainMenu(kit::MenuHandle& m);
 void BuildBatchMenu(kit::MenuHandle& m);
 // Loads the path store on the first cycle, disables what cannot apply, runs the menu of the
 // current mode and returns the key RunMenu returned (the chosen item's when
-// MenuLastCommand is 9). The menu is off the screen afterwards.
+// MenuLastCommand is cmd::MenuChosen). The menu is off the screen afterwards.
 MenuItemId RunMainMenu();
 
 }  // namespace lb::pathman

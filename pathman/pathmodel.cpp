@@ -15,9 +15,6 @@ namespace {
 
 constexpr std::string_view kDelims = ";";
 
-constexpr common::ExitKind kEnvWriteRefused = 13;
-constexpr common::ExitKind kNoMasterEnv = 14;
-
 void LookUpMasterEnvironment() {
   common::FindMasterEnvironment(common::MasterEnvBlock);
   EnvFreeBytes = common::EnvironmentFreeBytes(common::MasterEnvBlock);
@@ -73,7 +70,7 @@ void ReadActivePath() {
   ActivePath = CutToWholeSubPaths(common::GetEnvVariable(common::MasterEnvBlock, "PATH"));
   if (common::MasterEnvBlock.Segment == 0) {
     common::Hooks.CloseMainWindows();
-    common::ErrorExit(kNoMasterEnv);
+    common::ErrorExit(common::ExitKind::EnvReadFailed);
   }
 }
 
@@ -83,7 +80,7 @@ void WriteActivePath() {
   if (ActivePath == kNoPath) ActivePath = std::string_view();
   if (!common::SetEnvVariable(common::MasterEnvBlock, "PATH", ActivePath)) {
     common::Hooks.CloseMainWindows();
-    common::ErrorExit(kEnvWriteRefused);
+    common::ErrorExit(common::ExitKind::EnvWriteFailed);
     return;
   }
   if (ActivePath.empty()) ActivePath = kNoPath;

@@ -148,14 +148,14 @@ bool WritePathSection() {
   kit::SetDosBreakCheck(false);
   kit::LastDosError = 0;
   ConfigCorrupt = false;
-  if (!common::HomeFound) common::ErrorExit(1);
+  if (!common::HomeFound) common::ErrorExit(common::ExitKind::ProgramVariable);
   const bool values[] = {VerifyFloppies, FullProgramOnError, common::ForceMonoColors};
   return common::WriteConfigSection(kSectionName, values);
 }
 
 void ReadPathSection() {
   ConfigCorrupt = false;
-  if (!common::HomeFound) common::ErrorExit(1);
+  if (!common::HomeFound) common::ErrorExit(common::ExitKind::ProgramVariable);
   common::QuietMaintenance = true;
   common::MaintainConfigFile(common::HomeDir);
   kit::SetDosBreakCheck(false);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/display_setup.h"
+#include "platform/dos_files.h"
 #include "runtime/shortstring.h"
 
 namespace lb::pathman {
@@ -30,8 +31,10 @@ inline bool SetupFromMenu = false;
 
 // Attributes of the path store between runs (read-only, hidden, system, archive), and while
 // it is read or written (archive).
-inline constexpr std::uint16_t kStoreProtected = 0x27;
-inline constexpr std::uint16_t kStoreOpen = 0x20;
+inline constexpr std::uint16_t kStoreProtected =
+    platform::dos::attr::kReadOnly | platform::dos::attr::kHidden | platform::dos::attr::kSystem |
+    platform::dos::attr::kArchive;
+inline constexpr std::uint16_t kStoreOpen = platform::dos::attr::kArchive;
 inline constexpr std::string_view kNoPath = "No Path";
 
 // Text for a PathText: cut at its 127 characters, but when more would follow, only the whole

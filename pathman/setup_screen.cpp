@@ -36,7 +36,7 @@ void EditSetup() {
   if (!kit::DefineTextWindow(window, 1, 1, w, h - 1, true, true, true, color, color, color,
                              common::UnscrambleText(common::ProgramTitle)) ||
       !kit::ShowTextWindow(window)) {
-    common::ErrorExit(9);
+    common::ErrorExit(common::ExitKind::NoMemory);
   }
 
   const kit::Attr saved = kit::ActiveTextAttribute;
@@ -60,8 +60,8 @@ void EditSetup() {
 
   // Settings that did not reach the disk are not a success, whether the file went missing
   // or was left as it was.
-  if (!written) common::ErrorExit(28);
-  if (!SetupFromMenu) common::ErrorExit(0);
+  if (!written) common::ErrorExit(common::ExitKind::Fatal);
+  if (!SetupFromMenu) common::ErrorExit(common::ExitKind::Success);
 }
 
 }  // namespace lb::pathman

@@ -48,7 +48,7 @@ int RunProgram(int argc, char** argv, const char* exe_name, void (*main_block)()
     platform::BeginSession(argc, argv, exe_name);
   } catch (const std::exception& e) {
     Complain(exe_name, e.what());
-    return 125;
+    return kStatusHostFailure;
   }
   try {
     StartRunTime();
@@ -61,20 +61,20 @@ int RunProgram(int argc, char** argv, const char* exe_name, void (*main_block)()
   } catch (const platform::keyboard::ScriptExhausted& e) {
     Complain(exe_name, e.what());
     EndSessionAfterFailure(exe_name);
-    return 124;
+    return kStatusKeysUsedUp;
   } catch (const HaltSignal&) {
     // A halt while the run-time error line was written: the run ends as it stands.
   } catch (const std::exception& e) {
     Complain(exe_name, std::string(msg::kInternalError) + e.what());
     EndSessionAfterFailure(exe_name);
-    return 125;
+    return kStatusHostFailure;
   }
   try {
     platform::EndSession();
   } catch (const std::exception& e) {
     Complain(exe_name, e.what());
     platform::AbortSession();
-    return 125;
+    return kStatusHostFailure;
   }
   return ProgramExitCode & 0xFF;
 }

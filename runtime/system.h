@@ -79,12 +79,17 @@ std::string RunErrorReport();
 // cells, the heap in the program's block, the standard files. RunProgram calls it first.
 void StartRunTime();
 
+// Host exit statuses of a run that did not end as a DOS program ends (a message on standard
+// error says why): the key script ran out while the program waited for a key (the run ends
+// at once, without the exit chain, and the state is saved); the machine could not start the
+// run, or a host failure ended it.
+inline constexpr int kStatusKeysUsedUp = 124;
+inline constexpr int kStatusHostFailure = 125;
+
 // Runs a program: begins the machine session, starts the run-time, calls main_block, runs the
 // exit chain, writes the "Runtime error" line and ends the session. The end of main_block is
-// a halt with code 0. Returns the host exit status: the low 8 bits of the exit code; 124 when
-// the key script ran out while the program waited for a key (the run ends at once, without
-// the exit chain, and the state is saved); 125 when the machine could not start the run or
-// a host failure ended it (a message on standard error in both cases).
+// a halt with code 0. Returns the host exit status: the low 8 bits of the exit code, or one
+// of the two above.
 int RunProgram(int argc, char** argv, const char* exe_name, void (*main_block)());
 
 }  // namespace lb::runtime

@@ -24,17 +24,21 @@ TEST_F(ExitFrame, TableRows) {
     std::uint16_t level;
     bool logged;
   };
-  const Row rows[] = {{0, 0, false},    {1, 1, true},     {3, 3, false},   {8, 10, true},
-                      {14, 41, true},   {15, 60, false},  {17, 80, false}, {21, 99, true},
-                      {23, 101, false}, {24, 999, false}, {28, 999, true}, {29, 999, false},
-                      {255, 999, false}};
+  const Row rows[] = {
+      {ExitKind{0}, 0, false},    {ExitKind{1}, 1, true},    {ExitKind{3}, 3, false},
+      {ExitKind{8}, 10, true},    {ExitKind{14}, 41, true},  {ExitKind{15}, 60, false},
+      {ExitKind{17}, 80, false},  {ExitKind{21}, 99, true},  {ExitKind{23}, 101, false},
+      {ExitKind{24}, 999, false}, {ExitKind{28}, 999, true}, {ExitKind{29}, 999, false},
+      {ExitKind{255}, 999, false}};
   for (const Row& r : rows) {
     EXPECT_EQ(ExitCodeTable(r.kind).ErrorLevel, r.level) << int(r.kind);
     EXPECT_EQ(ExitCodeTable(r.kind).Logged, r.logged) << int(r.kind);
   }
-  EXPECT_EQ(ExitText(1), "... \"DOS\" Environment Variable. Check \"LBCFG\" Value");
+  EXPECT_EQ(ExitText(ExitKind::ProgramVariable),
+            "... \"DOS\" Environment Variable. Check \"LBCFG\" Value");
   ProgName = std::string_view("TRAILMAP");
-  EXPECT_EQ(ExitText(1), "... \"DOS\" Environment Variable. Check \"TRAILMAP\" or \"LBCFG\" Value");
+  EXPECT_EQ(ExitText(ExitKind::ProgramVariable),
+            "... \"DOS\" Environment Variable. Check \"TRAILMAP\" or \"LBCFG\" Value");
 }
 
 // After the error exit has ended the run: one rule, then an empty line, and the screen state
@@ -155,7 +159,7 @@ TEST_F(ExitFrame, ErrorExitClosesTheWindowsFirst) {
   ClearScreen();
   kit::ConsoleWriteLn("before");
   OpenMainWindow(" Box ");
-  EXPECT_EQ(Halted([] { ErrorExit(16); }), 70);
+  EXPECT_EQ(Halted([] { ErrorExit(ExitKind::UserAbort); }), 70);
   EXPECT_FALSE(MessageWindow);
   std::vector<std::string> lines = ScreenLines();
   EXPECT_EQ(lines[0], "before");
@@ -177,7 +181,7 @@ TEST_F(ExitFrame, ErrorExitStepsInOrder) {
   Hooks.OnExitFileLost = [] {
     steps.push_back(std::filesystem::exists(log) ? "hook after log" : "hook before log");
   };
-  EXPECT_EQ(Halted([] { ErrorExit(5); }), 5);
+  EXPECT_EQ(Halted([] { ErrorExit(ExitKind::FileLost); }), 5);
   EXPECT_EQ(steps, (std::vector<std::string>{"entry", "close", "hook after log"}));
   EXPECT_TRUE(InErrorExit);
   EXPECT_FALSE(InExitHandler);

@@ -247,7 +247,7 @@ TEST_F(MenuTest, AnItemAsWideAsTheFrameShowsWholeAndItsHotLetterStaysOnIt) {
   ReopenMenuFrames(m);
   EXPECT_EQ(Text(5, 6, 26), "5 view/print documentation");
   EXPECT_EQ(Text(4, 6, 11), "Add subpath");  // the items keep one column
-  EXPECT_EQ(CellAt(5, 8).attr, kColors[4]);
+  EXPECT_EQ(CellAt(5, 8).attr, kColors[menu_color::HotLetter]);
   CloseMenuFrames(m, false);
 }
 

@@ -7,7 +7,7 @@
 //
 //   HOMEDIR=<HomeDir>  EXEDIR=<ExeDir>  LOGDIR=<ErrorLogDir>  FOUND=<0|1>  ENVFREE=<n>
 //
-// one a line, and ends with ErrorExit(0); a failed lookup ends with its own kind.
+// one a line, and ends with ErrorExit(Success); a failed lookup ends with its own kind.
 #include <string>
 
 #include "common/exitframe.h"
@@ -43,7 +43,7 @@ void MainBlock() {
   runtime::WriteLn("LOGDIR=" + common::ErrorLogDir.str());
   runtime::WriteLn(std::string("FOUND=") + (common::HomeFound ? "1" : "0"));
   runtime::WriteLn("ENVFREE=" + std::to_string(common::EnvFreeBytes));
-  common::ErrorExit(0);
+  common::ErrorExit(common::ExitKind::Success);
 }
 
 }  // namespace

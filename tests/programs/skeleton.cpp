@@ -4,16 +4,17 @@
 //
 //   SKELETON              the main block just ends (the exit handler reports it)
 //   SKELETON n            ErrorExit(n)
-//   SKELETON DIV          a division by zero, then ErrorExit(0)
+//   SKELETON DIV          a division by zero, then ErrorExit(Success)
 //   SKELETON DIVHIDDEN    the same with HideRuntimeLine set, as the programs' main blocks set it
 //   SKELETON HALT         a halt with code 5 outside the error exit
 //   SKELETON RTE          a run-time error that nothing intercepts
-//   SKELETON SETENV NAME [VALUE]   SetEnvVariable on the master environment, then ErrorExit(0);
+//   SKELETON SETENV NAME [VALUE]   SetEnvVariable on the master environment, then
+//   ErrorExit(Success);
 //                         a VALUE of *N stands for N letters v (longer than a command tail)
 //   SKELETON GETENV NAME  GetEnvVariable from the master environment and its length, then
-//                         ErrorExit(0)
+//                         ErrorExit(Success)
 //   SKELETON LITTER       fills the master environment behind its final empty string with
-//                         EEh bytes, as a careless program might leave it, then ErrorExit(0)
+//                         EEh bytes, as a careless program might leave it, then ErrorExit(Success)
 //
 // Any argument TRACE lists the start sections as they run. The kind hooks write a line
 // naming themselves. At the very end the number of bells of the run goes to standard error
@@ -114,7 +115,7 @@ void MainBlock() {
   if (what == "DIV" || what == "DIVHIDDEN") {
     long r = runtime::CheckedDiv(1, 0);
     runtime::WriteLn("AFTER DIV " + std::to_string(r));
-    common::ErrorExit(0);
+    common::ErrorExit(common::ExitKind::Success);
   }
   if (what == "HALT") runtime::EndProgram(5);
   if (what == "RTE") {
@@ -123,16 +124,16 @@ void MainBlock() {
   }
   if (what == "LITTER") {
     common::FindMasterEnvironment(common::MasterEnvBlock);
-    if (common::MasterEnvBlock.Segment == 0) common::ErrorExit(14);
+    if (common::MasterEnvBlock.Segment == 0) common::ErrorExit(common::ExitKind::EnvReadFailed);
     const common::EnvBlock& env = common::MasterEnvBlock;
     std::uint16_t used = common::EnvironmentUsedBytes({env.Segment, 0});
     lb::platform::Linear base = lb::platform::Memory::Lin(env.Segment, 0);
     if (used + 1 < env.Size) lb::platform::mem().Fill(base + used + 1, env.Size - used - 1u, 0xEE);
-    common::ErrorExit(0);
+    common::ErrorExit(common::ExitKind::Success);
   }
   if (what == "SETENV" || what == "GETENV") {
     common::FindMasterEnvironment(common::MasterEnvBlock);
-    if (common::MasterEnvBlock.Segment == 0) common::ErrorExit(14);
+    if (common::MasterEnvBlock.Segment == 0) common::ErrorExit(common::ExitKind::EnvReadFailed);
     std::string name = runtime::CommandLineArgument(2);
     if (what == "SETENV") {
       std::string value = runtime::CommandLineArgument(3);
@@ -146,10 +147,11 @@ void MainBlock() {
       runtime::WriteLn("LEN " + std::to_string(value.size()));
       runtime::WriteLn("GET " + value);
     }
-    common::ErrorExit(0);
+    common::ErrorExit(common::ExitKind::Success);
   }
   long kind = 0;
-  if (!lb::kit::ParseInteger(what, kind) || kind < 0 || kind > 255) common::ErrorExit(3);
+  if (!lb::kit::ParseInteger(what, kind) || kind < 0 || kind > 255)
+    common::ErrorExit(common::ExitKind::OptionError);
   common::ErrorExit(common::ExitKind(kind));
 }
 

@@ -111,14 +111,14 @@ TEST_F(ProgramTest, UsedUpKeyScriptEndsTheRunWith124) {
     WriteLn("waiting");
     platform::keyboard::ReadKey();
   });
-  EXPECT_EQ(r.status, 124);
+  EXPECT_EQ(r.status, kStatusKeysUsedUp);
   EXPECT_EQ(r.err, "RUNTEST.EXE: the key script is used up while the program waits for a key\n");
   EXPECT_TRUE(fs::exists(folder_ / "memory.img"));  // the state was saved
 }
 
 TEST_F(ProgramTest, OtherFailuresAreReportedWith125) {
   Result r = Run([] { throw std::runtime_error("broken"); });
-  EXPECT_EQ(r.status, 125);
+  EXPECT_EQ(r.status, kStatusHostFailure);
   EXPECT_EQ(r.err, "RUNTEST.EXE: internal error: broken\n");
 }
 
@@ -127,7 +127,7 @@ TEST_F(ProgramTest, AMachineThatCantBeLoadedIsRefusedWith125) {
   std::ofstream(folder_ / "machine.cfg") << "no such setting here\n";
   g_trace.clear();
   Result r = Run([] { g_trace = "ran"; });
-  EXPECT_EQ(r.status, 125);
+  EXPECT_EQ(r.status, kStatusHostFailure);
   EXPECT_EQ(g_trace, "");
   EXPECT_EQ(r.err.rfind("RUNTEST.EXE: ", 0), 0u) << r.err;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/system.h"
 #include "tests/scenario/tmux_pane.h"
 #include "tests/scenario/trailmap_scenario.h"
 #include "tests/support/scenario.h"
@@ -171,7 +172,8 @@ TEST(TrailmapInTerminal, AKeyScriptUsedUpIsReportedOnTheShellsScreen) {
   pane.Type(ShellQuoted(BinPath("lbdos").string()) +
             " run 'C:\\LB\\TRAILMAP.EXE' --keys Down; echo status=$?");
   pane.Key("Enter");
-  ASSERT_TRUE(pane.WaitFor("status=124")) << pane.Screen();
+  ASSERT_TRUE(pane.WaitFor("status=" + std::to_string(runtime::kStatusKeysUsedUp)))
+      << pane.Screen();
   EXPECT_TRUE(pane.WaitFor("TRAILMAP.EXE: the key script is used up")) << pane.Screen();
 }
 
@@ -179,12 +181,12 @@ class TrailmapWithoutTerminal : public TrailmapMachine {};
 
 TEST_F(TrailmapWithoutTerminal, ARunWithNoKeysToReadSaysWhy) {
   ProcessResult r = RunTrailmap({});
-  EXPECT_EQ(r.status, 124);
+  EXPECT_EQ(r.status, runtime::kStatusKeysUsedUp);
   EXPECT_TRUE(Contains(r.err, "no key script and no terminal")) << r.err;
   EXPECT_FALSE(Contains(r.err, "used up")) << r.err;
 
   r = RunTrailmap({}, "Down");
-  EXPECT_EQ(r.status, 124);
+  EXPECT_EQ(r.status, runtime::kStatusKeysUsedUp);
   EXPECT_TRUE(Contains(r.err, "the key script is used up")) << r.err;
 }
 
