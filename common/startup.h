@@ -1,26 +1,67 @@
-// The fixed order in which the start sections run before a program's main block.
+// Start sections: what runs before a program's main block, and the sections of the kit, the
+// run-time and the frame that a program's start order is composed of. Each program's order
+// is its own (it stands with the program's descriptor); these are its pieces.
 #pragma once
 
 #include <span>
 #include <string_view>
-#include <vector>
+
+#include "common/configfile.h"
+#include "common/display_setup.h"
+#include "common/endmessage.h"
+#include "common/errorlog.h"
+#include "common/masterenv.h"
+#include "kit/date.h"
+#include "kit/edit.h"
+#include "kit/entry.h"
+#include "kit/menu.h"
+#include "kit/mouse.h"
+#include "kit/pick.h"
+#include "kit/window.h"
+#include "runtime/printer.h"
 
 namespace lb::common {
 
-struct StartSection {
-  std::string_view Name;
-  void (*Start)();
-};
-
 using StartProc = void (*)();
 
-// TRAILMAP and TMX.
-std::span<const StartSection> TrailmapStartOrder();
-// The other programs, with the start sections of their own versions.
-std::vector<StartSection> FoldbackStartOrder(StartProc foldback_display_detection);
-std::vector<StartSection> SlotspyStartOrder(StartProc slotspy_error_log_start);
-std::vector<StartSection> NamepeekStartOrder(StartProc namepeek_error_log_start);
+struct StartSection {
+  std::string_view Name;
+  StartProc Start;
+};
+
 // Runs each section in turn; a section that ends the program ends it there.
 void RunStartSections(std::span<const StartSection> order);
+
+// The kit's screen unit (with its keyboard half): ending with SaveStartupAttribute; without
+// it; leaving DOS break checking as it is, and without it.
+void StartScreenSavingAttribute();
+void StartScreenPlain();
+void StartScreenKeepingBreak();
+// The kit's units whose start sets nothing up here: the run-time error interception is
+// switched on by the error-log start, the DOS utilities keep no state.
+void NoStartNeeded();
+
+namespace section {
+inline constexpr StartSection KitScreen{"kit screen unit", &StartScreenSavingAttribute};
+inline constexpr StartSection KitScreenPlain{"kit screen unit", &StartScreenPlain};
+inline constexpr StartSection KitScreenKeepingBreak{"kit screen unit", &StartScreenKeepingBreak};
+inline constexpr StartSection KitMouse{"kit mouse unit", &kit::StartMouseUnit};
+inline constexpr StartSection KitDate{"kit date unit", &kit::StartDateUnit};
+inline constexpr StartSection KitRunErrors{"kit run-time error interception", &NoStartNeeded};
+inline constexpr StartSection KitDosUtilities{"kit DOS utilities", &NoStartNeeded};
+inline constexpr StartSection KitWindow{"kit window unit", &kit::StartWindowUnit};
+inline constexpr StartSection Printer{"run-time printer support", &runtime::PrinterUnitStart};
+inline constexpr StartSection KitLineEditor{"kit line editor", &kit::StartLineEditorUnit};
+inline constexpr StartSection KitLineEditorKeys{"kit line-editor keys", &kit::StartLineEditorUnit};
+inline constexpr StartSection KitPick{"kit pick-list unit", &kit::StartPickUnit};
+inline constexpr StartSection KitEntry{"kit entry-screen unit", &kit::StartEntryUnit};
+inline constexpr StartSection KitMenu{"kit menu unit", &kit::StartMenuUnit};
+inline constexpr StartSection ErrorState{"ErrorStateStart", &ErrorStateStart};
+inline constexpr StartSection Display{"DetectDisplay", &DetectDisplay};
+inline constexpr StartSection ScreenColumns{"CheckScreenColumns", &CheckScreenColumns};
+inline constexpr StartSection ErrorLog{"ErrorLogStart", &ErrorLogStart};
+inline constexpr StartSection EnvironmentSwitch{"EnvironmentSwitchStart", &EnvironmentSwitchStart};
+inline constexpr StartSection ConfigMaintenance{"ConfigMaintenanceStart", &ConfigMaintenanceStart};
+}  // namespace section
 
 }  // namespace lb::common

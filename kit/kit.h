@@ -5,8 +5,8 @@
 namespace lb::kit {
 
 struct KitStart {
-  bool keep_dos_break = false;  // PageKick leaves DOS break checking as it is
-  bool mouse = true;            // PageKick has no mouse unit
+  bool keep_dos_break = false;  // the screen unit leaves DOS break checking as it is
+  bool mouse = true;            // false: without the mouse unit
   // Called at the end of the screen unit's start (the programs' SaveStartupAttribute).
   void (*after_screen_start)() = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "common/frame_windows.h"
 #include "common/masterenv.h"
 #include "common/progdir.h"
+#include "common/program.h"
 #include "common/scramble.h"
 #include "common/screen_colors.h"
 #include "kit/drives.h"
@@ -42,12 +43,6 @@ void UseMonoColors() {
 
 }  // namespace
 
-void SetTrailmapIdentity() {
-  common::ProgramTitle = common::ScrambleText(" Lanternbrook TrailMap (TM) Path Manager ");
-  common::Hooks.OnErrorExitEntry = &OnErrorExitEntry;
-  common::Hooks.OnProgramExit = &OnProgramExit;
-}
-
 void TrailmapMainBlock() {
   common::InstallProgramExitHandler();
   common::HideRuntimeLine = true;
@@ -70,11 +65,7 @@ void TrailmapMainBlock() {
 
   CheckPathOption();
 
-  common::ProgName = std::string_view("TRAILMAP");
-  common::ExeName = std::string_view("TRAILMAP.EXE");
-  common::DataName = std::string_view("TRAILMAP.DAT");
-  common::ExeName =
-      std::string_view(kit::UpperString(kit::FileNamePart(runtime::CommandLineArgument(0))));
+  common::SetProgramIdentity();
   common::LocateProgramDir();
 
   ReadOptions();

@@ -10,8 +10,6 @@ namespace lb::pathman {
 // Initial picture of the add screen's sub-path field: "A:\" and 59 "!".
 inline runtime::ShortString<255> SubPathPicture;
 
-// The frame hooks and the title TRAILMAP supplies; set before the start sections run.
-void SetTrailmapIdentity();
 // The program body, after the start sections.
 void TrailmapMainBlock();
 // Menu cycles until the menu is left with Esc or the exit item.

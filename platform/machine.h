@@ -119,8 +119,9 @@ bool MachineLoaded();
 // Reads the state again from the folder, keeping the lock (after a child run saved it).
 void ReloadMachine();
 
-// Links the built programs found in `from` into C:\LB as TRAILMAP.EXE, TMX.EXE, ...; returns
-// one message for each program whose place it left as it was (see InstallProgram).
+// Links the built programs found in `from` onto the machine at their DOS paths (programs.list:
+// C:\LB\TRAILMAP.EXE, C:\LB\TMX.EXE, ...); returns one message for each program whose place
+// it left as it was (see InstallProgram).
 std::vector<std::string> InstallPrograms(const std::filesystem::path& from, bool force = false);
 // Links one host executable onto the loaded machine as `dos_path` ("C:\TEST\T.EXE"), making
 // the directories it needs, resolved as DOS resolves them (nothing outside the drive's folder).

@@ -18,8 +18,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kPrograms[] = {"trailmap", "tmx",      "foldback",
-                                     "slotspy",  "namepeek", "pagekick"};
+struct ListedProgram {
+  const char* executable;  // in the build's bin/
+  const char* dos_path;    // where a machine has it
+};
+// The build's programs.list.
+constexpr ListedProgram kPrograms[] = {
+#include "program_list.inc"
+};
 
 std::string UpperName(std::string_view s) {
   std::string r(s);
@@ -99,12 +105,12 @@ void InstallProgram(const fs::path& host_exe, std::string_view dos_path, bool fo
 
 std::vector<std::string> InstallPrograms(const fs::path& from, bool force) {
   std::vector<std::string> kept;
-  for (const char* p : kPrograms) {
+  for (const ListedProgram& p : kPrograms) {
     std::error_code ec;
-    fs::path exe = from / p;
+    fs::path exe = from / p.executable;
     if (!fs::is_regular_file(exe, ec) || ::access(exe.c_str(), X_OK) != 0) continue;
     try {
-      InstallProgram(exe, "C:\\LB\\" + UpperName(p) + ".EXE", force);
+      InstallProgram(exe, p.dos_path, force);
     } catch (const MachineError& e) {
       kept.push_back(e.what());
     }

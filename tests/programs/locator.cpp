@@ -13,10 +13,10 @@
 #include "common/exitframe.h"
 #include "common/masterenv.h"
 #include "common/progdir.h"
-#include "common/scramble.h"
-#include "common/startup.h"
+#include "common/program.h"
 #include "kit/filenames.h"
 #include "kit/strings.h"
+#include "pathman/trailmap_program.h"
 #include "runtime/args.h"
 #include "runtime/system.h"
 #include "runtime/textfile.h"
@@ -27,8 +27,6 @@ namespace common = lb::common;
 namespace runtime = lb::runtime;
 
 void MainBlock() {
-  common::ProgramTitle = common::ScrambleText(" Lanternbrook Locator ");
-  common::RunStartSections(common::TrailmapStartOrder());
   common::InstallProgramExitHandler();
 
   std::string prog = runtime::CommandLineArgument(1);
@@ -46,8 +44,15 @@ void MainBlock() {
   common::ErrorExit(common::ExitKind::Success);
 }
 
+const common::ProgramDescriptor kLocator{
+    .ExeName = "LOCATOR.EXE",
+    .Title = " Lanternbrook Locator ",
+    .StartOrder = lb::pathman::kTrailmapStartOrder,
+    .MainBlock = &MainBlock,
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  return runtime::RunProgram(argc, argv, "LOCATOR.EXE", MainBlock);
+  return common::RunProgram(argc, argv, kLocator);
 }

@@ -32,6 +32,7 @@
 #include "kit/runerror.h"
 #include "kit/screen.h"
 #include "kit/strings.h"
+#include "pathman/trailmap_program.h"
 #include "platform/machine.h"
 #include "platform/video.h"
 #include "runtime/args.h"
@@ -51,7 +52,7 @@ bool Tracing() {
 
 template <std::size_t I>
 void TracedSection() {
-  const common::StartSection& s = common::TrailmapStartOrder()[I];
+  const common::StartSection& s = lb::pathman::kTrailmapStartOrder[I];
   if (Tracing()) runtime::WriteLn("START " + std::string(s.Name));
   s.Start();
 }
@@ -61,7 +62,7 @@ void RunTraced(std::index_sequence<I...>) {
   (TracedSection<I>(), ...);
 }
 
-constexpr std::size_t kSections = 17;
+constexpr std::size_t kSections = std::size(lb::pathman::kTrailmapStartOrder);
 
 void ReportBells() {
   std::fprintf(stderr, "BELLS %d\n", lb::platform::video::BellCount());
@@ -98,8 +99,6 @@ void MainBlock() {
   runtime::ExitChain = &ReportBells;
   common::ProgramTitle = common::ScrambleText(" Lanternbrook Skeleton ");
   SetHooks();
-  static_assert(kSections > 0);
-  if (common::TrailmapStartOrder().size() != kSections) runtime::EndProgram(99);
   RunTraced(std::make_index_sequence<kSections>{});
 
   common::InstallProgramExitHandler();

@@ -1,0 +1,34 @@
+// FOLDBACK as the frame will know it. Its start order: the frame's sections, with FOLDBACK's
+// own display detection in its place.
+#pragma once
+
+#include <array>
+
+#include "common/startup.h"
+
+namespace lb::dirstack {
+
+constexpr std::array<common::StartSection, 16> FoldbackStartOrder(
+    common::StartProc display_detection) {
+  namespace section = common::section;
+  return {{
+      section::KitScreen,
+      section::KitWindow,
+      section::KitMouse,
+      section::KitDate,
+      section::KitDosUtilities,
+      section::Printer,
+      section::KitLineEditor,
+      section::KitPick,
+      section::KitEntry,
+      section::ErrorState,
+      {"FOLDBACK display detection", display_detection},
+      section::ScreenColumns,
+      section::KitRunErrors,
+      section::ErrorLog,
+      section::EnvironmentSwitch,
+      section::KitMenu,
+  }};
+}
+
+}  // namespace lb::dirstack

@@ -1,0 +1,30 @@
+// NAMEPEEK as the frame will know it. Its start order: the screen unit leaves the start-up
+// attribute to NAMEPEEK's own error-log start, which runs in its place among the frame's
+// sections.
+#pragma once
+
+#include <array>
+
+#include "common/startup.h"
+
+namespace lb::driveutil {
+
+constexpr std::array<common::StartSection, 11> NamepeekStartOrder(
+    common::StartProc error_log_start) {
+  namespace section = common::section;
+  return {{
+      section::KitScreenPlain,
+      section::KitMouse,
+      section::KitDate,
+      section::KitRunErrors,
+      section::KitDosUtilities,
+      section::Printer,
+      section::ErrorState,
+      {"NAMEPEEK error-log start", error_log_start},
+      section::KitWindow,
+      section::KitLineEditorKeys,
+      section::EnvironmentSwitch,
+  }};
+}
+
+}  // namespace lb::driveutil

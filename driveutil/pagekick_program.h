@@ -1,0 +1,14 @@
+// PageKick's start order. PageKick has no frame: the screen unit leaves DOS break checking as
+// it is, and the printer support opens LPT1.
+#pragma once
+
+#include "common/startup.h"
+
+namespace lb::driveutil {
+
+inline constexpr common::StartSection kPageKickStartOrder[] = {
+    common::section::KitScreenKeepingBreak,
+    common::section::Printer,
+};
+
+}  // namespace lb::driveutil
