@@ -182,12 +182,13 @@ ErrorCode ExecProgram(const std::string& dos_path, const std::string& command_ta
     if (j > i) args.push_back(command_tail.substr(i, j - i));
     i = j;
   }
-  const std::pair<const char*, std::string> set[] = {{"LB_MACHINE", machine().folder.string()},
-                                                     {"LB_LOCK_HELD", "1"},
-                                                     {"LB_DOS_PATH", full},
-                                                     {"LB_TAIL", command_tail},
-                                                     {"LB_PARENT_ENV", Hex(env)},
-                                                     {"LB_PARENT_PSP", Hex(CurrentPsp())}};
+  const std::pair<const char*, std::string> set[] = {
+      {"LB_MACHINE", machine().folder.string()},
+      {"LB_LOCK_FD", std::to_string(LockDescriptor())},
+      {"LB_DOS_PATH", full},
+      {"LB_TAIL", command_tail},
+      {"LB_PARENT_ENV", Hex(env)},
+      {"LB_PARENT_PSP", Hex(CurrentPsp())}};
   std::vector<std::string> envs;
   for (char** e = environ; *e; ++e) {
     bool replaced = false;
@@ -207,6 +208,7 @@ ErrorCode ExecProgram(const std::string& dos_path, const std::string& command_ta
   pid_t pid = ::fork();
   if (pid < 0) return err::kInsufficientMemory;
   if (pid == 0) {
+    KeepLockOpenAcrossExec();  // the child holds the machine with its parent
     ::execve(exe.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }

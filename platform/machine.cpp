@@ -21,6 +21,7 @@
 
 #include "platform/detail/machine_config.h"
 #include "platform/detail/machine_layout.h"
+#include "platform/detail/machine_lock.h"
 
 namespace lb::platform {
 
@@ -31,7 +32,6 @@ namespace {
 constexpr const char* kConfigFile = "machine.cfg";
 constexpr const char* kMemoryFile = "memory.img";
 constexpr const char* kCommitFile = "state.commit";
-constexpr const char* kLockFile = "machine.lock";
 
 struct Held {
   Machine machine;
@@ -40,11 +40,6 @@ struct Held {
   fs::path locked_folder;
 };
 Held held;
-
-bool LockHeldByParent() {
-  const char* v = std::getenv("LB_LOCK_HELD");
-  return v && std::strcmp(v, "1") == 0;
-}
 
 void ReleaseLock() {
   if (held.lock_fd >= 0) {
@@ -55,23 +50,11 @@ void ReleaseLock() {
 }
 
 // Takes the folder's lock, waiting while another run holds it. Returns true when this call
-// took it (false: this process or its parent holds it already).
+// took it (false: this process holds it already).
 bool Lock(const fs::path& folder) {
-  if (LockHeldByParent()) return false;
   if (held.lock_fd >= 0 && held.locked_folder == folder) return false;
   ReleaseLock();
-  fs::path lock = folder / kLockFile;
-  int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0)
-    throw MachineError(lock.string() + ": can't open the lock file: " + std::strerror(errno));
-  while (::flock(fd, LOCK_EX) != 0) {
-    if (errno != EINTR) {
-      int e = errno;
-      ::close(fd);
-      throw MachineError(lock.string() + ": can't lock: " + std::strerror(e));
-    }
-  }
-  held.lock_fd = fd;
+  held.lock_fd = detail::LockFolder(folder);
   held.locked_folder = folder;
   return true;
 }
@@ -318,6 +301,14 @@ void SaveMachine() {
 void UnloadMachine() {
   held.loaded = false;
   ReleaseLock();
+}
+
+int LockDescriptor() {
+  return held.lock_fd;
+}
+
+void KeepLockOpenAcrossExec() {
+  if (held.lock_fd >= 0) ::fcntl(held.lock_fd, F_SETFD, 0);
 }
 
 MachineConfig DefaultConfig() {

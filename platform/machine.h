@@ -101,6 +101,14 @@ void LoadMachine(const std::filesystem::path& folder);
 void SaveMachine();
 void UnloadMachine();
 
+// The lock handed to a program that this process starts on the machine (its exec of a child,
+// lbdos run): the descriptor that holds it (-1 without), which the child finds named in
+// LB_LOCK_FD and open across exec after KeepLockOpenAcrossExec (called in the child between
+// fork and exec; async-signal-safe). The child then holds the machine with this process, and
+// no other run gets in between.
+int LockDescriptor();
+void KeepLockOpenAcrossExec();
+
 // A new machine in `folder` with the defaults; `install_from` is the folder of the built
 // programs to link into C:\LB (empty: the folder of the running executable). `setup` may
 // change the settings before the memory is built from them (environment size, screen,

@@ -1,6 +1,7 @@
 // lbdos run: finds a program as the command interpreter would, then runs the host executable
-// behind it as a child process on the machine and ends with its status. The machine is not
-// held while the program runs; the program loads it itself.
+// behind it on the machine and ends with its status. The machine stays held from the lookup
+// on: the program takes the lock over. Without a terminal the program takes lbdos's place
+// (one process); with one lbdos waits for it, to put the terminal back if it is killed.
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -15,6 +16,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/display.h"
 #include "platform/dos_environment.h"
 #include "platform/dos_files.h"
 #include "platform/keyscript.h"
@@ -173,12 +175,47 @@ void ForwardToChild(int sig) {
   if (running_child > 0) ::kill(pid_t(running_child), sig);
 }
 
-int RunChild(const Context& ctx, const RunRequest& r, const Found& f) {
-  std::vector<std::string> argv_s{f.host.string()};
-  argv_s.insert(argv_s.end(), r.program_args.begin(), r.program_args.end());
+// What the program is told: its machine, its DOS path, its keys, and the descriptor through
+// which it holds the machine already (taken over from this run, so no other run gets in
+// between).
+void SetProgramEnvironment(const Context& ctx, const RunRequest& r, const Found& f) {
+  setenv("LB_MACHINE", ctx.machine.c_str(), 1);
+  setenv("LB_DOS_PATH", f.dos_path.c_str(), 1);
+  // --keys or --keys-file take the place of a script the caller's environment names.
+  if (r.keys || r.keys_file) {
+    unsetenv("LB_KEYS");
+    unsetenv("LB_KEYS_FILE");
+  }
+  if (r.keys) setenv("LB_KEYS", r.keys->c_str(), 1);
+  if (r.keys_file) setenv("LB_KEYS_FILE", r.keys_file->c_str(), 1);
+  setenv("LB_LOCK_FD", std::to_string(LockDescriptor()).c_str(), 1);
+  KeepLockOpenAcrossExec();
+}
+
+std::vector<char*> ArgvOf(std::vector<std::string>& argv_s) {
   std::vector<char*> argv;
   for (auto& s : argv_s) argv.push_back(s.data());
   argv.push_back(nullptr);
+  return argv;
+}
+
+// Without a terminal nothing needs putting back after the program, however it ends: the
+// program takes this process's place, and its status is the run's.
+int BecomeProgram(const Context& ctx, const RunRequest& r, const Found& f) {
+  std::vector<std::string> argv_s{f.host.string()};
+  argv_s.insert(argv_s.end(), r.program_args.begin(), r.program_args.end());
+  std::vector<char*> argv = ArgvOf(argv_s);
+  std::cout.flush();
+  SetProgramEnvironment(ctx, r, f);
+  execv(argv[0], argv.data());
+  std::cerr << "lbdos run: can't start " << argv[0] << ": " << std::strerror(errno) << '\n';
+  return 127;
+}
+
+int RunChild(const Context& ctx, const RunRequest& r, const Found& f, LoadedMachine& lm) {
+  std::vector<std::string> argv_s{f.host.string()};
+  argv_s.insert(argv_s.end(), r.program_args.begin(), r.program_args.end());
+  std::vector<char*> argv = ArgvOf(argv_s);
 
   // Ctrl-C belongs to the program while it runs.
   struct sigaction ignore {
@@ -207,19 +244,12 @@ int RunChild(const Context& ctx, const RunRequest& r, const Found& f) {
     for (std::size_t i = 0; i < std::size(kForwardedSignals); ++i)
       sigaction(kForwardedSignals[i], &old_forwarded[i], nullptr);
     sigprocmask(SIG_SETMASK, &old_mask, nullptr);
-    setenv("LB_MACHINE", ctx.machine.c_str(), 1);
-    setenv("LB_DOS_PATH", f.dos_path.c_str(), 1);
-    // --keys or --keys-file take the place of a script the caller's environment names.
-    if (r.keys || r.keys_file) {
-      unsetenv("LB_KEYS");
-      unsetenv("LB_KEYS_FILE");
-    }
-    if (r.keys) setenv("LB_KEYS", r.keys->c_str(), 1);
-    if (r.keys_file) setenv("LB_KEYS_FILE", r.keys_file->c_str(), 1);
+    SetProgramEnvironment(ctx, r, f);
     execv(argv[0], argv.data());
     std::fprintf(stderr, "lbdos run: can't start %s: %s\n", argv[0], std::strerror(errno));
     _exit(127);
   }
+  lm.Unload();  // the child holds the machine now, through its copy of the lock
   running_child = pid > 0 ? pid : 0;
   sigprocmask(SIG_SETMASK, &old_mask, nullptr);
   int status = 0;
@@ -245,12 +275,12 @@ int RunChild(const Context& ctx, const RunRequest& r, const Found& f) {
 int CmdRun(const Context& ctx, const Args& args) {
   RunRequest r = ReadRunArgs(args);
   CheckScript(r);
-  Found f;
-  {
-    LoadedMachine lm(ctx);
-    f = FindProgram(r.program);
-  }  // released here: the program takes the machine itself
-  return RunChild(ctx, r, f);
+  // The machine stays held from the lookup to the program's end: the program takes the lock
+  // over.
+  LoadedMachine lm(ctx);
+  Found f = FindProgram(r.program);
+  if (!display::TerminalWanted()) return BecomeProgram(ctx, r, f);
+  return RunChild(ctx, r, f, lm);
 }
 
 }  // namespace lb::tools

@@ -149,7 +149,7 @@ class Exec : public ::testing::Test {
     std::ofstream(script_) << "#!/bin/sh\n"
                               "{ echo \"path=$LB_DOS_PATH\"; echo \"tail=$LB_TAIL\";\n"
                               "  echo \"env=$LB_PARENT_ENV\"; echo \"psp=$LB_PARENT_PSP\";\n"
-                              "  echo \"lock=$LB_LOCK_HELD\"; echo \"args=$*\";\n"
+                              "  echo \"lock=$LB_LOCK_FD\"; echo \"args=$*\";\n"
                               "  echo \"machine=$LB_MACHINE\"; } > \"$LB_MACHINE/child.out\"\n"
                               "echo 'mouse on' >> \"$LB_MACHINE/machine.cfg\"\n"
                               "exit 7\n";
@@ -174,8 +174,8 @@ TEST_F(Exec, ChildRunsOnTheMachineAndItsChangesAreLoadedBack) {
   std::snprintf(psp, sizeof psp, "%04X", CurrentPsp());
   EXPECT_EQ(Slurp(tm_.folder / "child.out"),
             "path=C:\\DOS\\CHILD.EXE\ntail=/C  LEAFVIEW.EXE\nenv=" + std::string(hex) +
-                "\npsp=" + std::string(psp) +
-                "\nlock=1\nargs=/C LEAFVIEW.EXE\nmachine=" + tm_.folder.string() + "\n");
+                "\npsp=" + std::string(psp) + "\nlock=" + std::to_string(LockDescriptor()) +
+                "\nargs=/C LEAFVIEW.EXE\nmachine=" + tm_.folder.string() + "\n");
   EXPECT_TRUE(machine().config.mouse);
   // The parent's program is still there.
   EXPECT_EQ(mem().At<Mcb>(Segment(CurrentPsp() - 1)).owner_psp, CurrentPsp());

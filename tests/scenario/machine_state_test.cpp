@@ -121,6 +121,57 @@ TEST_F(MachineState, RunsStartedTogetherTakeTurnsAndKeepEveryChange) {
   }
 }
 
+// Nothing a caller leaves behind lets a second run in beside a holder: not a removed or
+// replaced lock file, nor a variable that claims a parent holds the machine.
+TEST_F(MachineState, NoLockFileOrVariableLetsASecondRunIn) {
+  const std::map<std::string, std::string> claims[] = {
+      {}, {{"LB_LOCK_HELD", "1"}}, {{"LB_LOCK_FD", "2"}}, {{"LB_LOCK_FD", "x"}}};
+  int round = 0;
+  for (const auto& claim : claims) {
+    std::string first_var = "FIRST" + std::to_string(round),
+                second_var = "SECOND" + std::to_string(round);
+    ++round;
+    std::filesystem::remove(m.Drive('C') / "ENVTEST.HLD");
+    Process first(RunArgs({first_var + "=1", "/HOLD:500"}), {});
+    ASSERT_TRUE(WaitForHold());
+    std::filesystem::remove(m.folder() / "machine.lock");
+    WriteFile(m.folder() / "machine.lock", "");
+    Process second(RunArgs({second_var + "=2"}), claim);
+    auto r1 = first.Wait();
+    auto r2 = second.Wait();
+    EXPECT_EQ(r1.status, 44) << r1.err;
+    EXPECT_EQ(r2.status, 44) << r2.err;
+    EXPECT_TRUE(HasLine(r2.out, "ENV " + first_var + "=1")) << round << ": " << r2.out;
+    EXPECT_EQ(Variable(first_var), "1");
+    EXPECT_EQ(Variable(second_var), "2");
+  }
+}
+
+// A holder that stops (SIGSTOP, a debugger) is named by the run that waits for it, and that
+// run can be stopped; once the holder is gone, nothing it left behind blocks.
+TEST_F(MachineState, AWaitingRunSaysWhoHoldsTheMachineAndStopsOnCtrlC) {
+  Process holder(RunArgs({"/HOLD:30000"}), {});
+  ASSERT_TRUE(WaitForHold());
+  ::kill(holder.pid(), SIGSTOP);
+  Process waiter({BinPath("lbdos").string(), "--machine", m.folder().string(), "env"}, {});
+  std::this_thread::sleep_for(1800ms);
+  waiter.Kill(SIGINT);
+  auto w = waiter.Wait(10);
+  EXPECT_TRUE(w.signalled);
+  EXPECT_EQ(w.status, 128 + SIGINT);
+  EXPECT_TRUE(Contains(w.err, "the machine " + m.folder().string() + " is in use by process " +
+                                  std::to_string(holder.pid())))
+      << w.err;
+  EXPECT_TRUE(Contains(w.err, " since ")) << w.err;
+  EXPECT_EQ(Lines(w.err).size(), 1u) << w.err;
+  holder.Kill(SIGKILL);
+  holder.Wait();
+  auto after =
+      RunProcess({BinPath("lbdos").string(), "--machine", m.folder().string(), "env"}, {}, 5);
+  EXPECT_EQ(after.status, 0);
+  EXPECT_EQ(after.err, "");
+}
+
 // Damaged state files are refused with a message naming the file, and left as they are.
 struct Damage {
   const char* name;
