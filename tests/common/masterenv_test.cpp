@@ -153,7 +153,8 @@ TEST_F(MasterEnv, OwnEnvironmentAndProgramPath) {
   EnvBlock own;
   FindOwnEnvironment(own);
   ASSERT_NE(own.Segment, 0);
-  EXPECT_EQ(own.Segment, mem().At<platform::Psp>(platform::dos::CurrentPsp()).env_seg);
+  EXPECT_EQ(own.Segment,
+            std::uint16_t(mem().At<platform::Psp>(platform::dos::CurrentPsp()).env_seg));
   EXPECT_EQ(GetProgramPath(), platform::dos::CurrentRun().dos_path);
 
   // An MCB owned by someone else is no own environment.
@@ -174,8 +175,8 @@ TEST_F(MasterEnv, AllocatedBlockHasItsOwnMcb) {
   EXPECT_EQ(env.Segment, env.Memory.seg + (env.Memory.off == 0 ? 1 : 2));
   const auto& mcb = mem().At<platform::Mcb>(std::uint16_t(env.Segment - 1));
   EXPECT_EQ(mcb.signature, 'M');
-  EXPECT_EQ(mcb.owner_psp, platform::dos::CurrentPsp());
-  EXPECT_EQ(mcb.size_paras, 7);
+  EXPECT_EQ(std::uint16_t(mcb.owner_psp), platform::dos::CurrentPsp());
+  EXPECT_EQ(std::uint16_t(mcb.size_paras), 7);
   EXPECT_EQ(Bytes(env), std::string(100, '\0'));
   EXPECT_LT(runtime::TotalFreeHeap(), free_before);
 
@@ -222,9 +223,9 @@ TEST_F(MasterEnv, ActivateReplacesTheOwnEnvironmentWord) {
   auto& psp = mem().At<platform::Psp>(platform::dos::CurrentPsp());
   std::uint16_t own = psp.env_seg;
   ActivateEnvironment(EnvBlock{});
-  EXPECT_EQ(psp.env_seg, own);
+  EXPECT_EQ(std::uint16_t(psp.env_seg), own);
   ActivateEnvironment(EnvBlock{0x1234, 16, {}});
-  EXPECT_EQ(psp.env_seg, 0x1234);
+  EXPECT_EQ(std::uint16_t(psp.env_seg), 0x1234);
   psp.env_seg = own;
 }
 
@@ -294,7 +295,8 @@ TEST_F(PromptedShell, FailedExecPutsTheOwnEnvironmentBack) {
   std::uint32_t free_before = runtime::TotalFreeHeap();
   int result = RunPromptedShell("Type EXIT to return$_$p$g");
   EXPECT_GT(result, 0);
-  EXPECT_EQ(mem().At<platform::Psp>(platform::dos::CurrentPsp()).env_seg, own.Segment);
+  EXPECT_EQ(std::uint16_t(mem().At<platform::Psp>(platform::dos::CurrentPsp()).env_seg),
+            own.Segment);
   EXPECT_EQ(runtime::TotalFreeHeap(), free_before);
 }
 

@@ -76,9 +76,9 @@ TEST(Clock, TicksShouldCountAt18Point2HzSinceMidnight) {
   StartClock();
   // 1193182 / 65536 Hz: 65543 ticks an hour.
   EXPECT_EQ(Ticks(), 65543u);
-  EXPECT_EQ(mem().At<BiosData>(kBiosDataSeg).timer_ticks, 65543u);
+  EXPECT_EQ(std::uint32_t(mem().At<BiosData>(kBiosDataSeg).timer_ticks), 65543u);
   PauseMs(3'600'000);
-  EXPECT_EQ(mem().At<BiosData>(kBiosDataSeg).timer_ticks, 131086u);
+  EXPECT_EQ(std::uint32_t(mem().At<BiosData>(kBiosDataSeg).timer_ticks), 131086u);
 }
 
 TEST(Clock, ABadStartShouldBeRefusedNamingIt) {

@@ -98,6 +98,10 @@ TEST(Display, TerminalShouldBeRestoredHoweverTheRunEnds) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ChildRun run = RunOnTerminal([&] {
+      // The display's handler hands the signal on to what was there before; under a sanitizer
+      // that is the sanitizer's own SIGSEGV handler, which would end the child as a crash
+      // report instead. The default is what a program finds outside the tests.
+      if (c.signal) std::signal(c.signal, SIG_DFL);
       Start();
       if (!Active()) std::exit(99);
       c.end();

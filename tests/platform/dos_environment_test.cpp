@@ -98,7 +98,7 @@ TEST_F(Environment, ProgramPathNeedsACountAndRoom) {
 TEST_F(Environment, MasterFoundThroughTheInterpreterBlock) {
   EnvView env = MasterEnvironment();
   ASSERT_FALSE(env.IsNone());
-  EXPECT_EQ(env.start.seg, mem().At<Psp>(kInterpreterPsp).env_seg);
+  EXPECT_EQ(env.start.seg, Segment(mem().At<Psp>(kInterpreterPsp).env_seg));
   EXPECT_EQ(InterpreterEnvironment(kInterpreterPsp).start, env.start);
 
   Mcb& block = McbOf(env.start.seg);

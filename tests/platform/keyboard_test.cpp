@@ -115,12 +115,14 @@ TEST_F(KeyboardTest, IdleShouldLetTimePass) {
 TEST_F(KeyboardTest, ThePressedKeyShouldBeInTheBiosBuffer) {
   SetScript({0x3B00});
   BiosData& b = mem().At<BiosData>(kBiosDataSeg);
-  EXPECT_EQ(b.kbd_head, b.kbd_tail);
+  // Packed fields are compared as copies: a reference to one would be misaligned.
+  auto empty = [&b] { return std::uint16_t(b.kbd_head) == std::uint16_t(b.kbd_tail); };
+  EXPECT_TRUE(empty());
   Idle();
-  EXPECT_NE(b.kbd_head, b.kbd_tail);
-  EXPECT_EQ(b.kbd_buffer[0], 0x3B00);
+  EXPECT_FALSE(empty());
+  EXPECT_EQ(std::uint16_t(b.kbd_buffer[0]), 0x3B00);
   ReadKey();
-  EXPECT_EQ(b.kbd_head, b.kbd_tail);
+  EXPECT_TRUE(empty());
 }
 
 TEST(Keyboard, ClicksShouldReachTheMouseWhenTheScriptGetsThere) {

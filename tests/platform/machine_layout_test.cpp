@@ -35,12 +35,12 @@ TEST(MachineLayout, MasterEnvironmentIsFoundThroughTheInterpreter) {
   EXPECT_EQ(psp, dos::kInterpreterPsp);
   const Mcb& own = mem().At<Mcb>(Segment(psp - 1));
   EXPECT_EQ(own.signature, 'M');
-  EXPECT_EQ(own.owner_psp, psp);
+  EXPECT_EQ(Segment(own.owner_psp), psp);
   Segment env = mem().At<Psp>(psp).env_seg;
   ASSERT_NE(env, 0);
   const Mcb& env_mcb = mem().At<Mcb>(Segment(env - 1));
   EXPECT_EQ(env_mcb.signature, 'M');
-  EXPECT_EQ(env_mcb.owner_psp, psp);
+  EXPECT_EQ(Segment(env_mcb.owner_psp), psp);
   EXPECT_EQ(env_mcb.size_paras * 16, 512);
   // The environment is the block right after the interpreter's, as early DOS finds it.
   EXPECT_EQ(env, psp + own.size_paras + 1);
@@ -102,11 +102,11 @@ TEST_P(MachineScreen, BiosDataAndVideoMemoryMatchTheAdapter) {
   });
   const BiosData& b = mem().At<BiosData>(kBiosDataSeg);
   EXPECT_EQ(b.video_mode, s.mode);
-  EXPECT_EQ(b.video_columns, s.columns);
+  EXPECT_EQ(std::uint16_t(b.video_columns), s.columns);
   EXPECT_EQ(b.video_rows_minus1, s.rows - 1);
-  EXPECT_EQ(b.crtc_port, s.crtc);
+  EXPECT_EQ(std::uint16_t(b.crtc_port), s.crtc);
   EXPECT_EQ(b.equipment & 0x30, s.equipment_video);
-  EXPECT_EQ(b.cursor_pos[0], 0);
+  EXPECT_EQ(std::uint16_t(b.cursor_pos[0]), 0);
   for (int i = 0; i < s.columns * s.rows; ++i) {
     ASSERT_EQ(mem().Byte(s.video, Offset(2 * i)), ' ') << i;
     ASSERT_EQ(mem().Byte(s.video, Offset(2 * i + 1)), 0x07) << i;
@@ -122,8 +122,8 @@ TEST(MachineLayout, BiosDataHoldsTheEquipmentAndTheClock) {
   EXPECT_EQ(b.equipment & 0x01, 1);         // floppy drives present
   EXPECT_EQ((b.equipment >> 6) & 0x03, 1);  // two of them
   EXPECT_EQ(b.equipment & 0x04, 0);         // no mouse
-  EXPECT_EQ(b.memory_kb, 640);
-  EXPECT_EQ(b.lpt_ports[0], 0x378);
+  EXPECT_EQ(std::uint16_t(b.memory_kb), 640);
+  EXPECT_EQ(std::uint16_t(b.lpt_ports[0]), 0x378);
   // 08:00:00 is a third of a day of 1573040 ticks.
   EXPECT_NEAR(double(b.timer_ticks), 1573040.0 / 3, 1.0);
 }

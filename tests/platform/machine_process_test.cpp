@@ -47,12 +47,12 @@ TEST(ProgramStart, EnvironmentIsACopyWithCountAndPath) {
   EXPECT_EQ(Bytes(run.env, expect.size()), expect);
   const Mcb& env_mcb = mem().At<Mcb>(Segment(run.env - 1));
   EXPECT_EQ(env_mcb.signature, 'M');
-  EXPECT_EQ(env_mcb.owner_psp, run.psp);
+  EXPECT_EQ(Segment(env_mcb.owner_psp), run.psp);
   // Room for the copy plus the slack, in whole paragraphs, zero after the path.
-  EXPECT_EQ(env_mcb.size_paras, (expect.size() + 100 + 15) / 16);
+  EXPECT_EQ(std::uint16_t(env_mcb.size_paras), (expect.size() + 100 + 15) / 16);
   for (std::size_t i = expect.size(); i < env_mcb.size_paras * 16u; ++i)
     ASSERT_EQ(mem().Byte(run.env, Offset(i)), 0);
-  EXPECT_EQ(mem().At<Psp>(run.psp).env_seg, run.env);
+  EXPECT_EQ(Segment(mem().At<Psp>(run.psp).env_seg), run.env);
 }
 
 TEST(ProgramStart, CopiesWhatTheParentBlockHoldsExactly) {
@@ -77,14 +77,14 @@ TEST(ProgramStart, PspHoldsTheTailAndItsLinks) {
   const Psp& p = mem().At<Psp>(run.psp);
   EXPECT_EQ(p.int20[0], 0xCD);
   EXPECT_EQ(p.int20[1], 0x20);
-  EXPECT_EQ(p.parent_psp, kInterpreterPsp);
-  EXPECT_EQ(p.memory_top_seg, run.block + run.block_paras);
+  EXPECT_EQ(Segment(p.parent_psp), kInterpreterPsp);
+  EXPECT_EQ(Segment(p.memory_top_seg), run.block + run.block_paras);
   EXPECT_EQ(p.tail_length, 8);
   EXPECT_EQ(std::string(p.tail, 9), " /X  two\r");
   EXPECT_EQ(run.command_tail, "/X  two");
   EXPECT_EQ(CurrentPsp(), run.psp);
   const Mcb& block = mem().At<Mcb>(Segment(run.psp - 1));
-  EXPECT_EQ(block.owner_psp, run.psp);
+  EXPECT_EQ(Segment(block.owner_psp), run.psp);
   EXPECT_EQ(std::string(block.name, 4), "TEST");
   EXPECT_EQ(run.heap_start, run.block + 16);
   EXPECT_EQ(run.heap_paras, run.block_paras - 16);
@@ -178,7 +178,7 @@ TEST_F(Exec, ChildRunsOnTheMachineAndItsChangesAreLoadedBack) {
                 "\nargs=/C LEAFVIEW.EXE\nmachine=" + tm_.folder.string() + "\n");
   EXPECT_TRUE(machine().config.mouse);
   // The parent's program is still there.
-  EXPECT_EQ(mem().At<Mcb>(Segment(CurrentPsp() - 1)).owner_psp, CurrentPsp());
+  EXPECT_EQ(Segment(mem().At<Mcb>(Segment(CurrentPsp() - 1)).owner_psp), CurrentPsp());
 }
 
 TEST_F(Exec, OnlyProgramsOfTheMachineRun) {

@@ -391,11 +391,11 @@ TEST(MachineState, ResizeMasterEnvironmentKeepsTheStrings) {
   Segment env = mem().At<Psp>(dos::kInterpreterPsp).env_seg;
   std::string before = mem().ReadAsciiz(Memory::Lin(env, 0));
   ResizeMasterEnvironment(160);
-  EXPECT_EQ(mem().At<Mcb>(Segment(env - 1)).size_paras, 10);
+  EXPECT_EQ(std::uint16_t(mem().At<Mcb>(Segment(env - 1)).size_paras), 10);
   EXPECT_EQ(mem().ReadAsciiz(Memory::Lin(env, 0)), before);
   EXPECT_EQ(machine().config.env_size, 160);
   ResizeMasterEnvironment(1000);
-  EXPECT_EQ(mem().At<Mcb>(Segment(env - 1)).size_paras, 63);
+  EXPECT_EQ(std::uint16_t(mem().At<Mcb>(Segment(env - 1)).size_paras), 63);
   EXPECT_THROW(ResizeMasterEnvironment(32), MachineError);  // the strings need more
   EXPECT_EQ(machine().config.env_size, 1000);
   // A program's blocks right after it: no room to grow.

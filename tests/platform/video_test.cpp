@@ -76,8 +76,8 @@ TEST(Video, CursorShouldLiveInTheBiosDataArea) {
   lb::testing::TempMachine m;
   SetTextMode(3, 80, 25);
   SetCursor(24, 79);
-  EXPECT_EQ(Bda().cursor_pos[0], 0x184F);  // high byte row, low byte column
-  SetCursorShape(0x20, 0x07);              // start line bit 5: no cursor
+  EXPECT_EQ(std::uint16_t(Bda().cursor_pos[0]), 0x184F);  // high byte row, low byte column
+  SetCursorShape(0x20, 0x07);                             // start line bit 5: no cursor
   EXPECT_FALSE(CursorVisible());
   SetCursorShape(0x06, 0x07);
   EXPECT_TRUE(CursorVisible());
