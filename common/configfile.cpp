@@ -6,6 +6,7 @@
 #include "common/endmessage.h"
 #include "common/exitframe.h"
 #include "common/frame_windows.h"
+#include "common/progdir.h"
 #include "common/scramble.h"
 #include "kit/drives.h"
 #include "kit/filenames.h"
@@ -85,10 +86,6 @@ bool CopyData(const std::string& source, const std::string& temp, bool add) {
   return !runtime::IoPending();
 }
 
-std::string ConfigPath(std::string_view name) {
-  return HomeDir.str() + std::string(name);
-}
-
 std::string ReadConfigLine(runtime::TextFile& f) {
   return ConfigLine(runtime::ReadLn(f));
 }
@@ -150,7 +147,7 @@ void ConfigMaintenanceStart() {
 void UnprotectConfigFile(runtime::TextFile& f) {
   DisableCtrlBreak();
   kit::CursorHide();
-  const std::string name = ConfigPath(kConfigFileName);
+  const std::string name = HomeFile(kConfigFileName);
   runtime::Assign(f, name);
   if (kit::PlainFileExists(name)) runtime::WriteFileAttributes(name, kArchiveOnly);
 }
@@ -262,20 +259,25 @@ ConfigSection ReadConfigSection(std::string_view name, std::size_t count) {
   if (!HomeFound) ErrorExit(ExitKind::ProgramVariable);
   QuietMaintenance = true;
   MaintainConfigFile(HomeDir);
+  kit::SetDosBreakCheck(false);
+  CollectErrors();
   runtime::TextFile f;
   UnprotectConfigFile(f);
-  if (!kit::PlainFileExists(f.name)) return section;
+  section.FileThere = kit::PlainFileExists(f.name);
+  if (!section.FileThere) return section;
 
   runtime::Reset(f);
   while (!section.Found && !runtime::Eof(f)) section.Found = ReadConfigLine(f) == name;
-  while (section.Found && section.Values.size() < count && !runtime::Eof(f)) {
+  for (std::size_t n = 1; section.Found; ++n) {
     const std::string line = ReadConfigLine(f);
-    if (line == kSectionEndLine) break;
-    if (line != "TRUE" && line != "FALSE") {
-      section.Corrupt = true;
-      break;
+    if (n <= count) {
+      if (line != "TRUE" && line != "FALSE") {
+        section.Corrupt = true;
+        break;
+      }
+      section.Values.push_back(line == "TRUE");
     }
-    section.Values.push_back(line == "TRUE");
+    if (line == kSectionEndLine || runtime::Eof(f)) break;
   }
   runtime::Close(f);
   if (section.Corrupt) WarnCorrupt();
@@ -308,8 +310,8 @@ bool WriteConfigSection(std::string_view name, std::span<const bool> values) {
   // A maintenance that could not open a protected file must not block the rewrite.
   CollectErrors();
 
-  const std::string cfg_name = ConfigPath(kConfigFileName);
-  const std::string old_name = ConfigPath(kConfigOldName);
+  const std::string cfg_name = HomeFile(kConfigFileName);
+  const std::string old_name = HomeFile(kConfigOldName);
   // A header that could not be stripped ends the text copy below at its 1Ah, which would
   // drop the other programs' sections: the file stays as it is and the user is told.
   if (StillCarriesHeader(cfg_name)) {

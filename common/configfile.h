@@ -86,13 +86,17 @@ std::string ConfigLine(std::string_view line);
 // What a section reader found: the values read in order (those before a bad line when the
 // section is corrupt).
 struct ConfigSection {
-  bool Found = false;    // the name line was there
-  bool Corrupt = false;  // a value line was neither TRUE nor FALSE (the warning was shown)
+  bool FileThere = false;  // LBCFG.DAT was there to read
+  bool Found = false;      // the name line was there
+  bool Corrupt = false;    // a value line was neither TRUE nor FALSE (the warning was shown)
   std::vector<bool> Values;
 };
 
-// Reads up to `count` value lines of section `name` from HomeDir + LBCFG.DAT after the
-// header maintenance; ends the run with kind 1 when the program directory was not located.
+// Reads section `name` of HomeDir + LBCFG.DAT after the header maintenance, with earlier I/O
+// and DOS errors collected as pending: its first `count` lines after the name are its values,
+// each TRUE or FALSE (any other text, an early END or a missing line too, makes the section
+// corrupt and stops the reading), the lines after them are passed over up to END. Ends the
+// run with ProgramVariable when the program directory was not located.
 ConfigSection ReadConfigSection(std::string_view name, std::size_t count);
 // Rewrites HomeDir + LBCFG.DAT with section `name` holding `values`, keeping the other
 // sections and the previous file as LBCFG.OLD; kind 1 when the directory was not located.

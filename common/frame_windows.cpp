@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::size_t kMaxHeader = 99;
 constexpr std::uint8_t kShade = 0xB0;
-constexpr kit::Attr kBatchMarkerColor = 0xF4;
+constexpr kit::Attr kMarkerColor = 0xF4;
 constexpr std::size_t kMaxClockText = 35;
 constexpr std::string_view kFramedWindowTitle = "Lanternbrook (TM) Software";
 
@@ -209,7 +209,7 @@ void ShowConfigCorruptWarning(std::string_view title) {
   kit::DestroyTextWindow(MessageWindow);
 }
 
-kit::KeyWord ShowStatusClock() {
+kit::KeyWord ShowStatusClock(std::string_view marker) {
   while (!kit::KeyIsWaiting()) {
     platform::keyboard::Idle();
     std::string text = " " + kit::TodayWeekdayName() + " " + kit::TodayInPicture("mm/dd/yyyy") +
@@ -218,15 +218,11 @@ kit::KeyWord ShowStatusClock() {
     int col = kit::ScreenColumns / 2 - int(text.size()) / 2;
     kit::PutTextAt(text, kit::ScreenRows - 1, col, ForceMonoColors ? 0x07 : MainColor);
   }
-  if (BatchEditMode && !HideBatchMarker) {
+  if (!marker.empty()) {
     int c = kit::WindowBottomRight().col;
-    kit::PutTextInWindow(kBatchMarker, 1, c - 24, kBatchMarkerColor);
+    kit::PutTextInWindow(marker, 1, c - int(marker.size()) - 1, kMarkerColor);
   }
   return kit::WaitKeyWord();
-}
-
-kit::KeyWord ReadKeyWithClock() {
-  return ShowStatusClock();
 }
 
 }  // namespace lb::common

@@ -1,6 +1,6 @@
 // The frame windows of the interactive screens (backdrop, work window, message window, framed
-// prompt window), the message boxes with their " Strike any key " prompt, and the key
-// reader with the status clock.
+// prompt window), the message boxes with their " Strike any key " prompt, and the status
+// clock that the programs' key readers show.
 #pragma once
 
 #include <cstdint>
@@ -21,13 +21,8 @@ inline kit::WindowHandle FramedWindow;   // prompts
 inline std::uint8_t WorkWindowHeight = 1;
 inline bool WindowFailed = false;
 inline bool WidthErrorShown = false;
-// Set by the path manager while a batch file's PATH is edited, and while the lists that
-// cover the marker are open.
-inline bool BatchEditMode = false;
-inline bool HideBatchMarker = false;
 
 inline constexpr std::string_view kStrikeAnyKey = " Strike any key ";
-inline constexpr std::string_view kBatchMarker = " EDITTING BATFILE PATH ";
 
 void OpenMainWindow(std::string_view title);
 void OpenTitledMainWindow(std::string_view title);
@@ -42,7 +37,9 @@ void PressAnyKey(int row);
 void ShowWidthErrorBox(std::string_view title);
 void ShowEnvSpaceAdvice(std::string_view title);
 void ShowConfigCorruptWarning(std::string_view title);
-kit::KeyWord ShowStatusClock();
-kit::KeyWord ReadKeyWithClock();
+// Waits for a key with the weekday, date and time running on the second-to-last row; when a
+// key has come, writes `marker` (when not empty) at the right end of the current window's
+// first row, then reads the key.
+kit::KeyWord ShowStatusClock(std::string_view marker);
 
 }  // namespace lb::common

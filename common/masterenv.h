@@ -44,10 +44,6 @@ void CopyEnvironment(const EnvBlock& src, const EnvBlock& dst);
 std::string GetProgramPath();
 bool PutProgramPath(const EnvBlock& env, std::string_view path);
 
-// An interactive command interpreter with PROMPT=prompt in a copy of the own environment:
-// 0, a DOS exec error, or a negative failure code.
-int RunPromptedShell(std::string_view prompt);
-
 // The hidden XE switch: lists the master environment and ends the run with 0.
 void CheckEnvironmentSwitch();
 void ShowMasterEnvironment();  // the frame's XE listing; the switch calls

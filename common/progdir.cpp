@@ -43,19 +43,22 @@ bool MappedOntoHome(std::string_view exe_dir) {
   if (exe_dir.empty() || HomeDir.str().empty()) return false;
   char mapped = exe_dir[0];
   if (kit::ClassifyDrive(exe_dir[0], mapped) != kit::DriveClass::SubstDrive) return false;
-  return kit::UpperChar(mapped) == HomeDir[0] &&
-         kit::PlainFileExists(HomeDir.str() + ExeName.str());
+  return kit::UpperChar(mapped) == HomeDir[0] && kit::PlainFileExists(HomeFile(ExeName));
 }
 
 void CheckFreeSpace() {
   const std::int64_t free = DriveFreeBytes(HomeDir);
-  const std::int64_t need = ConfigSpaceNeed(HomeDir.str() + std::string(kConfigFileName));
+  const std::int64_t need = ConfigSpaceNeed(HomeFile(kConfigFileName));
   if (free < 0) ErrorExit(ExitKind::Fatal);
   // Room for the new file, the previous version and the temporary copy.
   if (free < 3 * need + 1024) ErrorExit(ExitKind::NoDiskSpace);
 }
 
 }  // namespace
+
+std::string HomeFile(std::string_view name) {
+  return HomeDir.str() + std::string(name);
+}
 
 void NormalizeIdentity() {
   ProgName = Normalized(ProgName);
@@ -118,7 +121,7 @@ void LocateProgramDir() {
 
   if (HomeFound) {
     HomeDir = kit::EnsureTrailingBackslash(HomeDir);
-    if (!kit::PlainFileExists(HomeDir.str() + ExeName.str())) ErrorExit(ExitKind::ProgramVariable);
+    if (!kit::PlainFileExists(HomeFile(ExeName))) ErrorExit(ExitKind::ProgramVariable);
   } else {
     const std::string found = kit::LocateFileAlongPath(ExeName);
     if (found.empty()) ErrorExit(ExitKind::NotOnPath);

@@ -25,6 +25,9 @@ std::int32_t DriveFreeBytes(std::string_view dir);
 // The size of `file` when it is a non-empty plain file, else kDefaultConfigNeed.
 std::int32_t ConfigSpaceNeed(std::string_view file);
 
+// HomeDir + name: a file in the program directory.
+std::string HomeFile(std::string_view name);
+
 // Returns only when the directory is found and acceptable; otherwise ends the run through
 // ErrorExit with kind 1, 2, 10, 11, 14 or 28.
 void LocateProgramDir();

@@ -7,6 +7,7 @@
 #include "common/dirspec.h"
 #include "common/errorlog.h"
 #include "common/exitframe.h"
+#include "common/progdir.h"
 #include "common/scramble.h"
 #include "kit/filenames.h"
 #include "kit/screen.h"
@@ -268,17 +269,14 @@ void RemoveSubPathCommand() {
 
 void LoadPathStoreWithNotice() {
   if (PathStoreLoaded) return;
-  common::QuietMaintenance = true;
-  std::string store = common::HomeDir.str() + common::DataName.str();
-  common::ClearProtection(store);
-  common::MaintainNamedDataFile(store);
+  PrepareStoreRead();
   kit::ConsoleWrite("\rReading Default Data from Disk");
   LoadPathStore();
   kit::ConsoleWrite("\r" + std::string(31, ' ') + "\r");
 }
 
 void ReadOptions() {
-  common::ClearProtection(common::HomeDir.str() + std::string(common::kConfigFileName));
+  common::ClearProtection(common::HomeFile(common::kConfigFileName));
   common::MaintainConfigFile(common::HomeDir);
   ReadPathSection();
 }

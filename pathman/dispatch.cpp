@@ -1,7 +1,9 @@
 #include "pathman/dispatch.h"
 
 #include "common/exitframe.h"
+#include "common/makedir.h"
 #include "common/scramble.h"
+#include "common/tempshell.h"
 #include "kit/menu.h"
 #include "pathman/menus.h"
 #include "pathman/pathboxes.h"
@@ -13,51 +15,18 @@ namespace lb::pathman {
 
 namespace {
 
-// Screens of the menu that are not built yet. Each keeps its item reachable and records
-// that it was reached; the real screen replaces it.
-void ScreenNotBuilt(std::string_view name) {
-  LastUnbuiltScreen = name;
-}
-void AddSubPathScreen() {
-  ScreenNotBuilt("AddSubPathScreen");
-}
-void EditSelectPathScreen() {
-  ScreenNotBuilt("EditSelectPathScreen");
-}
-void DeleteSubPathScreen() {
-  ScreenNotBuilt("DeleteSubPathScreen");
-}
-void EditDefaultPathScreen() {
-  ScreenNotBuilt("EditDefaultPathScreen");
-}
-void RemoveSelectPathScreen() {
-  ScreenNotBuilt("RemoveSelectPathScreen");
-}
-void RestoreDefaultPathScreen() {
-  ScreenNotBuilt("RestoreDefaultPathScreen");
-}
-void ActivateSelectPathScreen() {
-  ScreenNotBuilt("ActivateSelectPathScreen");
-}
-void ViewCurrentPath() {
-  ScreenNotBuilt("ViewCurrentPath");
-}
-void RunDosShell() {
-  ScreenNotBuilt("RunDosShell");
-}
-void RunDocViewer() {
-  ScreenNotBuilt("RunDocViewer");
-}
-void EditBatchFilePath() {
-  ScreenNotBuilt("EditBatchFilePath");
-}
-// Creates nothing and asks nothing: it ends as a prompt left with Esc, so no failure is
-// reported for a command that did not run.
-bool MakeDirectoryPath(std::string_view /*path*/) {
-  ScreenNotBuilt("MakeDirectoryPath");
-  MakeDirAbandoned = true;
-  return false;
-}
+// Screens of the menu that are not built yet: each keeps its item reachable and does nothing
+// until the real screen replaces it.
+void AddSubPathScreen() {}
+void EditSelectPathScreen() {}
+void DeleteSubPathScreen() {}
+void EditDefaultPathScreen() {}
+void RemoveSelectPathScreen() {}
+void RestoreDefaultPathScreen() {}
+void ActivateSelectPathScreen() {}
+void ViewCurrentPath() {}
+void RunDocViewer() {}
+void EditBatchFilePath() {}
 
 // The batch menu's two items that set the path under edit directly.
 void SetBatchPath(std::string_view path) {
@@ -98,7 +67,7 @@ void DispatchMenuChoice() {
       ViewCurrentPath();
       break;
     case item::DosShell:
-      RunDosShell();
+      common::RunDosShell();
       break;
     case item::Setup:
       SetupFromMenu = true;
@@ -108,8 +77,8 @@ void DispatchMenuChoice() {
       RunDocViewer();
       break;
     case item::MakeDirectory:
-      RestoreDirAfterMake = true;
-      if (!MakeDirectoryPath("") && !MakeDirAbandoned) {
+      common::RestoreDirAfterMake = true;
+      if (!common::MakeDirectoryPath("") && !common::MakeDirAbandoned) {
         ShowExecFailureBox(common::UnscrambleText(common::ProgramTitle));
       }
       break;

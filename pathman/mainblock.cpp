@@ -11,6 +11,7 @@
 #include "common/program.h"
 #include "common/scramble.h"
 #include "common/screen_colors.h"
+#include "common/tempshell.h"
 #include "kit/drives.h"
 #include "kit/edit.h"
 #include "kit/filenames.h"
@@ -48,13 +49,13 @@ void TrailmapMainBlock() {
   common::HideRuntimeLine = true;
 
   // The select-path menu reader is not there yet: the menu keeps the kit's reader.
-  kit::EntryKeyReader = &common::ShowStatusClock;
-  kit::PickKeyReader = &common::ShowStatusClock;
-  kit::EditKeyReader = &common::ShowStatusClock;
+  kit::EntryKeyReader = &ShowStatusClock;
+  kit::PickKeyReader = &ShowStatusClock;
+  kit::EditKeyReader = &ShowStatusClock;
 
   kit::SetDosBreakCheck(false);
   runtime::LastDosError = 0;
-  ShellDisabled = runtime::TotalFreeHeap() < kShellHeapNeed;
+  common::ShellDisabled = runtime::TotalFreeHeap() < kShellHeapNeed;
 
   common::FindMasterEnvironment(common::MasterEnvBlock);
   common::EnvFreeBytes = common::EnvironmentFreeBytes(common::MasterEnvBlock);

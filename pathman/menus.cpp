@@ -6,7 +6,9 @@
 #include "common/configfile.h"
 #include "common/dirspec.h"
 #include "common/exitframe.h"
+#include "common/progdir.h"
 #include "common/scramble.h"
+#include "common/tempshell.h"
 #include "kit/filenames.h"
 #include "kit/screen.h"
 #include "kit/strings.h"
@@ -84,10 +86,7 @@ void BuildMenu(kit::MenuHandle& m, std::span<const MenuRow> rows) {
 // First cycle of the run: the path store is read before the rules that need it.
 void LoadPathStoreOnce() {
   if (PathStoreLoaded) return;
-  common::QuietMaintenance = true;
-  const std::string store = std::string(common::HomeDir.str()) + common::DataName.str();
-  common::ClearProtection(store);
-  common::MaintainNamedDataFile(store);
+  PrepareStoreRead();
   LoadPathStore();
   kit::ReopenMenuFrames(MainMenuHandle);
 }
@@ -114,7 +113,7 @@ void DisableInapplicableItems() {
     kit::DisableItemByKey(m, item::RemoveSelectPaths);
     if (kit::StripBoth(active).empty()) kit::DisableItemByKey(m, item::ActivateSelectPath);
   }
-  if (ShellDisabled) kit::DisableItemByKey(m, item::DosShell);
+  if (common::ShellDisabled) kit::DisableItemByKey(m, item::DosShell);
   if (!kit::PlainFileExists(kDocViewerFile)) kit::DisableItemByKey(m, item::Documentation);
   if (!DocViewerUsable) kit::DisableItemByKey(m, item::Documentation);
 }
@@ -127,6 +126,14 @@ void BuildMainMenu(kit::MenuHandle& m) {
 
 void BuildBatchMenu(kit::MenuHandle& m) {
   BuildMenu(m, kBatchMenu);
+}
+
+kit::KeyWord ShowStatusClock() {
+  return common::ShowStatusClock(BatchEditMode && !HideBatchMarker ? kBatchMarker : "");
+}
+
+kit::KeyWord ReadKeyWithClock() {
+  return ShowStatusClock();
 }
 
 MenuItemId RunMainMenu() {

@@ -37,15 +37,13 @@ inline MenuItemId MenuChoice = 0;
 inline kit::MenuHandle MainMenuHandle;
 
 // Batch-file editing in progress (the batch menu is built), and the flag that keeps the
-// status clock from writing the batch marker. The status clock reads them, so they live
-// with the frame windows.
-using common::BatchEditMode;
-using common::HideBatchMarker;
+// status clock from writing the batch marker while the lists that cover it are open.
+inline bool BatchEditMode = false;
+inline bool HideBatchMarker = false;
+inline constexpr std::string_view kBatchMarker = " EDITTING BATFILE PATH ";
 
 // Cleared when a start of the documentation program failed.
 inline bool DocViewerUsable = true;
-// Set by the main block when the free heap is too small for a command shell.
-inline bool ShellDisabled = false;
 // While a batch file's PATH is edited: the PATH active when editing began and the path
 // found in the batch file.
 inline PathText SavedPath;
@@ -59,5 +57,11 @@ void BuildBatchMenu(kit::MenuHandle& m);
 // current mode and returns the key RunMenu returned (the chosen item's when
 // MenuLastCommand is cmd::MenuChosen). The menu is off the screen afterwards.
 MenuItemId RunMainMenu();
+
+// TRAILMAP's key reader of the entry screens, pick lists and line editor: the status clock,
+// with the batch marker while a batch file's PATH is edited.
+kit::KeyWord ShowStatusClock();
+// The key word of ShowStatusClock, for the screens that wait for a key.
+kit::KeyWord ReadKeyWithClock();
 
 }  // namespace lb::pathman

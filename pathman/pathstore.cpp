@@ -3,9 +3,11 @@
 #include <string>
 
 #include "common/configfile.h"
+#include "common/dirspec.h"
 #include "common/endmessage.h"
 #include "common/exitframe.h"
 #include "common/frame_windows.h"
+#include "common/progdir.h"
 #include "common/scramble.h"
 #include "kit/drives.h"
 #include "kit/filenames.h"
@@ -20,25 +22,16 @@ namespace lb::pathman {
 namespace {
 
 constexpr std::string_view kSectionName = "TRAILMAP";
-using common::kSectionEndLine;
 constexpr int kSelectPaths = 7;
 constexpr std::size_t kMaxPath = PathText::max_size();
 
 std::string StoreName() {
-  return std::string(common::HomeDir.str()) + std::string(common::DataName.str());
-}
-
-std::string ConfigName() {
-  return std::string(common::HomeDir.str()) + std::string(common::kConfigFileName);
+  return common::HomeFile(common::DataName);
 }
 
 // The store's lines in file order: SelectPath[1..7], then DefaultPath.
 PathText& StoreLine(int line) {
   return line <= kSelectPaths ? SelectPath[std::size_t(line)] : DefaultPath;
-}
-
-std::string ReadConfigLine(runtime::TextFile& f) {
-  return common::ConfigLine(runtime::ReadLn(f));
 }
 
 void PrepareStoreAccess() {
@@ -58,10 +51,6 @@ void BeginStoreTransfer() {
 void DeleteOpenFile(const std::string& name) {
   runtime::WriteFileAttributes(name, kStoreOpen);
   runtime::DeleteNamedFile(name);
-}
-
-void ShowCorruptWarning() {
-  common::ShowConfigCorruptWarning(common::UnscrambleText(common::ProgramTitle));
 }
 
 }  // namespace
@@ -144,6 +133,13 @@ void LoadPathStore() {
   PathStoreLoaded = true;
 }
 
+void PrepareStoreRead() {
+  common::QuietMaintenance = true;
+  const std::string store = StoreName();
+  common::ClearProtection(store);
+  common::MaintainNamedDataFile(store);
+}
+
 bool WritePathSection() {
   kit::SetDosBreakCheck(false);
   kit::LastDosError = 0;
@@ -155,39 +151,14 @@ bool WritePathSection() {
 
 void ReadPathSection() {
   ConfigCorrupt = false;
-  if (!common::HomeFound) common::ErrorExit(common::ExitKind::ProgramVariable);
-  common::QuietMaintenance = true;
-  common::MaintainConfigFile(common::HomeDir);
-  kit::SetDosBreakCheck(false);
-  kit::LastDosError = 0;
-  common::CollectErrors();
-  runtime::TextFile cfg;
-  common::UnprotectConfigFile(cfg);
-  if (!kit::PlainFileExists(ConfigName())) return;
-
-  runtime::Reset(cfg);
-  bool found = false;
-  while (!found && !runtime::Eof(cfg)) found = ReadConfigLine(cfg) == kSectionName;
-  if (found) {
-    for (int n = 1;; ++n) {
-      const std::string line = ReadConfigLine(cfg);
-      if (n <= 3) {
-        const bool is_true = line == "TRUE";
-        if (!is_true && line != "FALSE") {
-          ShowCorruptWarning();
-          ConfigCorrupt = true;
-          break;
-        }
-        if (n == 1) VerifyFloppies = is_true;
-        if (n == 2) FullProgramOnError = is_true;
-        // FALSE keeps a monochrome choice the display set-up made from MONITOR.
-        if (n == 3 && is_true) common::ForceMonoColors = true;
-      }
-      if (line == kSectionEndLine || runtime::Eof(cfg)) break;
-    }
-  }
-  runtime::Close(cfg);
-  OptionsLoaded = true;
+  const common::ConfigSection section = common::ReadConfigSection(kSectionName, 3);
+  const std::vector<bool>& values = section.Values;
+  if (values.size() >= 1) VerifyFloppies = values[0];
+  if (values.size() >= 2) FullProgramOnError = values[1];
+  // FALSE keeps a monochrome choice the display set-up made from MONITOR.
+  if (values.size() >= 3 && values[2]) common::ForceMonoColors = true;
+  ConfigCorrupt = section.Corrupt;
+  if (section.FileThere) OptionsLoaded = true;
 }
 
 void OnErrorExitEntry() {

@@ -51,6 +51,9 @@ void UnprotectPathStore();
 void SavePathStore();
 // Reads the eight lines; a missing or unreadable file leaves the paths as they are.
 void LoadPathStore();
+// Before the first read of a run: the store's protection off and its header stripped, without
+// progress text.
+void PrepareStoreRead();
 
 // Rewrites LBCFG.DAT with the current options, keeping the other sections and LBCFG.OLD.
 // False when the file was not rewritten (the warning was shown).

@@ -262,13 +262,24 @@ TEST_F(ConfigFile, ReaderFindsItsSectionAmongOthers) {
   EXPECT_EQ(Get("LBCFG.DAT").substr(0, 9), "  slotspy");  // header gone
 }
 
+// An END among the value lines is a bad value line; the lines after the values are passed
+// over up to END; the reading also stops at the file's end.
 TEST_F(ConfigFile, ReaderStopsAtEndOrAtTheFileEnd) {
   Put("LBCFG.DAT", Lines({"TRAILMAP", "TRUE", "END", "FALSE"}));
-  EXPECT_EQ(ReadConfigSection("TRAILMAP", 3).Values, std::vector<bool>{true});
-  Put("LBCFG.DAT", Lines({"TRAILMAP", "FALSE"}));
+  Keys("\"x\"");
   ConfigSection s = ReadConfigSection("TRAILMAP", 3);
+  EXPECT_EQ(s.Values, std::vector<bool>{true});
+  EXPECT_TRUE(s.Corrupt);
+  EXPECT_EQ(KeysLeft(), 0u);
+  Put("LBCFG.DAT", Lines({"TRAILMAP", "TRUE", "FALSE", "MAYBE", "END", "TRUE"}));
+  s = ReadConfigSection("TRAILMAP", 2);
+  EXPECT_EQ(s.Values, (std::vector<bool>{true, false}));
+  EXPECT_FALSE(s.Corrupt);
+  Put("LBCFG.DAT", Lines({"TRAILMAP", "FALSE"}));
+  s = ReadConfigSection("TRAILMAP", 3);
   EXPECT_EQ(s.Values, std::vector<bool>{false});
   EXPECT_FALSE(s.Corrupt);
+  EXPECT_TRUE(s.FileThere);
   Put("LBCFG.DAT", Lines({"SLOTSPY", "TRUE", "END"}));
   s = ReadConfigSection("TRAILMAP", 3);
   EXPECT_FALSE(s.Found);
@@ -277,6 +288,7 @@ TEST_F(ConfigFile, ReaderStopsAtEndOrAtTheFileEnd) {
 
 TEST_F(ConfigFile, MissingFileKeepsTheDefaults) {
   ConfigSection s = ReadConfigSection("TRAILMAP", 3);
+  EXPECT_FALSE(s.FileThere);
   EXPECT_FALSE(s.Found);
   EXPECT_TRUE(s.Values.empty());
   EXPECT_FALSE(There("LBCFG.DAT"));

@@ -121,7 +121,7 @@ class FrameTest : public ::testing::Test {
     PendingIoError = PendingDosError = PendingWindowError = 0;
     HideRuntimeLine = false;
     WorkWindowHeight = 1;
-    WindowFailed = WidthErrorShown = BatchEditMode = HideBatchMarker = false;
+    WindowFailed = WidthErrorShown = false;
     MainColor = 0x1F;
     AccentColors = {0x1F, 0x1F, 0x1F};
     ForceMonoColors = false;

@@ -249,7 +249,7 @@ TEST_F(FrameWindows, StatusClockWithAKeyWaitingReturnsItAtOnce) {
   std::string row24 = Row(24);
   Keys("\"x\"");
   platform::keyboard::Idle();
-  EXPECT_EQ(ShowStatusClock(), 0x2D78);
+  EXPECT_EQ(ShowStatusClock(""), 0x2D78);
   EXPECT_EQ(Row(24), row24);
 }
 
@@ -257,7 +257,7 @@ TEST_F(FrameWindows, StatusClockShowsTheTimeWhileWaiting) {
   Pattern();
   MainColor = 0x3E;
   Keys("\"y\"");
-  EXPECT_EQ(ReadKeyWithClock(), 0x1579);
+  EXPECT_EQ(ShowStatusClock(""), 0x1579);
   std::string clock = " Thursday 12/31/2026 08:00:";
   int col = 40 - 30 / 2;  // " Thursday 12/31/2026 08:00:00 " is 30 long
   EXPECT_EQ(Text(24, col, int(clock.size())), clock) << Row(24);
@@ -265,15 +265,19 @@ TEST_F(FrameWindows, StatusClockShowsTheTimeWhileWaiting) {
 
   ForceMonoColors = true;
   Keys("\"y\"");
-  (void)ShowStatusClock();
+  (void)ShowStatusClock("");
   EXPECT_EQ(CellAt(24, col).attr, 0x07);
 }
 
-TEST_F(FrameWindows, BatchMarkerShowsWhileTheBatchPathIsEdited) {
+// A marker goes at the right end of the current window's first row once the key has come.
+TEST_F(FrameWindows, StatusClockWritesItsMarkerWhenTheKeyComes) {
   OpenWorkWindow(" Work ");
-  BatchEditMode = true;
+  const std::string before = Row(2);
   Keys("\"y\"");
-  (void)ShowStatusClock();
+  (void)ShowStatusClock("");
+  EXPECT_EQ(Row(2), before);
+  Keys("\"y\"");
+  (void)ShowStatusClock(" EDITTING BATFILE PATH ");
   int c = kit::WindowBottomRight().col;
   int screen_col = kit::WindowTopLeft().col + (c - 24);
   EXPECT_EQ(Text(2, screen_col, 23), " EDITTING BATFILE PATH ");

@@ -27,54 +27,57 @@ class Dispatch : public MenuTest {
 
 struct ReachCase {
   const char* keys;
-  const char* screen;  // the placeholder reached
+  MenuItemId item;  // chosen by the keys; its screen is not built yet
   kit::Command last_command;
 };
 
-TEST_F(Dispatch, EveryItemReachesItsScreen) {
+// The screens behind these items are not built yet: each is chosen by its hot key and
+// dispatched without ending the cycle loop, leaving the screen as it was.
+TEST_F(Dispatch, EveryItemIsChosenByItsKeyAndKeepsTheLoopGoing) {
   const ReachCase cases[] = {
-      {R"("a")", "AddSubPathScreen", 9},
-      {R"("d")", "DeleteSubPathScreen", 9},
-      {R"("f")", "EditDefaultPathScreen", 9},
-      {R"("m")", "EditSelectPathScreen", 9},
-      {R"("p")", "RestoreDefaultPathScreen", 9},
-      {R"("r")", "RemoveSelectPathScreen", 9},
-      {R"("s")", "ActivateSelectPathScreen", 9},
-      {R"("v")", "ViewCurrentPath", 9},
-      {R"("2")", "RunDosShell", 9},
-      {R"("5")", "RunDocViewer", 9},
-      // The batch-menu loop ends with 8; that must not end the main loop too.
-      {R"("e")", "EditBatchFilePath", 0},
+      {R"("a")", item::AddSubPath, 9},
+      {R"("d")", item::DeleteSubPath, 9},
+      {R"("f")", item::EditDefaultPath, 9},
+      {R"("m")", item::EditSelectPaths, 9},
+      {R"("p")", item::RestoreDefaultPath, 9},
+      {R"("r")", item::RemoveSelectPaths, 9},
+      {R"("s")", item::ActivateSelectPath, 9},
+      {R"("v")", item::ViewCurrentPath, 9},
+      {R"("2")", item::DosShell, 9},
+      {R"("5")", item::Documentation, 9},
+      // The batch-menu loop ends as escaped; that must not end the main loop too.
+      {R"("e")", item::EditBatchFile, 0},
   };
   for (const ReachCase& c : cases) {
     SCOPED_TRACE(c.keys);
-    LastUnbuiltScreen = {};
+    const auto before = Screen();
     Cycle(c.keys);
-    EXPECT_EQ(LastUnbuiltScreen, c.screen);
+    EXPECT_EQ(MenuChoice, c.item);
     EXPECT_EQ(kit::MenuLastCommand, c.last_command);
+    EXPECT_EQ(Screen(), before);
     EXPECT_EQ(KeysLeft(), 0u);
   }
-  EXPECT_FALSE(common::HideBatchMarker);
+  EXPECT_FALSE(HideBatchMarker);
 }
 
 TEST_F(Dispatch, ExitItemAndEscEndTheCycleLoop) {
   Cycle(R"("0")");
+  EXPECT_EQ(MenuChoice, item::Exit);
   EXPECT_EQ(kit::MenuLastCommand, 8);
-  LastUnbuiltScreen = {};
+  const auto before = Screen();
   Cycle("Down Esc");
   EXPECT_EQ(kit::MenuLastCommand, 8);
-  EXPECT_EQ(LastUnbuiltScreen, "");
+  EXPECT_EQ(Screen(), before);
 }
 
 // The failure box itself is tested with the boxes; the command is not built yet and ends as
 // abandoned, which shows no box.
 TEST_F(Dispatch, MakeDirectoryItemReachesItsCommandAndAnAbandonedOneShowsNoBox) {
   const auto before = Screen();
-  LastUnbuiltScreen = {};
   Cycle(R"("y")");
-  EXPECT_EQ(LastUnbuiltScreen, "MakeDirectoryPath");
-  EXPECT_TRUE(RestoreDirAfterMake);
-  EXPECT_TRUE(MakeDirAbandoned);
+  EXPECT_EQ(MenuChoice, item::MakeDirectory);
+  EXPECT_TRUE(common::RestoreDirAfterMake);
+  EXPECT_TRUE(common::MakeDirAbandoned);
   EXPECT_EQ(kit::MenuLastCommand, 9);
   EXPECT_EQ(Screen(), before);
   EXPECT_EQ(KeysLeft(), 0u);
@@ -97,7 +100,7 @@ struct BatchPathCase {
 
 TEST_F(Dispatch, BatchItemsPutTheirPathUnderEditCleaned) {
   std::filesystem::create_directories(HostPath("C:\\DOS"));
-  common::BatchEditMode = true;
+  BatchEditMode = true;
   const BatchPathCase cases[] = {{"original batch path", 98}, {"path active before", 99}};
   for (const BatchPathCase& c : cases) {
     SCOPED_TRACE(c.name);

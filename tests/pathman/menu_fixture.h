@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "common/exitframe.h"
+#include "common/makedir.h"
 #include "common/masterenv.h"
 #include "common/scramble.h"
+#include "common/tempshell.h"
 #include "kit/keys.h"
 #include "kit/menu.h"
 #include "pathman/dispatch.h"
@@ -62,11 +64,11 @@ class MenuTest : public common::testing::FrameTest {
     menu_seen.clear();
     MenuChoice = 0;
     DocViewerUsable = true;
-    ShellDisabled = false;
+    common::ShellDisabled = false;
+    BatchEditMode = HideBatchMarker = false;
     SavedPath = "";
     BatchOriginalPath = "";
-    RestoreDirAfterMake = MakeDirAbandoned = false;
-    LastUnbuiltScreen = {};
+    common::RestoreDirAfterMake = common::MakeDirAbandoned = false;
     SetupFromMenu = false;
     ActivePath = "C:\\LB";
     DefaultPath = "C:\\LB;C:\\";

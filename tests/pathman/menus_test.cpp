@@ -224,7 +224,7 @@ TEST_F(Menus, DisablingRules) {
        },
        {32}},
       {"documentation start failed", false, [] { DocViewerUsable = false; }, {32}},
-      {"shell disabled", false, [] { ShellDisabled = true; }, {28}},
+      {"shell disabled", false, [] { common::ShellDisabled = true; }, {28}},
       {"PATH is the default path", false, [] { DefaultPath = "C:\\LB"; }, {18}},
       {"PATH is the scrambled default path",
        false,
@@ -254,7 +254,7 @@ TEST_F(Menus, DisablingRules) {
       {"batch: no shell, documentation or remove items to disable",
        true,
        [&] {
-         ShellDisabled = true;
+         common::ShellDisabled = true;
          DocViewerUsable = false;
          blank_selects();
        },
@@ -273,7 +273,7 @@ TEST_F(Menus, DisablingRules) {
     PutDocViewer();
     SavedPath = "C:\\SAVED";
     BatchOriginalPath = "C:\\ORIGINAL";
-    common::BatchEditMode = c.batch;
+    BatchEditMode = c.batch;
     c.setup();
     Cycle("Esc");
     ASSERT_EQ(menu_seen.size(), 1u);
@@ -282,7 +282,7 @@ TEST_F(Menus, DisablingRules) {
 }
 
 TEST_F(Menus, BatchMenuDrawsItsItems) {
-  common::BatchEditMode = true;
+  BatchEditMode = true;
   SavedPath = "C:\\SAVED";
   BatchOriginalPath = "C:\\ORIGINAL";
   EXPECT_EQ(Cycle("Esc"), 1);
@@ -345,14 +345,31 @@ TEST_F(Menus, MenuWithoutMemoryEndsTheRunOutsideBatchEditing) {
     while (!runtime::TryGetMem(size).IsNil()) {
     }
   }
-  common::BatchEditMode = true;
+  BatchEditMode = true;
   kit::MenuLastCommand = 0;
   EXPECT_EQ(Cycle(""), 0);
   EXPECT_EQ(kit::MenuLastCommand, 8);  // the batch edit finishes as after Esc
   EXPECT_FALSE(MainMenuHandle);
 
-  common::BatchEditMode = false;
+  BatchEditMode = false;
   EXPECT_EQ(Halted([&] { Cycle(""); }), 20);
+}
+
+// TRAILMAP's key reader shows the batch marker only while a batch PATH is edited and no list
+// covers it.
+TEST_F(Menus, StatusClockShowsTheBatchMarkerOnlyWhileTheBatchPathIsEdited) {
+  struct Case {
+    bool batch, hidden, shown;
+  };
+  for (Case c : {Case{false, false, false}, Case{true, true, false}, Case{true, false, true}}) {
+    SCOPED_TRACE(std::to_string(c.batch) + std::to_string(c.hidden));
+    ClearScreen();
+    BatchEditMode = c.batch;
+    HideBatchMarker = c.hidden;
+    Keys(R"("y")");
+    EXPECT_EQ(ShowStatusClock(), 0x1579);
+    EXPECT_EQ(Text(1, kit::WindowBottomRight().col - 24, 23) == kBatchMarker, c.shown) << Row(1);
+  }
 }
 
 }  // namespace

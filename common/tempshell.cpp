@@ -1,3 +1,5 @@
+#include "common/tempshell.h"
+
 #include "common/masterenv.h"
 #include "kit/child.h"
 
@@ -27,5 +29,7 @@ int RunPromptedShell(std::string_view prompt) {
   if (result >= 0) FreeEnvironment(copy);
   return result;
 }
+
+void RunDosShell() {}
 
 }  // namespace lb::common
