@@ -40,7 +40,8 @@ struct FindRecord {
 };
 // 0 found; 18 no (further) match in an existing, readable directory; 2 (FindFirst only) for a
 // name without wildcards that is not there; 3 a missing directory or a pattern ending in "\";
-// 15 / 21 no such drive / no readable disk. A failed call leaves an empty name.
+// 15 / 21 no such drive / no readable disk. A failed call leaves an empty name. A drive's volume
+// label is found in its root with the mask attr::kVolume.
 ErrorCode FindFirst(std::string_view pattern, std::uint8_t mask, FindRecord& rec);
 ErrorCode FindNext(FindRecord& rec);
 
@@ -68,5 +69,4 @@ struct DriveParams {
 };
 bool GetDriveParams(int drive, DriveParams& out);
 
-// The volume label of a drive ("" when it has none); reached through FindFirst with mask 08h.
 }  // namespace lb::platform::dos

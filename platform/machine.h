@@ -27,6 +27,14 @@ enum class AdapterKind { Monochrome, Hercules, Cga, Mcga, Ega, Vga };
 
 enum class PrinterState { Ready, OffLine, OutOfPaper, NotConnected };
 
+// Names of the settings, as machine.cfg holds them and lbdos shows and takes them: "MONO",
+// "HERC", "CGA", "MCGA", "EGA", "VGA"; "ready", "offline", "nopaper", "unplugged". Reading
+// ignores case and still takes the older "MDA", "Hercules", "outofpaper" and "notconnected".
+std::string_view SettingName(AdapterKind a);
+std::string_view SettingName(PrinterState s);
+std::optional<AdapterKind> ParseAdapterName(std::string_view text);
+std::optional<PrinterState> ParsePrinterName(std::string_view text);
+
 struct DriveConfig {
   DriveKind kind = DriveKind::None;
   std::filesystem::path host;                    // the folder behind the drive's root

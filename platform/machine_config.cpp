@@ -8,13 +8,13 @@
 //   drive D: ramdisk|cartridge host=...      drive E: mapped to=C: dir=\GAMES
 //   current C:
 //   dir C: \LB
-//   video adapter=VGA columns=80 rows=25 retrace=on lightpen=on graphics=off
+//   video adapter=MONO|HERC|CGA|MCGA|EGA|VGA columns=80 rows=25 retrace=on lightpen=on graphics=off
 //   mouse off
 //   clock fixed|host 2026-12-31 08:00:00
 //   envsize 512
 //   envslack 256
 //   heap all|BYTES
-//   lpt1 ready|offline|outofpaper|notconnected file=lpt1.out
+//   lpt1 ready|offline|nopaper|unplugged file=lpt1.out
 //   break on|off
 //   attr C:\LB\TRAILMAP.DAT 27          (hexadecimal)
 #include "platform/detail/machine_config.h"
@@ -36,6 +36,7 @@ template <typename E>
 struct Name {
   E value;
   const char* text;
+  const char* old = nullptr;  // the spelling older machines were written with, still read
 };
 
 constexpr Name<DriveKind> kKinds[] = {{DriveKind::Fixed, "fixed"},
@@ -51,14 +52,18 @@ constexpr Name<DisketteState> kDiskettes[] = {{DisketteState::None, "none"},
                                               {DisketteState::Readable, "readable"},
                                               {DisketteState::Unreadable, "unreadable"},
                                               {DisketteState::WriteProtected, "protected"}};
-constexpr Name<AdapterKind> kAdapters[] = {
-    {AdapterKind::Monochrome, "MDA"}, {AdapterKind::Hercules, "Hercules"},
-    {AdapterKind::Cga, "CGA"},        {AdapterKind::Mcga, "MCGA"},
-    {AdapterKind::Ega, "EGA"},        {AdapterKind::Vga, "VGA"}};
-constexpr Name<PrinterState> kPrinters[] = {{PrinterState::Ready, "ready"},
-                                            {PrinterState::OffLine, "offline"},
-                                            {PrinterState::OutOfPaper, "outofpaper"},
-                                            {PrinterState::NotConnected, "notconnected"}};
+// The names lbdos shows and takes are the ones machine.cfg holds.
+constexpr Name<AdapterKind> kAdapters[] = {{AdapterKind::Monochrome, "MONO", "MDA"},
+                                           {AdapterKind::Hercules, "HERC", "Hercules"},
+                                           {AdapterKind::Cga, "CGA"},
+                                           {AdapterKind::Mcga, "MCGA"},
+                                           {AdapterKind::Ega, "EGA"},
+                                           {AdapterKind::Vga, "VGA"}};
+constexpr Name<PrinterState> kPrinters[] = {
+    {PrinterState::Ready, "ready"},
+    {PrinterState::OffLine, "offline"},
+    {PrinterState::OutOfPaper, "nopaper", "outofpaper"},
+    {PrinterState::NotConnected, "unplugged", "notconnected"}};
 
 char Lower(char c) {
   return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
@@ -84,7 +89,7 @@ const char* TextOf(const Name<E> (&names)[N], E v) {
 template <typename E, std::size_t N>
 std::optional<E> ValueOf(const Name<E> (&names)[N], std::string_view text) {
   for (const auto& n : names)
-    if (SameText(n.text, text)) return n.value;
+    if (SameText(n.text, text) || (n.old && SameText(n.old, text))) return n.value;
   return std::nullopt;
 }
 
@@ -457,3 +462,20 @@ MachineConfig ParseConfig(std::string_view text, const std::string& file) {
 }
 
 }  // namespace lb::platform::detail
+
+namespace lb::platform {
+
+std::string_view SettingName(AdapterKind a) {
+  return detail::TextOf(detail::kAdapters, a);
+}
+std::string_view SettingName(PrinterState s) {
+  return detail::TextOf(detail::kPrinters, s);
+}
+std::optional<AdapterKind> ParseAdapterName(std::string_view text) {
+  return detail::ValueOf(detail::kAdapters, text);
+}
+std::optional<PrinterState> ParsePrinterName(std::string_view text) {
+  return detail::ValueOf(detail::kPrinters, text);
+}
+
+}  // namespace lb::platform

@@ -62,8 +62,6 @@ std::string DriveKindName(platform::DriveKind k);
 std::string FormatName(platform::FloppyFormat f);
 std::optional<platform::FloppyFormat> ParseFormat(std::string_view s);
 std::string DisketteName(platform::DisketteState s);
-std::string AdapterName(platform::AdapterKind a);
-std::string PrinterName(platform::PrinterState s);
 
 // The subcommands.
 int CmdShow(const Context& ctx, const Args& args);

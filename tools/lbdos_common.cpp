@@ -133,36 +133,4 @@ std::string DisketteName(DisketteState s) {
   return "?";
 }
 
-std::string AdapterName(AdapterKind a) {
-  switch (a) {
-    case AdapterKind::Monochrome:
-      return "mono";
-    case AdapterKind::Hercules:
-      return "herc";
-    case AdapterKind::Cga:
-      return "cga";
-    case AdapterKind::Mcga:
-      return "mcga";
-    case AdapterKind::Ega:
-      return "ega";
-    case AdapterKind::Vga:
-      return "vga";
-  }
-  return "?";
-}
-
-std::string PrinterName(PrinterState s) {
-  switch (s) {
-    case PrinterState::Ready:
-      return "ready";
-    case PrinterState::OffLine:
-      return "offline";
-    case PrinterState::OutOfPaper:
-      return "nopaper";
-    case PrinterState::NotConnected:
-      return "unplugged";
-  }
-  return "?";
-}
-
 }  // namespace lb::tools

@@ -25,16 +25,10 @@ void SetScreen(MachineConfig& c, const Args& v) {
 
 void SetAdapter(MachineConfig& c, const Args& v) {
   ExpectCount(v, 1, 1);
-  static constexpr AdapterKind kinds[] = {AdapterKind::Monochrome, AdapterKind::Hercules,
-                                          AdapterKind::Cga,        AdapterKind::Mcga,
-                                          AdapterKind::Ega,        AdapterKind::Vga};
-  std::string want = Upper(v[0]);
-  for (auto k : kinds) {
-    if (Upper(AdapterName(k)) == want) {
-      c.video.adapter = k;
-      ApplyVideo();
-      return;
-    }
+  if (auto kind = ParseAdapterName(v[0])) {
+    c.video.adapter = *kind;
+    ApplyVideo();
+    return;
   }
   throw UsageError("no adapter '" + v[0] + "'");
 }
@@ -95,13 +89,9 @@ void SetEnvSlack(MachineConfig& c, const Args& v) {
 
 void SetLpt1(MachineConfig& c, const Args& v) {
   ExpectCount(v, 1, 1);
-  static constexpr PrinterState states[] = {PrinterState::Ready, PrinterState::OffLine,
-                                            PrinterState::OutOfPaper, PrinterState::NotConnected};
-  for (auto s : states) {
-    if (Upper(PrinterName(s)) == Upper(v[0])) {
-      c.lpt1 = s;
-      return;
-    }
+  if (auto state = ParsePrinterName(v[0])) {
+    c.lpt1 = *state;
+    return;
   }
   throw UsageError("LPT1 is ready, offline, nopaper or unplugged, not '" + v[0] + "'");
 }

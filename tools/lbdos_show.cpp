@@ -50,8 +50,8 @@ int CmdShow(const Context& ctx, const Args& args) {
     if (c.drives[i].kind != DriveKind::None) ShowDrive(char('A' + i), c.drives[i]);
   const DriveConfig& cur = c.drives[std::size_t(c.current_drive - 'A')];
   std::cout << "Current      " << c.current_drive << ":" << cur.current_dir << '\n';
-  std::cout << "Screen       " << Upper(AdapterName(c.video.adapter)) << ", " << video::Columns()
-            << "x" << video::Rows() << ", mode " << int(video::Mode()) << ", cursor row "
+  std::cout << "Screen       " << SettingName(c.video.adapter) << ", " << video::Columns() << "x"
+            << video::Rows() << ", mode " << int(video::Mode()) << ", cursor row "
             << video::CursorRow() + 1 << " column " << video::CursorCol() + 1 << '\n';
   if (c.video.adapter == AdapterKind::Hercules)
     std::cout << "Hercules     retrace " << (c.video.herc_retrace ? "on" : "off") << ", light pen "
@@ -68,7 +68,7 @@ int CmdShow(const Context& ctx, const Args& args) {
   std::cout << "Heap         "
             << (c.heap_limit ? std::to_string(c.heap_limit) + " bytes" : "the whole block") << '\n';
   std::cout << "Break        " << (c.break_check ? "on" : "off") << '\n';
-  std::cout << "LPT1         " << PrinterName(c.lpt1) << ", into "
+  std::cout << "LPT1         " << SettingName(c.lpt1) << ", into "
             << (c.lpt1_file.is_absolute() ? c.lpt1_file : machine().folder / c.lpt1_file).string()
             << '\n';
   return 0;

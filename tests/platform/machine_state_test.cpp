@@ -116,6 +116,41 @@ TEST(MachineConfigText, EverySettingSurvivesARoundTrip) {
   EXPECT_EQ(back.attributes, c.attributes);
 }
 
+// machine.cfg spells the adapters and printer states as lbdos does; a machine written with the
+// older names still loads, and is written back with the one spelling.
+TEST(MachineConfigText, OlderSettingNamesAreStillRead) {
+  struct Case {
+    const char* line;
+    AdapterKind adapter;
+    PrinterState lpt1;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"video adapter=MDA\nlpt1 outofpaper", AdapterKind::Monochrome, PrinterState::OutOfPaper,
+       "video adapter=MONO "},
+      {"video adapter=hercules\nlpt1 NotConnected", AdapterKind::Hercules,
+       PrinterState::NotConnected, "video adapter=HERC "},
+      {"video adapter=mono\nlpt1 nopaper", AdapterKind::Monochrome, PrinterState::OutOfPaper,
+       "video adapter=MONO "},
+      {"video adapter=herc\nlpt1 unplugged", AdapterKind::Hercules, PrinterState::NotConnected,
+       "video adapter=HERC "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    MachineConfig config =
+        detail::ParseConfig("drive C: fixed host=drives/C\n" + std::string(c.line) + "\n");
+    EXPECT_EQ(config.video.adapter, c.adapter);
+    EXPECT_EQ(config.lpt1, c.lpt1);
+    std::string text = detail::WriteConfig(config);
+    EXPECT_NE(text.find(c.written), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string("lpt1 ") + std::string(SettingName(c.lpt1)) + " "),
+              std::string::npos)
+        << text;
+  }
+  EXPECT_EQ(SettingName(PrinterState::OutOfPaper), "nopaper");
+  EXPECT_EQ(SettingName(PrinterState::NotConnected), "unplugged");
+}
+
 TEST(MachineConfigText, CommentsBlankLinesAndCrLfAreAccepted) {
   MachineConfig c = detail::ParseConfig(
       "# a machine\r\n\r\n   # indented comment\ndrive C: fixed host=drives/C\r\nmouse on\r\n");
@@ -143,7 +178,7 @@ const BadLine kBadLines[] = {
     {"MappedWithoutTarget", "drive D: mapped dir=\\X", "drive D: is mapped and needs to=X:"},
     {"ColumnsOutOfRange", "video columns=200", "columns '200' is not a number from 40 to 132"},
     {"UnknownAdapter", "video adapter=XGA",
-     "unknown adapter 'XGA' (MDA, Hercules, CGA, MCGA, EGA, VGA)"},
+     "unknown adapter 'XGA' (MONO, HERC, CGA, MCGA, EGA, VGA)"},
     {"ClockNotATime", "clock fixed 2026-13-01 08:00:00",
      "clock: '2026-13-01 08:00:00' is not a time"},
     {"EnvSizeOutOfRange", "envsize 99999", "envsize '99999' is not a number from 16 to 32768"},

@@ -2,6 +2,9 @@
 // Changes are checked where a program sees them, through ENVTEST runs, where that is possible.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "tests/support/scenario.h"
 
 namespace lb::scenario {
@@ -172,6 +175,24 @@ TEST_F(Lbdos, OtherSettingsShowUp) {
   for (const char* part : {"driver present", "fixed at 1994-06-01 12:30:00", "3.30", "offline",
                            "Break        off", "6400 bytes"})
     EXPECT_TRUE(Contains(show, part)) << part << "\n" << show;
+}
+
+// lbdos takes, shows and stores one spelling of each adapter and printer state; the older
+// spellings of machine.cfg are still taken.
+TEST_F(Lbdos, SettingNamesAreSpelledAsMachineCfgHoldsThem) {
+  auto cfg = [this] {
+    std::ifstream in(m.folder() / "machine.cfg");
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  Ok({"set", "lpt1", "nopaper"});
+  EXPECT_TRUE(Contains(cfg(), "lpt1 nopaper ")) << cfg();
+  EXPECT_TRUE(Contains(Ok({}).out, "LPT1         nopaper")) << Ok({}).out;
+  Ok({"set", "lpt1", "ready"});
+  Ok({"set", "lpt1", "outofpaper"});
+  EXPECT_TRUE(Contains(Ok({}).out, "LPT1         nopaper")) << Ok({}).out;
+  Ok({"set", "adapter", "MDA"});
+  EXPECT_TRUE(Contains(cfg(), "adapter=MONO ")) << cfg();
+  EXPECT_TRUE(Contains(Ok({}).out, "MONO, 80x25")) << Ok({}).out;
 }
 
 TEST_F(Lbdos, ScreenShowsTheRowsAndWithAttrsEveryCellsAttribute) {
