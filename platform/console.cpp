@@ -1,6 +1,9 @@
 #include "platform/console.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -18,6 +21,9 @@ struct State {
   std::uint8_t attr = 0x07;
   // Rows that console output wrote to or ended a line on since the cursor last left them.
   std::vector<bool> pending;
+  // The row a child program left the cursor in after writing to it (it printed the row):
+  // a line end there adds nothing to print, new characters do.
+  int printed_row = -1;
 };
 State state;
 
@@ -80,6 +86,7 @@ void ScrollUp(const Window& w) {
     auto& pending = Pending();
     for (int r = w.top; r < w.bottom; ++r) pending[std::size_t(r)] = pending[std::size_t(r + 1)];
     pending[std::size_t(w.bottom)] = false;
+    if (state.printed_row >= w.top && state.printed_row <= w.bottom) --state.printed_row;
   }
 }
 
@@ -136,7 +143,7 @@ void Write(std::string_view text) {
         col = w.left;
         break;
       case '\n':  // a line end shows on the screen as a row left behind, even an empty one
-        if (FullWidth(w)) Pending()[std::size_t(row)] = true;
+        if (FullWidth(w) && row != state.printed_row) Pending()[std::size_t(row)] = true;
         NextRow(w, row);
         break;
       case '\b':
@@ -148,6 +155,7 @@ void Write(std::string_view text) {
       default:
         video::PutCell(row, col, video::Cell{b, state.attr});
         if (FullWidth(w)) Pending()[std::size_t(row)] = true;
+        if (row == state.printed_row) state.printed_row = -1;
         if (++col > w.right) {  // the last column wraps to the next row
           col = w.left;
           NextRow(w, row);
@@ -186,6 +194,26 @@ std::string ReadLine(std::size_t max_len) {
 
 void FlushPendingRow() {
   LeaveRow(video::CursorRow());
+}
+
+void ForgetPendingRows() {
+  state.pending.assign(std::size_t(video::Rows()), false);
+  state.printed_row = video::CursorCol() > 0 ? video::CursorRow() : -1;
+}
+
+bool ReadStandardInputLine(std::string& line) {
+  line.clear();
+  bool any = false;
+  for (;;) {
+    char c = 0;
+    ssize_t n = ::read(0, &c, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    any = true;
+    if (c == '\n') break;
+    if (c != '\r') line.push_back(c);
+  }
+  return any && line != "\x1A";
 }
 
 }  // namespace lb::platform::console

@@ -35,5 +35,15 @@ std::string ReadLine(std::size_t max_len = 255);
 
 // Called at the end of a run: prints the cursor's row when the run wrote to it.
 void FlushPendingRow();
+// Around a child program run on the same machine: the cursor's row is printed before it, and
+// the rows it writes are its own to print, so the run goes on with none pending (and a line
+// end in the row the child left the cursor in prints nothing again).
+void ForgetPendingRows();
+
+// A line of the host's standard input (a file, a pipe, or a terminal in its line mode), for a
+// run that has neither a key script nor a drawn terminal to read from. Read a byte at a time,
+// so a child run reads on where this one stopped. False at the end of the input (also a line
+// that is a Ctrl-Z alone, as DOS ends redirected input).
+bool ReadStandardInputLine(std::string& line);
 
 }  // namespace lb::platform::console

@@ -1,12 +1,15 @@
 #include "platform/display.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -44,8 +47,24 @@ struct Terminal {
   bool cursor_shown = false;
   std::string input;  // bytes read from the terminal, not decoded yet
   std::vector<std::string> held_lines;
+  // Drawing into a parent run's screen: its lines go back through this descriptor.
+  int parent_fd = -1;
+  int child_fd = -1;  // a child drawing into this screen leaves its lines here
 };
 Terminal term;
+
+// A child run that finds this set draws into its parent's screen (see HandTerminalToChild).
+constexpr const char* kSharedVariable = "LB_TERM_SHARED_FD";
+
+// The descriptor a parent run handed over, or -1.
+int SharedFromParent() {
+  const char* v = std::getenv(kSharedVariable);
+  if (!v) return -1;
+  char* end = nullptr;
+  long fd = std::strtol(v, &end, 10);
+  if (!end || *end != '\0' || fd <= 2 || ::fcntl(int(fd), F_GETFD) < 0) return -1;
+  return int(fd);
+}
 
 void WriteAll(const char* p, std::size_t n) {
   while (n > 0) {
@@ -56,11 +75,12 @@ void WriteAll(const char* p, std::size_t n) {
   }
 }
 
-// Async-signal-safe: only write() and tcsetattr().
+// Async-signal-safe: only write() and tcsetattr(). A run that draws into its parent's screen
+// leaves that screen to the parent.
 void Restore() {
   if (!term.active) return;
   term.active = 0;
-  WriteAll(kLeaveScreen, sizeof kLeaveScreen - 1);
+  if (term.parent_fd < 0) WriteAll(kLeaveScreen, sizeof kLeaveScreen - 1);
   ::tcsetattr(kIn, TCSANOW, &term.saved);
 }
 
@@ -170,7 +190,12 @@ void Start() {
   term.cursor_shown = false;
   term.input.clear();
   term.held_lines.clear();
-  WriteAll(kEnterScreen, sizeof kEnterScreen - 1);
+  term.parent_fd = SharedFromParent();
+  if (term.parent_fd >= 0) {
+    ::fcntl(term.parent_fd, F_SETFD, FD_CLOEXEC);  // this run's own children get their own
+  } else {
+    WriteAll(kEnterScreen, sizeof kEnterScreen - 1);
+  }
   Present();
 }
 
@@ -225,7 +250,54 @@ void Stop() {
   std::string lines;
   for (const auto& l : term.held_lines) lines += l + "\n";
   term.held_lines.clear();
+  if (term.parent_fd >= 0) {
+    // The parent shows them when its own screen goes.
+    for (std::size_t done = 0; done < lines.size();) {
+      ssize_t w = ::write(term.parent_fd, lines.data() + done, lines.size() - done);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) break;
+      done += std::size_t(w);
+    }
+    ::close(term.parent_fd);
+    term.parent_fd = -1;
+    return;
+  }
   WriteAll(lines.data(), lines.size());
+}
+
+void HandTerminalToChild(std::vector<std::string>& env) {
+  if (!term.active) return;
+  Present();
+  int fd = ::memfd_create("lb-lines", 0);  // inherited by the child
+  if (fd < 0) return;
+  term.child_fd = fd;
+  env.push_back(std::string(kSharedVariable) + "=" + std::to_string(fd));
+}
+
+void TakeTerminalBack() {
+  if (term.child_fd < 0) return;
+  std::string text;
+  char buf[4096];
+  for (off_t at = 0;;) {
+    ssize_t n = ::pread(term.child_fd, buf, sizeof buf, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(buf, std::size_t(n));
+    at += n;
+  }
+  ::close(term.child_fd);
+  term.child_fd = -1;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    term.held_lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  // The child drew over the terminal: everything is drawn again from video memory.
+  term.rows = term.cols = 0;
+  term.cursor_row = term.cursor_col = -1;
+  term.cursor_shown = false;
+  if (term.active) Present();
 }
 
 bool Active() {

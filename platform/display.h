@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lb::platform::display {
 
@@ -20,6 +21,14 @@ void Ring();  // the bell, on a terminal
 // A row the console printed while the screen is drawn in the terminal: shown on the
 // terminal's own screen once Stop has left the drawn one, as the lines of the run.
 void HoldLine(std::string utf8_line);
+
+// A child program run on the same machine while the screen is drawn here draws into this
+// terminal as it stands: it neither enters nor leaves the terminal's screen, and hands the
+// lines it printed back to this run (HoldLine). HandTerminalToChild adds to `env` what the
+// child needs; TakeTerminalBack, after the child, takes its lines and redraws the whole
+// screen. Without a drawn screen both do nothing.
+void HandTerminalToChild(std::vector<std::string>& env);
+void TakeTerminalBack();
 
 // Terminal input decoded into key words; nullopt when no key arrives within timeout_ms.
 std::optional<std::uint16_t> ReadTerminalKey(int timeout_ms);

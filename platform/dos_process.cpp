@@ -13,12 +13,15 @@
 #include <optional>
 #include <vector>
 
+#include "platform/console.h"
 #include "platform/detail/psp.h"
+#include "platform/display.h"
 #include "platform/dos_environment.h"
 #include "platform/dos_files.h"
 #include "platform/dos_memory.h"
 #include "platform/dos_path.h"
 #include "platform/guest.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
 
 extern char** environ;
@@ -150,9 +153,36 @@ ErrorCode StartProgram(const std::string& dos_path, const std::string& command_t
   return err::kNone;
 }
 
+ErrorCode StartResidentInterpreter(const std::string& dos_path, const std::string& command_tail) {
+  if (running) EndProgramRun();
+  const Segment psp = kInterpreterPsp;
+  const Mcb& own = mem().At<Mcb>(Segment(psp - 1));
+  if (own.signature != 'M' || own.owner_psp != psp || own.size_paras <= detail::kPspParas)
+    return err::kMcbDestroyed;
+  Psp& p = mem().At<Psp>(psp);
+  std::string tail = command_tail.empty() ? "" : " " + command_tail;
+  tail.resize(std::min(tail.size(), detail::kMaxTail));
+  p.tail_length = std::uint8_t(tail.size());
+  std::copy(tail.begin(), tail.end(), p.tail);
+  p.tail[tail.size()] = '\r';
+
+  run = RunInfo{};
+  run.dos_path = Upper(dos_path);
+  run.command_tail = command_tail;
+  run.psp = psp;
+  run.env = p.env_seg;
+  run.block = psp;
+  run.block_paras = own.size_paras;
+  run.heap_start = Segment(psp + detail::kPspParas);
+  run.heap_paras = std::uint16_t(own.size_paras - detail::kPspParas);
+  run.resident = true;
+  running = true;
+  return err::kNone;
+}
+
 void EndProgramRun() {
   if (!running) return;
-  FreeOwnedBy(run.psp);
+  if (!run.resident) FreeOwnedBy(run.psp);
   CloseAllFiles();
   running = false;
   run = RunInfo{};
@@ -173,6 +203,13 @@ ErrorCode ExecProgram(const std::string& dos_path, const std::string& command_ta
     if (b.owner == 0) largest = std::max<std::uint32_t>(largest, b.size_paras);
   if (largest < need) return err::kInsufficientMemory;
 
+  // What the child takes over from this run: the rest of the key script, the drawn
+  // terminal; the console's rows so far are printed first.
+  console::FlushPendingRow();
+  console::ForgetPendingRows();
+  std::vector<std::string> handed;
+  keyboard::HandKeysToChild(handed);
+  display::HandTerminalToChild(handed);
   SaveMachine();
   std::vector<std::string> args{link.string()};
   for (std::size_t i = 0; i < command_tail.size();) {
@@ -182,22 +219,23 @@ ErrorCode ExecProgram(const std::string& dos_path, const std::string& command_ta
     if (j > i) args.push_back(command_tail.substr(i, j - i));
     i = j;
   }
-  const std::pair<const char*, std::string> set[] = {
-      {"LB_MACHINE", machine().folder.string()},
-      {"LB_LOCK_FD", std::to_string(LockDescriptor())},
-      {"LB_DOS_PATH", full},
-      {"LB_TAIL", command_tail},
-      {"LB_PARENT_ENV", Hex(env)},
-      {"LB_PARENT_PSP", Hex(CurrentPsp())}};
+  std::vector<std::string> set = {"LB_MACHINE=" + machine().folder.string(),
+                                  "LB_LOCK_FD=" + std::to_string(LockDescriptor()),
+                                  "LB_DOS_PATH=" + full,
+                                  "LB_TAIL=" + command_tail,
+                                  "LB_PARENT_ENV=" + Hex(env),
+                                  "LB_PARENT_PSP=" + Hex(CurrentPsp())};
+  set.insert(set.end(), handed.begin(), handed.end());
   std::vector<std::string> envs;
   for (char** e = environ; *e; ++e) {
     bool replaced = false;
-    for (const auto& [name, value] : set)
-      if (std::strncmp(*e, name, std::strlen(name)) == 0 && (*e)[std::strlen(name)] == '=')
-        replaced = true;
+    for (const auto& v : set) {
+      std::size_t name = v.find('=') + 1;  // the name with its '='
+      if (std::strncmp(*e, v.c_str(), name) == 0) replaced = true;
+    }
     if (!replaced) envs.emplace_back(*e);
   }
-  for (const auto& [name, value] : set) envs.push_back(std::string(name) + "=" + value);
+  envs.insert(envs.end(), set.begin(), set.end());
   std::vector<char*> argv, envp;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -206,7 +244,11 @@ ErrorCode ExecProgram(const std::string& dos_path, const std::string& command_ta
 
   std::fflush(nullptr);
   pid_t pid = ::fork();
-  if (pid < 0) return err::kInsufficientMemory;
+  if (pid < 0) {
+    keyboard::TakeKeysBack();
+    display::TakeTerminalBack();
+    return err::kInsufficientMemory;
+  }
   if (pid == 0) {
     KeepLockOpenAcrossExec();  // the child holds the machine with its parent
     ::execve(exe.c_str(), argv.data(), envp.data());
@@ -216,6 +258,9 @@ ErrorCode ExecProgram(const std::string& dos_path, const std::string& command_ta
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   ReloadMachine();
+  keyboard::TakeKeysBack();
+  display::TakeTerminalBack();
+  console::ForgetPendingRows();
   if (WIFEXITED(status))
     exit_code = std::uint16_t(WEXITSTATUS(status));
   else

@@ -22,6 +22,7 @@ struct RunInfo {
   std::uint16_t block_paras = 0;
   Segment heap_start = 0;  // first paragraph of the run-time heap
   std::uint16_t heap_paras = 0;
+  bool resident = false;  // the permanent interpreter, on the blocks the machine has for it
 };
 
 // The running program (valid between StartProgram and EndProgramRun).
@@ -33,11 +34,17 @@ Segment CurrentPsp();  // 62h
 // the new PSP.
 ErrorCode StartProgram(const std::string& dos_path, const std::string& command_tail,
                        Segment parent_env, Segment parent_psp);
-// Frees the program's blocks and closes its files.
+// The permanent command interpreter's run: on its PSP (kInterpreterPsp) with the master
+// environment and its resident block as the machine lays them out; nothing is allocated, and
+// the end of the run frees nothing. The tail goes into its PSP. 7 when its MCB is damaged.
+ErrorCode StartResidentInterpreter(const std::string& dos_path, const std::string& command_tail);
+// Frees the program's blocks (a resident interpreter keeps them) and closes its files.
 void EndProgramRun();
 
 // 4Bh: runs the machine's program `dos_path` with `command_tail` and a copy of the
 // environment at `env` as a child: saves the state, starts its host process, waits, reloads.
+// The child reads on in this run's key script and draws into its terminal, and gives back
+// the keys it did not read and the lines it printed.
 // `exit_code` is the child's (4Dh). A program that is not on the machine's drives: 2.
 ErrorCode ExecProgram(const std::string& dos_path, const std::string& command_tail, Segment env,
                       std::uint16_t& exit_code);

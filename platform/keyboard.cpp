@@ -1,5 +1,10 @@
 #include "platform/keyboard.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -28,8 +33,14 @@ struct State {
   std::optional<KeyWord> pressed;  // in the buffer, not read yet
   std::deque<std::pair<int, int>> clicks;
   bool wait_shown = false;  // the snapshot of the current wait was taken
+  int parent_fd = -1;       // keys handed over by the parent run, given back at the end
+  int child_fd = -1;        // keys handed to a child run, read back after it
 };
 State state;
+
+// A child run finds the keys its parent hands over in this descriptor, as script text, and
+// leaves there the ones it did not read.
+constexpr const char* kHandoverVariable = "LB_KEYS_FD";
 
 // Keeps the BIOS keyboard buffer at 0040:001E in step: the pressed key, or empty.
 void MirrorBiosBuffer() {
@@ -95,7 +106,83 @@ bool WaitStep(int terminal_ms) {
   return false;
 }
 
+// Everything the program has not read yet, in order: clicks already reached, the pressed key,
+// then the rest of the script.
+std::vector<keyscript::Item> Unread() {
+  std::vector<keyscript::Item> items;
+  for (const auto& [col, row] : state.clicks) items.push_back(keyscript::Item{0, true, col, row});
+  if (state.pressed) items.push_back(keyscript::Item{*state.pressed});
+  items.insert(items.end(), state.script.begin() + std::ptrdiff_t(state.next), state.script.end());
+  return items;
+}
+
+bool WriteWholeAt0(int fd, const std::string& text) {
+  if (::ftruncate(fd, 0) != 0) return false;
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t w = ::pwrite(fd, text.data() + done, text.size() - done, off_t(done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    done += std::size_t(w);
+  }
+  return true;
+}
+
+std::string ReadWholeFrom0(int fd) {
+  std::string text;
+  char buf[4096];
+  for (off_t at = 0;;) {
+    ssize_t n = ::pread(fd, buf, sizeof buf, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(buf, std::size_t(n));
+    at += n;
+  }
+  return text;
+}
+
+// Keeps the clicks, the pressed key and the rest of the script as the script to go on with.
+void ContinueWith(std::vector<keyscript::Item> items) {
+  state.script = std::move(items);
+  state.next = 0;
+  state.clicks.clear();
+  SetPressed(std::nullopt);
+  state.wait_shown = false;
+}
+
 }  // namespace
+
+std::optional<KeyWord> PeekKey() {
+  if (!KeyAvailable()) return std::nullopt;
+  return state.pressed;
+}
+
+bool Scripted() {
+  return state.scripted;
+}
+
+void HandKeysToChild(std::vector<std::string>& env) {
+  if (!state.scripted) return;
+  int fd = ::memfd_create("lb-keys", 0);  // inherited by the child
+  if (fd < 0 || !WriteWholeAt0(fd, keyscript::Format(Unread()))) {
+    if (fd >= 0) ::close(fd);
+    return;  // the child starts the script afresh, as it did before handovers
+  }
+  state.child_fd = fd;
+  env.push_back(std::string(kHandoverVariable) + "=" + std::to_string(fd));
+}
+
+void TakeKeysBack() {
+  if (state.child_fd < 0) return;
+  std::string text = ReadWholeFrom0(state.child_fd);
+  ::close(state.child_fd);
+  state.child_fd = -1;
+  try {
+    ContinueWith(keyscript::Parse(text));
+  } catch (const std::invalid_argument&) {
+    ContinueWith({});  // what came back is not a script: nothing is left
+  }
+}
 
 bool KeyAvailable() {
   if (state.pressed) return true;
@@ -131,6 +218,17 @@ bool TakeMouseClick(int& col, int& row) {
 void StartKeyboard() {
   state = State{};
   MirrorBiosBuffer();
+  if (const char* fd_text = std::getenv(kHandoverVariable)) {
+    char* end = nullptr;
+    long fd = std::strtol(fd_text, &end, 10);
+    if (end && *end == '\0' && fd > 2 && ::fcntl(int(fd), F_GETFD) >= 0) {
+      std::string text = ReadWholeFrom0(int(fd));
+      SetScriptText(text);
+      ::fcntl(int(fd), F_SETFD, FD_CLOEXEC);  // this run's own children get their own
+      state.parent_fd = int(fd);
+      return;
+    }
+  }
   if (const char* text = std::getenv("LB_KEYS")) {
     SetScriptText(text);
   } else if (const char* file = std::getenv("LB_KEYS_FILE")) {
@@ -140,6 +238,13 @@ void StartKeyboard() {
     content << in.rdbuf();
     SetScriptText(content.str());
   }
+}
+
+void StopKeyboard() {
+  if (state.parent_fd < 0) return;
+  WriteWholeAt0(state.parent_fd, keyscript::Format(Unread()));
+  ::close(state.parent_fd);
+  state.parent_fd = -1;
 }
 
 void SetScript(std::vector<KeyWord> keys) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,14 +22,27 @@ struct ScriptExhausted : std::runtime_error {
 };
 
 bool KeyAvailable();  // 16h/01h, does not consume
-KeyWord ReadKey();    // 16h/00h, waits
-void Idle();          // 28h: time passes, the terminal is redrawn, scripted keys arrive
+// 16h/01h with the key: the one waiting in the buffer, left there.
+std::optional<KeyWord> PeekKey();
+KeyWord ReadKey();  // 16h/00h, waits
+void Idle();        // 28h: time passes, the terminal is redrawn, scripted keys arrive
 
 // Mouse button events from the script ("Click"), for the mouse driver.
 bool TakeMouseClick(int& col, int& row);
 
 // Sets up the key source for a run (script from the environment, else the terminal).
 void StartKeyboard();
+// The end of a run: keys handed over by a parent run go back to it (see HandKeysToChild).
+void StopKeyboard();
+// True when keys come from a script, not from a terminal.
+bool Scripted();
+
+// A child program run on the same machine reads on in the script where this run stands and
+// gives back the keys it did not read: HandKeysToChild adds to `env` (NAME=value strings) what
+// the child needs; TakeKeysBack, after the child has ended, goes on with what it left. Without
+// a script both do nothing.
+void HandKeysToChild(std::vector<std::string>& env);
+void TakeKeysBack();
 // Tests: replace the script (key words, or script text in the key-script notation).
 void SetScript(std::vector<KeyWord> keys);
 void SetScriptText(std::string_view script);

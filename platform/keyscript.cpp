@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <stdexcept>
 
 #include "platform/detail/cp437.h"
@@ -125,6 +126,20 @@ std::vector<Item> Parse(std::string_view script) {
     }
   }
   return items;
+}
+
+std::string Format(const std::vector<Item>& items) {
+  std::string out;
+  char buf[32];
+  for (const Item& item : items) {
+    if (item.click)
+      std::snprintf(buf, sizeof buf, "Click(%d,%d)", item.col, item.row);
+    else
+      std::snprintf(buf, sizeof buf, "0x%04X", unsigned(item.key));
+    if (!out.empty()) out += ' ';
+    out += buf;
+  }
+  return out;
 }
 
 std::string Notation() {

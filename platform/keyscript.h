@@ -24,6 +24,9 @@ struct Item {
 // Throws std::invalid_argument naming the bad item and its position.
 std::vector<Item> Parse(std::string_view script);
 
+// Items written back in the notation (raw key words and clicks), so Parse gives them again.
+std::string Format(const std::vector<Item>& items);
+
 // The help text listing the notation (for lbdos --help).
 std::string Notation();
 

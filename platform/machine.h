@@ -154,4 +154,10 @@ void ResizeMasterEnvironment(int bytes);
 // A new screen: the settings, the BIOS data area (mode, size, cursor) and cleared video memory.
 void SetVideo(const VideoConfig& video);
 
+// Starts the loaded machine afresh, as switching it off and on does: the memory laid out anew
+// from the settings (vectors, BIOS data, the MCB chain with the interpreter and a new master
+// environment, a cleared screen), the first fixed disk (else A:) current at its root and every
+// drive at its root; the files on the drives and the settings stay.
+void RebootMachine();
+
 }  // namespace lb::platform

@@ -103,7 +103,7 @@ std::string ResolveProgramPath(const char* argv0, std::string_view exe_name) {
                      "); run: lbdos install");
 }
 
-void BeginSession(int argc, char** argv, std::string_view exe_name) {
+void BeginSession(int argc, char** argv, std::string_view exe_name, RunKind kind) {
   LoadMachine(DefaultMachineFolder());
   try {
     std::string path = ResolveProgramPath(argc > 0 ? argv[0] : nullptr, exe_name);
@@ -118,10 +118,16 @@ void BeginSession(int argc, char** argv, std::string_view exe_name) {
     Segment parent_psp = HexValue(Env("LB_PARENT_PSP"), interpreter);
     Segment parent_env = Env("LB_PARENT_ENV") ? HexValue(Env("LB_PARENT_ENV"), 0)
                                               : dos::InterpreterEnvironment(interpreter).start.seg;
-    if (auto e = dos::StartProgram(path, tail, parent_env, parent_psp); e != dos::err::kNone)
+    const bool resident = kind == RunKind::Interpreter && !Env("LB_PARENT_PSP");
+    auto e = resident ? dos::StartResidentInterpreter(path, tail)
+                      : dos::StartProgram(path, tail, parent_env, parent_psp);
+    if (e != dos::err::kNone)
       throw MachineError(path + " can't start: " +
                          (e == dos::err::kInsufficientMemory ? std::string("not enough memory")
-                                                             : "DOS error " + std::to_string(e)));
+                          : e == dos::err::kMcbDestroyed
+                              ? std::string("the interpreter's memory block is damaged (lbdos "
+                                            "boot lays the memory out anew)")
+                              : "DOS error " + std::to_string(e)));
   } catch (...) {
     UnloadMachine();
     throw;
@@ -133,6 +139,7 @@ void BeginSession(int argc, char** argv, std::string_view exe_name) {
 
 void EndSession() {
   console::FlushPendingRow();
+  keyboard::StopKeyboard();
   display::Stop();
   dos::EndProgramRun();
   SaveMachine();
@@ -140,6 +147,7 @@ void EndSession() {
 }
 
 void AbortSession() {
+  keyboard::StopKeyboard();
   display::Stop();
   UnloadMachine();
 }

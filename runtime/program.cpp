@@ -43,9 +43,10 @@ void EndSessionAfterFailure(const char* exe_name) {
 
 }  // namespace
 
-int RunProgram(int argc, char** argv, const char* exe_name, void (*main_block)()) {
+int RunProgram(int argc, char** argv, const char* exe_name, void (*main_block)(),
+               platform::RunKind kind) {
   try {
-    platform::BeginSession(argc, argv, exe_name);
+    platform::BeginSession(argc, argv, exe_name, kind);
   } catch (const std::exception& e) {
     Complain(exe_name, e.what());
     return kStatusHostFailure;

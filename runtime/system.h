@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/memory.h"
+#include "platform/session.h"
 
 namespace lb::runtime {
 
@@ -90,6 +91,9 @@ inline constexpr int kStatusHostFailure = 125;
 // exit chain, writes the "Runtime error" line and ends the session. The end of main_block is
 // a halt with code 0. Returns the host exit status: the low 8 bits of the exit code, or one
 // of the two above.
-int RunProgram(int argc, char** argv, const char* exe_name, void (*main_block)());
+// `kind` Interpreter starts the command interpreter (the permanent one when no program of the
+// machine started it).
+int RunProgram(int argc, char** argv, const char* exe_name, void (*main_block)(),
+               platform::RunKind kind = platform::RunKind::Program);
 
 }  // namespace lb::runtime

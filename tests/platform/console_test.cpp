@@ -1,6 +1,7 @@
 #include "platform/console.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -175,6 +176,64 @@ TEST_F(ConsoleTest, ReadLineShouldStopAtItsLength) {
   EXPECT_EQ(ReadLine(3), "abc");
   ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(RowText(0), "abc");
+}
+
+TEST_F(ConsoleTest, RowsAChildPrintedAreNotPrintedAgain) {
+  video::SetCursor(0, 0);
+  ::testing::internal::CaptureStdout();
+  Write("a child's row");
+  ForgetPendingRows();  // the child printed it at its end
+  WriteLine();
+  WriteLine();  // an empty row left behind still shows
+  Write("more");
+  ForgetPendingRows();
+  WriteLine(" and again");  // new characters print the row with them
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\nmore and again\n");
+}
+
+// Standard input replaced by a pipe holding `text` for the length of the test.
+class StandardInputLines : public ConsoleTest {
+ protected:
+  void Feed(const std::string& text) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ASSERT_EQ(::write(fds[1], text.data(), text.size()), ssize_t(text.size()));
+    ::close(fds[1]);
+    saved_ = ::dup(0);
+    ::dup2(fds[0], 0);
+    ::close(fds[0]);
+  }
+  void TearDown() override {
+    if (saved_ >= 0) {
+      ::dup2(saved_, 0);
+      ::close(saved_);
+    }
+  }
+  int saved_ = -1;
+};
+
+TEST_F(StandardInputLines, LinesEndAtLfWithoutTheirCr) {
+  Feed("one\r\ntwo\n\nlast without a line end");
+  std::string line;
+  ASSERT_TRUE(ReadStandardInputLine(line));
+  EXPECT_EQ(line, "one");
+  ASSERT_TRUE(ReadStandardInputLine(line));
+  EXPECT_EQ(line, "two");
+  ASSERT_TRUE(ReadStandardInputLine(line));
+  EXPECT_EQ(line, "");
+  ASSERT_TRUE(ReadStandardInputLine(line));
+  EXPECT_EQ(line, "last without a line end");
+  EXPECT_FALSE(ReadStandardInputLine(line));
+}
+
+TEST_F(StandardInputLines, ACtrlZLineEndsTheInputAndTheRestStaysUnread) {
+  Feed("first\n\x1A\nnot read\n");
+  std::string line;
+  ASSERT_TRUE(ReadStandardInputLine(line));
+  EXPECT_FALSE(ReadStandardInputLine(line));
+  char rest[16] = {};
+  EXPECT_EQ(::read(0, rest, sizeof rest - 1), 9) << "a child reads on where this run stopped";
+  EXPECT_STREQ(rest, "not read\n");
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "platform/keyboard.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -99,6 +102,57 @@ TEST_F(KeyboardTest, ShouldTakeTheScriptFromTheEnvironment) {
   EXPECT_THROW(StartKeyboard(), std::runtime_error);
   ::setenv("LB_KEYS", "Enter Bogus", 1);
   EXPECT_THROW(StartKeyboard(), std::invalid_argument);
+}
+
+TEST_F(KeyboardTest, KeysHandedOverByAParentGoBackUnreadAtTheEnd) {
+  // What a parent run's exec leaves for its child: the script text in a descriptor.
+  int fd = ::memfd_create("keys", 0);
+  ASSERT_GE(fd, 0);
+  const std::string handed = "0x1C0D 0x011B Click(2,3) 0x3B00";
+  ASSERT_EQ(::write(fd, handed.data(), handed.size()), ssize_t(handed.size()));
+  ::setenv("LB_KEYS", "F10", 1);      // inherited from further up; the handed keys win
+  const int parent_copy = ::dup(fd);  // the parent's own descriptor of it
+  ::setenv("LB_KEYS_FD", std::to_string(fd).c_str(), 1);
+  StartKeyboard();
+  ::unsetenv("LB_KEYS_FD");
+  EXPECT_TRUE(Scripted());
+  EXPECT_EQ(ReadKey(), 0x1C0D);
+  EXPECT_EQ(PeekKey(), std::nullopt) << "the next key is pressed only while the program waits";
+  Idle();
+  EXPECT_EQ(PeekKey(), 0x011B);
+  StopKeyboard();  // the end of the run
+  char back[64] = {};
+  ASSERT_GT(::pread(parent_copy, back, sizeof back - 1, 0), 0);
+  EXPECT_STREQ(back, "0x011B Click(2,3) 0x3B00") << "the pressed key and the rest go back";
+  EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << "the run's own descriptor is closed";
+  ::close(parent_copy);
+}
+
+TEST_F(KeyboardTest, AChildReadsOnInTheScriptAndTheParentGoesOnWithWhatItLeft) {
+  SetScriptText("\"ab\" Enter Esc");
+  EXPECT_EQ(ReadKey(), 0x1E61);
+  std::vector<std::string> env;
+  HandKeysToChild(env);
+  ASSERT_EQ(env.size(), 1u);
+  ASSERT_TRUE(env[0].starts_with("LB_KEYS_FD="));
+  int fd = std::stoi(env[0].substr(11));
+  char seen[64] = {};
+  ASSERT_GT(::pread(fd, seen, sizeof seen - 1, 0), 0);
+  EXPECT_STREQ(seen, "0x3062 0x1C0D 0x011B");
+  // The child read two of them.
+  ASSERT_EQ(::ftruncate(fd, 0), 0);
+  ASSERT_EQ(::pwrite(fd, "0x011B", 6, 0), 6);
+  TakeKeysBack();
+  EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << "the descriptor is closed";
+  EXPECT_EQ(ScriptRemaining(), 1u);
+  EXPECT_EQ(ReadKey(), 0x011B);
+  EXPECT_THROW(ReadKey(), ScriptExhausted);
+
+  // Without a script there is nothing to hand over.
+  StartKeyboard();
+  env.clear();
+  HandKeysToChild(env);
+  EXPECT_TRUE(env.empty());
 }
 
 TEST_F(KeyboardTest, IdleShouldLetTimePass) {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/detail/key_words.h"
 
@@ -109,6 +110,21 @@ TEST(KeyScript, ShouldRefuseBadItemsNamingThem) {
           << b.script << " -> " << e.what();
     }
   }
+}
+
+TEST(KeyScript, FormatShouldGiveTheItemsBackThroughParse) {
+  const std::vector<Item> items = Parse("\"a\" Ctrl-Break Click(3,4) Enter Click Alt-X 0xFFFF");
+  const std::string text = Format(items);
+  EXPECT_EQ(text, "0x1E61 0x0000 Click(3,4) 0x1C0D Click(1,1) 0x2D00 0xFFFF");
+  const std::vector<Item> again = Parse(text);
+  ASSERT_EQ(again.size(), items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    EXPECT_EQ(again[i].key, items[i].key) << i;
+    EXPECT_EQ(again[i].click, items[i].click) << i;
+    EXPECT_EQ(again[i].col, items[i].col) << i;
+    EXPECT_EQ(again[i].row, items[i].row) << i;
+  }
+  EXPECT_EQ(Format({}), "");
 }
 
 TEST(KeyScript, NotationShouldNameTheKeys) {

@@ -13,6 +13,7 @@
 #include "platform/dos_process.h"
 #include "platform/dos_system.h"
 #include "platform/guest.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/session.h"
 #include "tests/support/temp_machine.h"
@@ -125,6 +126,55 @@ TEST(ProgramStart, EndFreesTheProgramsBlocks) {
   EXPECT_EQ(CurrentPsp(), kInterpreterPsp);
 }
 
+TEST(ProgramStart, TheResidentInterpreterRunsOnTheBlocksTheMachineHasForIt) {
+  TempMachine tm;
+  EndProgramRun();
+  const std::vector<McbInfo> chain = WalkMcbChain();
+  ASSERT_EQ(StartResidentInterpreter("c:\\command.com", "/C ECHO"), 0);
+  const RunInfo& run = CurrentRun();
+  EXPECT_TRUE(run.resident);
+  EXPECT_EQ(run.dos_path, "C:\\COMMAND.COM");
+  EXPECT_EQ(run.psp, kInterpreterPsp);
+  EXPECT_EQ(CurrentPsp(), kInterpreterPsp);
+  EXPECT_EQ(run.env, MasterEnv()) << "its environment is the master environment itself";
+  EXPECT_EQ(run.heap_start, kInterpreterPsp + 0x10);
+  const Psp& psp = mem().At<Psp>(kInterpreterPsp);
+  EXPECT_EQ(std::string(psp.tail, psp.tail_length), " /C ECHO");
+  EXPECT_EQ(psp.tail[psp.tail_length], '\r');
+  EndProgramRun();
+  const std::vector<McbInfo> after = WalkMcbChain();
+  ASSERT_EQ(after.size(), chain.size()) << "nothing allocated, nothing freed";
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    EXPECT_EQ(after[i].owner, chain[i].owner) << i;
+    EXPECT_EQ(after[i].size_paras, chain[i].size_paras) << i;
+  }
+  // A damaged block is refused.
+  mem().At<Mcb>(Segment(kInterpreterPsp - 1)).signature = 'X';
+  EXPECT_EQ(StartResidentInterpreter("C:\\COMMAND.COM", ""), err::kMcbDestroyed);
+}
+
+TEST(MachineBoot, MemoryIsLaidOutAnewAndTheDrivesKeepTheirFiles) {
+  TempMachine tm([](MachineConfig& c) { c.env_size = 1024; });
+  EndProgramRun();
+  const std::string master = Bytes(MasterEnv(), 1024);
+  std::ofstream(tm.HostPath("C:\\KEPT.TXT")) << "kept";
+  fs::create_directories(tm.HostPath("C:\\WORK"));
+  machine().config.drives[2].current_dir = "\\WORK";
+  machine().config.current_drive = 'A';
+  mem().Write(Memory::Lin(MasterEnv(), 0), "X=1", 4);
+  Segment taken = 0;
+  std::uint16_t largest = 0;
+  ASSERT_EQ(AllocateMemory(0x100, 0x1234, taken, largest), 0);
+
+  RebootMachine();
+  EXPECT_EQ(Bytes(MasterEnv(), 1024), master);
+  EXPECT_EQ(mem().At<Mcb>(Segment(taken - 1)).owner_psp, 0) << "the block is free again";
+  EXPECT_EQ(machine().config.current_drive, 'C');
+  EXPECT_EQ(machine().config.drives[2].current_dir, "\\");
+  EXPECT_EQ(machine().config.env_size, 1024);
+  EXPECT_EQ(Slurp(tm.HostPath("C:\\KEPT.TXT")), "kept");
+}
+
 TEST(ProgramStart, NoRoomMeansError8AndNothingTaken) {
   TempMachine tm;
   EndProgramRun();
@@ -179,6 +229,26 @@ TEST_F(Exec, ChildRunsOnTheMachineAndItsChangesAreLoadedBack) {
   EXPECT_TRUE(machine().config.mouse);
   // The parent's program is still there.
   EXPECT_EQ(Segment(mem().At<Mcb>(Segment(CurrentPsp() - 1)).owner_psp), CurrentPsp());
+}
+
+TEST_F(Exec, ChildReadsOnInTheKeyScriptAndGivesBackWhatItLeft) {
+  // The child sees the keys not read yet and leaves one.
+  std::ofstream(script_) << "#!/bin/sh\n"
+                            "cat /proc/self/fd/$LB_KEYS_FD > \"$LB_MACHINE/keys.seen\"\n"
+                            "printf 0x011B > /proc/self/fd/$LB_KEYS_FD\n";
+  keyboard::SetScriptText("\"a\" Enter F1 Esc");
+  ASSERT_EQ(keyboard::ReadKey(), 0x1E61);
+  std::uint16_t code = 0;
+  ASSERT_EQ(ExecProgram("C:\\DOS\\CHILD.EXE", "", CurrentRun().env, code), 0);
+  EXPECT_EQ(Slurp(tm_.folder / "keys.seen"), "0x1C0D 0x3B00 0x011B");
+  EXPECT_EQ(keyboard::ReadKey(), 0x011B);
+  EXPECT_EQ(keyboard::ScriptRemaining(), 0u);
+
+  // A child that gives nothing back (it never started its keyboard) read nothing.
+  std::ofstream(script_) << "#!/bin/sh\nexit 125\n";
+  keyboard::SetScriptText("Enter Esc");
+  ASSERT_EQ(ExecProgram("C:\\DOS\\CHILD.EXE", "", CurrentRun().env, code), 0);
+  EXPECT_EQ(keyboard::ScriptRemaining(), 2u);
 }
 
 TEST_F(Exec, OnlyProgramsOfTheMachineRun) {

@@ -1,0 +1,38 @@
+// The interpreter's messages, as a DOS user knows them. Every text the interpreter writes
+// stands here once.
+#pragma once
+
+namespace lb::command::msg {
+
+inline constexpr const char* kBadCommand = "Bad command or file name";
+inline constexpr const char* kFileNotFound = "File not found";
+inline constexpr const char* kFileNotFoundNamed = "File not found - ";  // + the name
+inline constexpr const char* kInvalidDirectory = "Invalid directory";
+inline constexpr const char* kInvalidDrive = "Invalid drive specification";
+inline constexpr const char* kNotReadyReading = "Not ready reading drive ";  // + the letter
+inline constexpr const char* kLabelNotFound = "Label not found";
+inline constexpr const char* kOutOfEnvironment = "Out of environment space";
+inline constexpr const char* kSyntaxError = "Syntax error";
+inline constexpr const char* kParameterMissing = "Required parameter missing";
+inline constexpr const char* kInvalidSwitch = "Invalid switch - ";  // + the switch
+inline constexpr const char* kUnableToCreate = "Unable to create directory";
+inline constexpr const char* kCannotRemove =
+    "Invalid path, not directory,\r\nor directory not empty";
+inline constexpr const char* kBatchMissing = "Batch file missing";
+inline constexpr const char* kTooBig = "Program too big to fit in memory";
+inline constexpr const char* kTerminateBatch = "Terminate batch job (Y/N)? ";
+inline constexpr const char* kPressAnyKey = "Press any key to continue . . .";
+inline constexpr const char* kBreak = "^C";
+inline constexpr const char* kEchoOn = "ECHO is on";
+inline constexpr const char* kEchoOff = "ECHO is off";
+inline constexpr const char* kNoPath = "No Path";
+inline constexpr const char* kVersion = "DOS Version ";        // + major.minor
+inline constexpr const char* kVolumeIs = " Volume in drive ";  // + letter + " is " + label
+inline constexpr const char* kNoLabel = " has no label";
+inline constexpr const char* kDirectoryOf = " Directory of ";
+inline constexpr const char* kFiles = " file(s)";
+inline constexpr const char* kBytes = " bytes";
+inline constexpr const char* kBytesFree = " bytes free";
+inline constexpr const char* kDirMark = "<DIR>";
+
+}  // namespace lb::command::msg

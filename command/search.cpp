@@ -1,0 +1,68 @@
+#include "command/search.h"
+
+#include "command/parse.h"
+#include "platform/dos_files.h"
+#include "platform/dos_path.h"
+
+namespace lb::command {
+
+namespace dos = platform::dos;
+
+namespace {
+
+constexpr const char* kRunnable[] = {"COM", "EXE", "BAT"};
+
+// The full path of a plain file (not a directory or label), or nullopt.
+std::optional<std::string> ExistingFile(const std::string& candidate) {
+  dos::DosPath p;
+  if (dos::ParseDosPath(candidate, dos::PathUse::File, p) != dos::err::kNone) return std::nullopt;
+  std::string full = p.Text();
+  std::uint8_t a = 0;
+  if (dos::GetFileAttributes(full, a) != dos::err::kNone) return std::nullopt;
+  if (a & (dos::attr::kDirectory | dos::attr::kVolume)) return std::nullopt;
+  return full;
+}
+
+}  // namespace
+
+bool IsBatchFile(std::string_view dos_path) {
+  return Upper(dos_path).ends_with(".BAT");
+}
+
+std::optional<std::string> FindProgram(std::string_view word_in, std::string_view path) {
+  const std::string word = Upper(word_in);
+  if (word.empty() || word.find_first_of("*?") != std::string::npos) return std::nullopt;
+  const std::size_t name_at = word.find_last_of("\\:") + 1;  // npos + 1 == 0
+  const std::size_t dot = word.find('.', name_at);
+  std::string base = word, ext;
+  if (dot != std::string::npos) {
+    base = word.substr(0, dot);
+    ext = word.substr(dot + 1);
+    bool runnable = false;
+    for (const char* r : kRunnable) runnable = runnable || ext == r;
+    if (!runnable) return std::nullopt;
+  }
+  auto try_in = [&](const std::string& dir) -> std::optional<std::string> {
+    std::string prefix = dir;
+    if (!prefix.empty() && !prefix.ends_with('\\') && !prefix.ends_with(':')) prefix += '\\';
+    for (const char* r : kRunnable) {
+      if (!ext.empty() && ext != r) continue;
+      if (auto found = ExistingFile(prefix + base + "." + r)) return found;
+    }
+    return std::nullopt;
+  };
+  if (auto here = try_in("")) return here;
+  if (name_at > 0) return std::nullopt;  // a path names one place only
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find(';', start);
+    if (end == std::string_view::npos) end = path.size();
+    std::string dir(Trim(path.substr(start, end - start)));
+    if (!dir.empty())
+      if (auto found = try_in(dir)) return found;
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+}  // namespace lb::command

@@ -1,0 +1,20 @@
+// A machine started afresh: what survives a power cycle (the disks and the settings) and what
+// does not (memory, current directories).
+#include "platform/detail/machine_layout.h"
+#include "platform/machine.h"
+
+namespace lb::platform {
+
+void RebootMachine() {
+  MachineConfig& c = machine().config;
+  detail::BuildMemory(mem(), c);
+  char boot = 0;
+  for (std::size_t i = 0; i < c.drives.size(); ++i) {
+    DriveConfig& d = c.drives[i];
+    d.current_dir.assign(1, '\\');  // the root (assigned so, GCC 12 warns falsely on "\\")
+    if (!boot && d.kind == DriveKind::Fixed) boot = char('A' + i);
+  }
+  c.current_drive = boot ? boot : 'A';
+}
+
+}  // namespace lb::platform

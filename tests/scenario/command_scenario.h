@@ -1,0 +1,74 @@
+// A fresh machine for the command interpreter's scenario tests: C:\COMMAND.COM run as the
+// machine's permanent interpreter, for one line or for a session typed at its prompt, and
+// the files, environment and directories it leaves checked.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/scenario/trailmap_scenario.h"
+#include "tests/support/scenario.h"
+
+namespace lb::scenario {
+
+// A line as typed: the key-script text item for it, then Enter.
+inline std::string Typed(const std::string& line) {
+  std::string item = "\"";
+  for (char c : line) {
+    if (c == '"' || c == '\\') item += '\\';
+    item += c;
+  }
+  return item + "\" Enter";
+}
+
+inline std::string TypedLines(const std::vector<std::string>& lines) {
+  std::string keys;
+  for (const auto& l : lines) keys += (keys.empty() ? "" : " ") + Typed(l);
+  return keys;
+}
+
+class CommandMachine : public TrailmapMachine {
+ protected:
+  void SetUp() override {
+    TrailmapMachine::SetUp();
+    ASSERT_TRUE(std::filesystem::is_symlink(m.Drive('C') / "COMMAND.COM"))
+        << "a new machine has its interpreter";
+  }
+
+  // COMMAND /C line: one line, and the interpreter's ErrorLevel as the status.
+  ProcessResult OneLine(const std::string& line) const {
+    return m.Lbdos({"run", "C:\\COMMAND.COM", "--", "/C", line});
+  }
+  // The prompt, with `keys` typed (see TypedLines) until they are used up.
+  ProcessResult Session(const std::string& keys) const {
+    return m.Lbdos({"run", "--keys", keys, "C:\\COMMAND.COM"});
+  }
+  ProcessResult Session(const std::vector<std::string>& lines) const {
+    return Session(TypedLines(lines));
+  }
+
+  // A file on drive C: (a DOS path below C:\, written with host upper-case names).
+  void WriteDosFile(const std::string& dos_path, const std::string& text) const {
+    std::filesystem::path p = m.Drive('C');
+    std::string rest = dos_path.substr(3);
+    for (std::size_t i = 0; i <= rest.size();) {
+      std::size_t j = rest.find('\\', i);
+      if (j == std::string::npos) j = rest.size();
+      p /= rest.substr(i, j - i);
+      i = j + 1;
+    }
+    std::filesystem::create_directories(p.parent_path());
+    WriteFile(p, text);
+  }
+
+  std::string CurrentDir() const {
+    std::vector<std::string> lines = Lines(m.Lbdos({"cd"}).out);
+    return lines.empty() ? "" : lines.front();
+  }
+};
+
+}  // namespace lb::scenario
