@@ -15,6 +15,7 @@
 #include "platform/dos_process.h"
 #include "platform/guest.h"
 #include "platform/machine.h"
+#include "tests/support/damaged_state.h"
 #include "tests/support/temp_machine.h"
 
 namespace lb::platform {
@@ -266,33 +267,7 @@ TEST(MachineState, TheImageKeepsEveryByteAndOnlyASaveChangesIt) {
   EXPECT_EQ(mem().Byte(0x80FFF), 0x11);
 }
 
-struct Damage {
-  const char* name;
-  const char* file;
-  void (*apply)(const fs::path& file);
-  const char* message;
-};
-void PrintTo(const Damage& d, std::ostream* os) {
-  *os << d.name;
-}
-
-const Damage kDamages[] = {
-    {"ShortImage", "memory.img", [](const fs::path& f) { fs::resize_file(f, 1000); },
-     "memory.img: 1000 bytes, a machine's memory is 1048576"},
-    {"LongImage", "memory.img", [](const fs::path& f) { fs::resize_file(f, kMemoryBytes + 1); },
-     "memory.img: 1048577 bytes"},
-    {"ForeignImage", "memory.img",
-     [](const fs::path& f) { Spit(f, std::string(kMemoryBytes, '\x55')); },
-     "memory.img: not the memory of a Lanternbrook machine"},
-    {"MissingImage", "machine.cfg",
-     [](const fs::path& f) { fs::remove(f.parent_path() / "memory.img"); },
-     "memory.img is missing"},
-    {"BadConfigLine", "machine.cfg",
-     [](const fs::path& f) { Spit(f, Slurp(f) + "frobnicate the widgets\n"); },
-     "machine.cfg line "},
-};
-
-class DamagedState : public ::testing::TestWithParam<Damage> {};
+class DamagedState : public ::testing::TestWithParam<lb::testing::Damage> {};
 
 TEST_P(DamagedState, IsRefusedWithItsMessageAndLeftUntouched) {
   TempMachine tm;
@@ -314,7 +289,7 @@ TEST_P(DamagedState, IsRefusedWithItsMessageAndLeftUntouched) {
   LoadMachine(tm.folder);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DamagedState, ::testing::ValuesIn(kDamages),
+INSTANTIATE_TEST_SUITE_P(Files, DamagedState, ::testing::ValuesIn(lb::testing::kDamages),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(MachineState, BadLineMessageNamesTheLineNumber) {

@@ -8,6 +8,7 @@
 #include <random>
 #include <thread>
 
+#include "tests/support/damaged_state.h"
 #include "tests/support/scenario.h"
 
 namespace lb::scenario {
@@ -173,33 +174,13 @@ TEST_F(MachineState, AWaitingRunSaysWhoHoldsTheMachineAndStopsOnCtrlC) {
 }
 
 // Damaged state files are refused with a message naming the file, and left as they are.
-struct Damage {
-  const char* name;
-  const char* file;
-  void (*apply)(const std::filesystem::path& file);
-};
-void PrintTo(const Damage& d, std::ostream* os) {
-  *os << d.name;
-}
-
-const Damage kDamages[] = {
-    {"ShortMemoryImage", "memory.img",
-     [](const std::filesystem::path& f) { std::filesystem::resize_file(f, 4096); }},
-    {"EmptyMemoryImage", "memory.img",
-     [](const std::filesystem::path& f) { std::filesystem::resize_file(f, 0); }},
-    {"LongMemoryImage", "memory.img",
-     [](const std::filesystem::path& f) {
-       std::filesystem::resize_file(f, std::filesystem::file_size(f) + 16);
-     }},
-};
-
-class DamagedMachine : public ::testing::TestWithParam<Damage> {};
+class DamagedMachine : public ::testing::TestWithParam<lb::testing::Damage> {};
 
 TEST_P(DamagedMachine, IsRefusedNamingTheFileAndLeftUntouched) {
   ScenarioMachine m;
   ASSERT_EQ(m.Lbdos({"init"}).status, 0);
   ASSERT_EQ(m.Lbdos({"install", BinPath("envtest").string(), "C:\\LB\\ENVTEST.EXE"}).status, 0);
-  const Damage& d = GetParam();
+  const lb::testing::Damage& d = GetParam();
   d.apply(m.folder() / d.file);
   std::string img = ReadFile(m.folder() / "memory.img");
   std::string cfg = ReadFile(m.folder() / "machine.cfg");
@@ -213,14 +194,14 @@ TEST_P(DamagedMachine, IsRefusedNamingTheFileAndLeftUntouched) {
   };
   for (std::size_t i = 0; i < tries.size(); ++i) {
     EXPECT_NE(tries[i].status, 0) << "try " << i;
-    EXPECT_TRUE(Contains(tries[i].err + tries[i].out, d.file))
+    EXPECT_TRUE(Contains(tries[i].err + tries[i].out, d.message))
         << "try " << i << ": " << tries[i].err;
   }
   EXPECT_TRUE(ReadFile(m.folder() / "memory.img") == img) << "memory.img changed";
   EXPECT_EQ(ReadFile(m.folder() / "machine.cfg"), cfg);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, DamagedMachine, ::testing::ValuesIn(kDamages),
+INSTANTIATE_TEST_SUITE_P(Files, DamagedMachine, ::testing::ValuesIn(lb::testing::kDamages),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(DamagedConfig, BadLineIsRefusedNamingTheLine) {
