@@ -1,6 +1,5 @@
 #include "common/color_schemes.h"
 
-#include "common/screen_colors.h"
 #include "kit/menu.h"
 #include "kit/pick.h"
 #include "kit/screen.h"

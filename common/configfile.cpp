@@ -6,6 +6,7 @@
 #include "common/endmessage.h"
 #include "common/exitframe.h"
 #include "common/frame_windows.h"
+#include "common/pendingerrors.h"
 #include "common/progdir.h"
 #include "common/scramble.h"
 #include "kit/drives.h"

@@ -25,11 +25,18 @@ inline constexpr std::string_view DataFileMarker = "\xAF\xAE";
 // The whole 29-byte header: marker, title, marker, Ctrl-Z.
 inline constexpr std::string_view DataFileHeader = "\xAF\xAE Lanternbrook Data File \xAF\xAE\x1A";
 
-// Set just before a maintenance call to keep it from writing progress text; every call
-// clears it when it has done its work.
-inline bool QuietMaintenance = false;
-// Whether the last SkipDataFileHeader (or maintenance call) met a header.
-inline bool HeaderFound = false;
+// The module's state with its start values; `config_file_state = ConfigFileState{}` puts them back.
+struct ConfigFileState {
+  // Set just before a maintenance call to keep it from writing progress text; every call
+  // clears it when it has done its work.
+  bool QuietMaintenance = false;
+  // Whether the last SkipDataFileHeader (or maintenance call) met a header.
+  bool HeaderFound = false;
+};
+inline ConfigFileState config_file_state;
+
+inline bool& QuietMaintenance = config_file_state.QuietMaintenance;
+inline bool& HeaderFound = config_file_state.HeaderFound;
 
 // One untyped DOS file with 1-byte records, copied in blocks of up to 512 bytes.
 inline constexpr std::uint16_t kBlockSize = 512;

@@ -5,17 +5,26 @@
 #include <string>
 #include <string_view>
 
-#include "common/screen_colors.h"
+#include "common/color_schemes.h"
 #include "kit/window.h"
 #include "runtime/shortstring.h"
 
 namespace lb::common {
 
-// TERMMODE was set: the diagnostics are shown at start and again at the end of the run.
-inline bool DisplayDiagnostics = false;
-// The MONITOR value, trimmed and upper-cased; empty when absent.
-inline runtime::ShortString<255> MonitorSetting;
-inline kit::WindowHandle ProgramErrorWindow;
+// The module's state with its start values; `display_setup_state = DisplaySetupState{}` puts them
+// back.
+struct DisplaySetupState {
+  // TERMMODE was set: the diagnostics are shown at start and again at the end of the run.
+  bool DisplayDiagnostics = false;
+  // The MONITOR value, trimmed and upper-cased; empty when absent.
+  runtime::ShortString<255> MonitorSetting;
+  kit::WindowHandle ProgramErrorWindow;
+};
+inline DisplaySetupState display_setup_state;
+
+inline bool& DisplayDiagnostics = display_setup_state.DisplayDiagnostics;
+inline runtime::ShortString<255>& MonitorSetting = display_setup_state.MonitorSetting;
+inline kit::WindowHandle& ProgramErrorWindow = display_setup_state.ProgramErrorWindow;
 
 // Start section of the display unit.
 void DetectDisplay();

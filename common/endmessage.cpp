@@ -1,5 +1,6 @@
 #include "common/endmessage.h"
 
+#include "common/propercase.h"
 #include "kit/screen.h"
 #include "kit/strings.h"
 #include "kit/window.h"
@@ -73,9 +74,6 @@ void TerminateWithMessage(std::string_view msg, int code) {
   BeepOnError = true;
   runtime::EndProgram(level);
 }
-
-void DoNothing() {}
-void NoAction() {}
 
 void WriteBlankLines(std::uint8_t n) {
   for (std::uint8_t i = 0; i < n; ++i) kit::ConsoleWriteLn();

@@ -1,58 +1,38 @@
-// The end-of-run message with its one-call settings, proper case, the three-bell alarm and
-// the report of pending I/O, DOS and window errors.
+// The end-of-run message with its one-call settings, the three-bell alarm and blank lines.
 #pragma once
 
-#include <bitset>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace lb::common {
 
-using CharSet = std::bitset<256>;
+// The settings with their start values; `end_message_state = EndMessageState{}` puts them
+// back.
+struct EndMessageState {
+  bool ClearScreenOnExit = true;
+  std::uint8_t ExitTrimMode = 0;  // 0 both ends, 1 leading only, 2 trailing only
+  bool BeepOnError = true;
+  bool ExtraLineOnExit = true;
+  bool NoHaltOnce = false;
+};
+inline EndMessageState end_message_state;
 
-// Every code but the letters, the digits, the apostrophe and the double quote.
-CharSet DefaultWordDelims();
-
-inline bool ClearScreenOnExit = true;
-inline std::uint8_t ExitTrimMode = 0;  // 0 both ends, 1 leading only, 2 trailing only
-inline bool BeepOnError = true;
-inline bool ExtraLineOnExit = true;
-inline bool NoHaltOnce = false;
-inline bool QuotedProperCase = false;
-inline CharSet WordDelims = DefaultWordDelims();
+inline bool& ClearScreenOnExit = end_message_state.ClearScreenOnExit;
+inline std::uint8_t& ExitTrimMode = end_message_state.ExitTrimMode;
+inline bool& BeepOnError = end_message_state.BeepOnError;
+inline bool& ExtraLineOnExit = end_message_state.ExtraLineOnExit;
+inline bool& NoHaltOnce = end_message_state.NoHaltOnce;
 
 void SetClearScreenOnExit(bool flag);
 void SetExitTrimMode(std::uint8_t mode);
 void SetExtraLineOnExit(bool flag);
 void SetNoHaltOnce(bool flag);
-void SetQuotedProperCase(bool flag);
-// Mode 0 adds the characters to WordDelims, mode 1 removes them.
-void AdjustWordDelims(std::uint8_t mode, const CharSet& chars);
-
-std::string ProperCase(std::string_view s);
 
 // Writes the closing line "ERROR: " + code + " " + text (or its stand-ins) and ends the run
 // with `code` (written as an unsigned 16-bit number).
 [[noreturn]] void TerminateWithMessage(std::string_view msg, int code);
 void SoundAlarm();
 
-void DoNothing();
-void NoAction();
 void WriteBlankLines(std::uint8_t n);
-
-// Pending error codes, 0 = none.
-inline std::uint16_t PendingIoError = 0;
-inline std::uint16_t PendingDosError = 0;
-inline std::uint16_t PendingWindowError = 0;
-
-std::string IoErrorText(std::uint16_t code);
-std::string DosErrorText(std::uint16_t code);
-std::string WindowErrorText(std::int16_t code);
-
-void CollectErrors();
-void ErrorStateStart();
-void ReportErrorCode(std::uint16_t code, std::string_view text);
-void ReportPendingErrors();
 
 }  // namespace lb::common

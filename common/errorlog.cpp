@@ -2,6 +2,7 @@
 
 #include "common/endmessage.h"
 #include "common/exitframe.h"
+#include "common/pendingerrors.h"
 #include "kit/date.h"
 #include "kit/filenames.h"
 #include "kit/keys.h"

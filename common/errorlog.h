@@ -10,8 +10,14 @@ namespace lb::common {
 inline constexpr std::string_view kErrorLogName = "LBERRORS.LOG";
 inline constexpr std::string_view kErrorLogRule = "***********************************************";
 
-// When true, LogError does not show the run-time line on the screen.
-inline bool HideRuntimeLine = false;
+// The module's state with its start values; `error_log_state = ErrorLogState{}` puts them back.
+struct ErrorLogState {
+  // When true, LogError does not show the run-time line on the screen.
+  bool HideRuntimeLine = false;
+};
+inline ErrorLogState error_log_state;
+
+inline bool& HideRuntimeLine = error_log_state.HideRuntimeLine;
 
 // The short text of a log code (line 3 when the caller gives none).
 std::string LogCodeText(std::uint16_t code, bool exit_code_was_pending);

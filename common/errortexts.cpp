@@ -1,4 +1,4 @@
-#include "common/endmessage.h"
+#include "common/errortexts.h"
 
 namespace lb::common {
 

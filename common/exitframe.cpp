@@ -4,6 +4,7 @@
 #include "common/endmessage.h"
 #include "common/errorlog.h"
 #include "common/frame_windows.h"
+#include "common/propercase.h"
 #include "common/scramble.h"
 #include "kit/screen.h"
 #include "kit/strings.h"

@@ -45,23 +45,6 @@ enum class ExitKind : std::uint8_t {
 };
 using HookProc = void (*)();
 
-inline bool InErrorExit = false;
-inline bool InExitHandler = false;
-inline bool ThankYouShown = false;
-inline runtime::ExitProcedure SavedExitChain = nullptr;
-inline std::uint8_t SavedAttribute = 0x07;
-
-// Program identity.
-inline runtime::ShortString<8> ProgName;
-inline runtime::ShortString<12> ExeName;
-inline runtime::ShortString<12> DataName;
-inline runtime::ShortString<79> HomeDir;
-inline bool HomeFound = false;
-inline runtime::ShortString<255> ExeDir;
-inline runtime::ShortString<255> ErrorLogDir;  // "" = the current directory
-// The program's built-in title, stored scrambled; each program sets its own.
-inline std::string ProgramTitle;
-
 void EmptyHook();
 // The frame's bodies of the hooks (TRAILMAP's and TMX's).
 void ShortPauseBody();                        // 150 ms
@@ -91,7 +74,6 @@ struct FrameHooks {
   void (*OpenMainWindow)(std::string_view title) = &::lb::common::OpenMainWindow;
   HookProc ShowMasterEnvironment = &::lb::common::ShowMasterEnvironment;  // the XE listing
 };
-inline FrameHooks Hooks;
 
 // What ends a run of each kind.
 enum class ExitStep : std::uint8_t {
@@ -127,9 +109,47 @@ struct ExitTable {
 };
 // The frame's kinds 0 to 23 and 28; every other kind is an unlogged fatal error.
 extern const ExitTable FrameExitTable;
-// The table ErrorExit uses; a program with kinds of its own puts its table in before its
-// start sections run.
-inline const ExitTable* ProgramExits = &FrameExitTable;
+
+// The frame's state with its start values; `frame_state = FrameState{}` puts them back.
+struct FrameState {
+  bool InErrorExit = false;
+  bool InExitHandler = false;
+  bool ThankYouShown = false;
+  runtime::ExitProcedure SavedExitChain = nullptr;
+  std::uint8_t SavedAttribute = 0x07;
+
+  // Program identity.
+  runtime::ShortString<8> ProgName;
+  runtime::ShortString<12> ExeName;
+  runtime::ShortString<12> DataName;
+  runtime::ShortString<79> HomeDir;
+  bool HomeFound = false;
+  runtime::ShortString<255> ExeDir;
+  runtime::ShortString<255> ErrorLogDir;  // "" = the current directory
+  // The program's built-in title, stored scrambled; each program sets its own.
+  std::string ProgramTitle;
+
+  // The program's hook bodies and exit table, from its descriptor.
+  FrameHooks Hooks;
+  const ExitTable* ProgramExits = &FrameExitTable;
+};
+inline FrameState frame_state;
+
+inline bool& InErrorExit = frame_state.InErrorExit;
+inline bool& InExitHandler = frame_state.InExitHandler;
+inline bool& ThankYouShown = frame_state.ThankYouShown;
+inline runtime::ExitProcedure& SavedExitChain = frame_state.SavedExitChain;
+inline std::uint8_t& SavedAttribute = frame_state.SavedAttribute;
+inline runtime::ShortString<8>& ProgName = frame_state.ProgName;
+inline runtime::ShortString<12>& ExeName = frame_state.ExeName;
+inline runtime::ShortString<12>& DataName = frame_state.DataName;
+inline runtime::ShortString<79>& HomeDir = frame_state.HomeDir;
+inline bool& HomeFound = frame_state.HomeFound;
+inline runtime::ShortString<255>& ExeDir = frame_state.ExeDir;
+inline runtime::ShortString<255>& ErrorLogDir = frame_state.ErrorLogDir;
+inline std::string& ProgramTitle = frame_state.ProgramTitle;
+inline FrameHooks& Hooks = frame_state.Hooks;
+inline const ExitTable*& ProgramExits = frame_state.ProgramExits;
 
 const ExitCodeRow& ExitCodeTable(ExitKind kind);
 std::string ExitText(ExitKind kind);

@@ -1,8 +1,8 @@
 #include "common/frame_windows.h"
 
+#include "common/color_schemes.h"
 #include "common/exitframe.h"
 #include "common/scramble.h"
-#include "common/screen_colors.h"
 #include "kit/date.h"
 #include "kit/keys.h"
 #include "kit/mouse.h"

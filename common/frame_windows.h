@@ -12,15 +12,28 @@
 
 namespace lb::common {
 
-inline kit::WindowHandle MainWindow;     // backdrop
-inline kit::WindowHandle WorkWindow;     // path screens
-inline kit::WindowHandle MessageWindow;  // message boxes
-inline kit::WindowHandle FramedWindow;   // prompts
+// The module's state with its start values; `frame_windows_state = FrameWindowsState{}` puts them
+// back.
+struct FrameWindowsState {
+  kit::WindowHandle MainWindow;     // backdrop
+  kit::WindowHandle WorkWindow;     // path screens
+  kit::WindowHandle MessageWindow;  // message boxes
+  kit::WindowHandle FramedWindow;   // prompts
 
-// Rows of the next WorkWindow; 1 stands for ScreenRows - 2.
-inline std::uint8_t WorkWindowHeight = 1;
-inline bool WindowFailed = false;
-inline bool WidthErrorShown = false;
+  // Rows of the next WorkWindow; 1 stands for ScreenRows - 2.
+  std::uint8_t WorkWindowHeight = 1;
+  bool WindowFailed = false;
+  bool WidthErrorShown = false;
+};
+inline FrameWindowsState frame_windows_state;
+
+inline kit::WindowHandle& MainWindow = frame_windows_state.MainWindow;
+inline kit::WindowHandle& WorkWindow = frame_windows_state.WorkWindow;
+inline kit::WindowHandle& MessageWindow = frame_windows_state.MessageWindow;
+inline kit::WindowHandle& FramedWindow = frame_windows_state.FramedWindow;
+inline std::uint8_t& WorkWindowHeight = frame_windows_state.WorkWindowHeight;
+inline bool& WindowFailed = frame_windows_state.WindowFailed;
+inline bool& WidthErrorShown = frame_windows_state.WidthErrorShown;
 
 inline constexpr std::string_view kStrikeAnyKey = " Strike any key ";
 

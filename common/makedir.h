@@ -6,10 +6,17 @@
 
 namespace lb::common {
 
-// Change back to the start directory after a success (the menu sets it before each call);
-// the prompt was left with Esc (the menu then shows no failure box).
-inline bool RestoreDirAfterMake = false;
-inline bool MakeDirAbandoned = false;
+// The module's state with its start values; `make_dir_state = MakeDirState{}` puts them back.
+struct MakeDirState {
+  // Change back to the start directory after a success (the menu sets it before each call);
+  // the prompt was left with Esc (the menu then shows no failure box).
+  bool RestoreDirAfterMake = false;
+  bool MakeDirAbandoned = false;
+};
+inline MakeDirState make_dir_state;
+
+inline bool& RestoreDirAfterMake = make_dir_state.RestoreDirAfterMake;
+inline bool& MakeDirAbandoned = make_dir_state.MakeDirAbandoned;
 
 // True when the directory exists or was created; an empty path asks for it. Not built yet:
 // it asks nothing, creates nothing and ends as a prompt left with Esc, so no failure is

@@ -17,9 +17,16 @@ struct EnvBlock {
   platform::FarPtr Memory{};  // heap allocation behind a block made by AllocEnvironment
 };
 
-inline EnvBlock MasterEnvBlock;
-// Free bytes of MasterEnvBlock as last measured by those who look it up for the path model.
-inline std::int32_t EnvFreeBytes = 0;
+// The module's state with its start values; `master_env_state = MasterEnvState{}` puts them back.
+struct MasterEnvState {
+  EnvBlock MasterEnvBlock;
+  // Free bytes of MasterEnvBlock as last measured by those who look it up for the path model.
+  std::int32_t EnvFreeBytes = 0;
+};
+inline MasterEnvState master_env_state;
+
+inline EnvBlock& MasterEnvBlock = master_env_state.MasterEnvBlock;
+inline std::int32_t& EnvFreeBytes = master_env_state.EnvFreeBytes;
 
 void ClearEnvBlock(EnvBlock& env);
 void FindMasterEnvironment(EnvBlock& env);

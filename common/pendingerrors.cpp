@@ -1,4 +1,8 @@
+#include "common/pendingerrors.h"
+
 #include "common/endmessage.h"
+#include "common/errortexts.h"
+#include "common/propercase.h"
 #include "kit/drives.h"
 #include "kit/screen.h"
 #include "runtime/io.h"
@@ -38,7 +42,7 @@ void ReportPendingErrors() {
       TerminateWithMessage(kMultiple, -1);
     }
   }
-  if (pending == 0) return NoAction();
+  if (pending == 0) return;
   if (PendingIoError != 0) ReportErrorCode(PendingIoError, IoErrorText(PendingIoError));
   if (PendingDosError != 0) ReportErrorCode(PendingDosError, DosErrorText(PendingDosError));
   if (PendingWindowError != 0)

@@ -1,4 +1,5 @@
-#include "common/endmessage.h"
+#include "common/propercase.h"
+
 #include "kit/strings.h"
 
 namespace lb::common {

@@ -6,9 +6,15 @@
 
 namespace lb::common {
 
-// Makes the next ScrambleText or UnscrambleText transform even a text already in the wanted
-// form; cleared by every call that transforms.
-inline bool ForceScramble = false;
+// The module's state with its start values; `scramble_state = ScrambleState{}` puts them back.
+struct ScrambleState {
+  // Makes the next ScrambleText or UnscrambleText transform even a text already in the wanted
+  // form; cleared by every call that transforms.
+  bool ForceScramble = false;
+};
+inline ScrambleState scramble_state;
+
+inline bool& ForceScramble = scramble_state.ForceScramble;
 
 // Both directions return a text unchanged when it already has the wanted form, so a caller
 // may pass either form.

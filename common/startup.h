@@ -11,6 +11,7 @@
 #include "common/endmessage.h"
 #include "common/errorlog.h"
 #include "common/masterenv.h"
+#include "common/pendingerrors.h"
 #include "kit/date.h"
 #include "kit/edit.h"
 #include "kit/entry.h"

@@ -6,8 +6,14 @@
 
 namespace lb::common {
 
-// Set by the main block when the free heap is too small for a shell; the shell is refused.
-inline bool ShellDisabled = false;
+// The module's state with its start values; `temp_shell_state = TempShellState{}` puts them back.
+struct TempShellState {
+  // Set by the main block when the free heap is too small for a shell; the shell is refused.
+  bool ShellDisabled = false;
+};
+inline TempShellState temp_shell_state;
+
+inline bool& ShellDisabled = temp_shell_state.ShellDisabled;
 
 // An interactive command interpreter with PROMPT=prompt in a copy of the own environment:
 // 0, a DOS exec error, or a negative failure code.

@@ -202,13 +202,7 @@ bool AskYesNo(std::string_view question, int row, int col, Attr attr, char defau
 }
 
 void StartLineEditorUnit() {
-  EditUpperCaseInput = false;
-  EditClearOnFirstKey = false;
-  EditCoordsInWindow = false;
-  EditVisibleWidth = 0;
-  EditEchoAnswer = false;
-  EditHideCursorInPrompt = false;
-  EditLastCommand = cmd::None;
+  edit_unit = EditUnitState{};
 }
 
 }  // namespace lb::kit

@@ -11,13 +11,25 @@
 
 namespace lb::kit {
 
-inline bool EditUpperCaseInput = false;      // typed letters become capitals
-inline bool EditClearOnFirstKey = false;     // a first typed character replaces the shown text
-inline bool EditCoordsInWindow = false;      // rows and columns are the current window's
-inline int EditVisibleWidth = 0;             // columns of the field; 0 = the rest of the row
-inline bool EditEchoAnswer = false;          // yes/no: the answer letter is written after it
-inline bool EditHideCursorInPrompt = false;  // yes/no: no cursor while the question waits
-inline Command EditLastCommand = cmd::None;  // the command that ended the last edit
+// The unit's settings with their start values; its start section puts them back.
+struct EditUnitState {
+  bool EditUpperCaseInput = false;      // typed letters become capitals
+  bool EditClearOnFirstKey = false;     // a first typed character replaces the shown text
+  bool EditCoordsInWindow = false;      // rows and columns are the current window's
+  int EditVisibleWidth = 0;             // columns of the field; 0 = the rest of the row
+  bool EditEchoAnswer = false;          // yes/no: the answer letter is written after it
+  bool EditHideCursorInPrompt = false;  // yes/no: no cursor while the question waits
+  Command EditLastCommand = cmd::None;  // the command that ended the last edit
+};
+inline EditUnitState edit_unit;
+
+inline bool& EditUpperCaseInput = edit_unit.EditUpperCaseInput;
+inline bool& EditClearOnFirstKey = edit_unit.EditClearOnFirstKey;
+inline bool& EditCoordsInWindow = edit_unit.EditCoordsInWindow;
+inline int& EditVisibleWidth = edit_unit.EditVisibleWidth;
+inline bool& EditEchoAnswer = edit_unit.EditEchoAnswer;
+inline bool& EditHideCursorInPrompt = edit_unit.EditHideCursorInPrompt;
+inline Command& EditLastCommand = edit_unit.EditLastCommand;
 
 // The editing itself, apart from the screen: text, cursor and scroll of one line.
 struct LineEditState {

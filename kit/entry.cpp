@@ -14,11 +14,6 @@ namespace lb::kit {
 namespace {
 
 // The settings for the fields added next.
-struct NewFieldSettings {
-  Attr prompt = 0x07, editing = 0x70, value = 0x07;
-  bool trim = false, is_protected = false, right_justify = false;
-};
-NewFieldSettings g_new;
 
 // Heap bytes of a field record besides its text, and of the state of a running screen.
 constexpr std::uint32_t kFieldRecordBytes = 48;
@@ -200,12 +195,12 @@ bool AddField(EntryScreen& s, EntryField f) {
   f.record = runtime::TryGetMem(f.record_bytes);
   if (f.record.IsNil()) FailScreen(s, entry_error::kInsufficientMemory, kNoMemoryText);
   f.index = static_cast<int>(s.fields.size());
-  f.prompt_attr = g_new.prompt;
-  f.editing_attr = g_new.editing;
-  f.value_attr = g_new.value;
-  f.trim = g_new.trim;
-  f.is_protected = g_new.is_protected;
-  f.right_justify = g_new.right_justify;
+  f.prompt_attr = entry_unit.NewField.prompt;
+  f.editing_attr = entry_unit.NewField.editing;
+  f.value_attr = entry_unit.NewField.value;
+  f.trim = entry_unit.NewField.trim;
+  f.is_protected = entry_unit.NewField.is_protected;
+  f.right_justify = entry_unit.NewField.right_justify;
   LoadField(f);
   s.fields.push_back(std::move(f));
   return true;
@@ -347,22 +342,22 @@ void SetEntryEdgeMode(EntryScreen& s, int mode) {
 }
 
 void SetEntryPromptColor(Attr a) {
-  g_new.prompt = a;
+  entry_unit.NewField.prompt = a;
 }
 void SetEntryEditingColor(Attr a) {
-  g_new.editing = a;
+  entry_unit.NewField.editing = a;
 }
 void SetEntryValueColor(Attr a) {
-  g_new.value = a;
+  entry_unit.NewField.value = a;
 }
 void SetEntryTrimOption(bool on) {
-  g_new.trim = on;
+  entry_unit.NewField.trim = on;
 }
 void SetEntryProtected(bool on) {
-  g_new.is_protected = on;
+  entry_unit.NewField.is_protected = on;
 }
 void SetEntryRightJustify(bool on) {
-  g_new.right_justify = on;
+  entry_unit.NewField.right_justify = on;
 }
 
 bool AddPictureField(EntryScreen& s, std::string_view prompt, Pos prompt_at,
@@ -505,8 +500,7 @@ void FreeEntryScreen(EntryScreen& s) {
 }
 
 void StartEntryUnit() {
-  g_new = NewFieldSettings{};
-  EntryLastCommand = cmd::None;
+  entry_unit = EntryUnitState{};
 }
 
 }  // namespace lb::kit

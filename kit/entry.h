@@ -42,7 +42,19 @@ inline constexpr std::uint8_t kNotANumber = 5;
 }  // namespace entry_error
 inline constexpr std::size_t kMaxEntryFields = 32;
 
-inline Command EntryLastCommand = cmd::None;
+// What the next field added gets (the SetEntry... settings).
+struct NewFieldSettings {
+  Attr prompt = 0x07, editing = 0x70, value = 0x07;
+  bool trim = false, is_protected = false, right_justify = false;
+};
+// The unit's settings with their start values; its start section puts them back.
+struct EntryUnitState {
+  Command EntryLastCommand = cmd::None;
+  NewFieldSettings NewField;
+};
+inline EntryUnitState entry_unit;
+
+inline Command& EntryLastCommand = entry_unit.EntryLastCommand;
 
 struct EntryField {
   int index = 0;

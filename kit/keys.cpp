@@ -16,9 +16,6 @@ namespace keyboard = platform::keyboard;
 
 namespace {
 
-// The second half of an extended key that ReadCharKey has handed out the first half of.
-std::optional<std::uint8_t> pending_scan;
-
 struct Binding {
   std::array<KeyWord, kMaxKeySequence> keys{};
   std::size_t length = 0;
@@ -109,30 +106,30 @@ KeyWord WaitRawKey() {
 }  // namespace
 
 bool KeyIsWaiting() {
-  return pending_scan.has_value() || keyboard::KeyAvailable();
+  return keyboard_unit.PendingScan.has_value() || keyboard::KeyAvailable();
 }
 
 KeyWord WaitKeyWord() {
-  pending_scan.reset();
+  keyboard_unit.PendingScan.reset();
   return WaitRawKey();
 }
 
 std::uint8_t ReadCharKey() {
-  if (pending_scan) {
-    const std::uint8_t scan = *pending_scan;
-    pending_scan.reset();
+  if (keyboard_unit.PendingScan) {
+    const std::uint8_t scan = *keyboard_unit.PendingScan;
+    keyboard_unit.PendingScan.reset();
     return scan;
   }
   const KeyWord k = WaitRawKey();
   const std::uint8_t ch = keys::CharOf(k);
-  if (ch == 0) pending_scan = keys::ScanOf(k);
+  if (ch == 0) keyboard_unit.PendingScan = keys::ScanOf(k);
   return ch;
 }
 
 KeyWord WaitKeyOrButton() {
-  if (pending_scan) {
-    const KeyWord k = KeyWord(*pending_scan << 8);
-    pending_scan.reset();
+  if (keyboard_unit.PendingScan) {
+    const KeyWord k = KeyWord(*keyboard_unit.PendingScan << 8);
+    keyboard_unit.PendingScan.reset();
     return k;
   }
   // Button events are not enabled by any caller, so presses are read and dropped.
@@ -228,8 +225,7 @@ Command ReadCommand(KeyUnit unit, KeyReader reader, KeyWord& key) {
 }
 
 void StartKeyboardUnit() {
-  pending_scan.reset();
-  MenuKeyReader = EntryKeyReader = PickKeyReader = EditKeyReader = &WaitKeyWord;
+  keyboard_unit = KeyboardUnitState{};
   ResetKeyTables();
 }
 

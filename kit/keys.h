@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
 #include <span>
 
 #include "kit/types.h"
@@ -23,10 +24,22 @@ std::uint8_t ReadCharKey();
 KeyWord WaitKeyOrButton();
 
 using KeyReader = KeyWord (*)();
-inline KeyReader MenuKeyReader = &WaitKeyWord;
-inline KeyReader EntryKeyReader = &WaitKeyWord;
-inline KeyReader PickKeyReader = &WaitKeyWord;
-inline KeyReader EditKeyReader = &WaitKeyWord;
+// The unit's key readers and its half-read key, with their start values; its start section
+// puts them back (and the key tables with them).
+struct KeyboardUnitState {
+  KeyReader MenuKeyReader = &WaitKeyWord;
+  KeyReader EntryKeyReader = &WaitKeyWord;
+  KeyReader PickKeyReader = &WaitKeyWord;
+  KeyReader EditKeyReader = &WaitKeyWord;
+  // The second half of an extended key that ReadCharKey has handed out the first half of.
+  std::optional<std::uint8_t> PendingScan;
+};
+inline KeyboardUnitState keyboard_unit;
+
+inline KeyReader& MenuKeyReader = keyboard_unit.MenuKeyReader;
+inline KeyReader& EntryKeyReader = keyboard_unit.EntryKeyReader;
+inline KeyReader& PickKeyReader = keyboard_unit.PickKeyReader;
+inline KeyReader& EditKeyReader = keyboard_unit.EditKeyReader;
 
 enum class KeyUnit { Menu, Entry, Pick, Edit };
 inline constexpr std::size_t kKeyUnits = 4;

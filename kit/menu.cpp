@@ -416,8 +416,7 @@ void DisposeMenu(MenuHandle& m) {
 }
 
 void StartMenuUnit() {
-  MenuLastCommand = 0;
-  MenuColors = MenuColorSet{0x1F, 0x1F, 0x1F, 0x1E, 0x1B, 0x0C, 0x19, 0x78};
+  menu_unit = MenuUnitState{};
 }
 
 }  // namespace lb::kit

@@ -18,8 +18,15 @@ namespace lb::kit {
 enum class Orientation { Horizontal, Vertical };
 inline constexpr int NoHelpRow = 0;
 
-inline Command MenuLastCommand = 0;  // cmd::MenuChosen, cmd::MenuEscaped
-inline MenuColorSet MenuColors{0x1F, 0x1F, 0x1F, 0x1E, 0x1B, 0x0C, 0x19, 0x78};
+// The unit's settings with their start values; its start section puts them back.
+struct MenuUnitState {
+  Command MenuLastCommand = 0;  // cmd::MenuChosen, cmd::MenuEscaped
+  MenuColorSet MenuColors{0x1F, 0x1F, 0x1F, 0x1E, 0x1B, 0x0C, 0x19, 0x78};
+};
+inline MenuUnitState menu_unit;
+
+inline Command& MenuLastCommand = menu_unit.MenuLastCommand;
+inline MenuColorSet& MenuColors = menu_unit.MenuColors;
 
 struct MenuItem {
   std::string text;

@@ -8,10 +8,8 @@ namespace lb::kit {
 
 namespace {
 
-runtime::ExitProcedure saved_exit = nullptr;
-
 void MouseExit() {
-  runtime::ExitChain = saved_exit;
+  runtime::ExitChain = mouse_unit.SavedExit;
   ResetMouse();
 }
 
@@ -23,7 +21,7 @@ void StartMouseUnit() {
   // Text cells are 8 x 8 pixels in the driver's virtual screen.
   platform::mouse::SetLimits(0, (ScreenColumns - 1) * 8, 0, (ScreenRows - 1) * 8);
   if (runtime::ExitChain == &MouseExit) return;  // started twice: one reset is enough
-  saved_exit = runtime::ExitChain;
+  mouse_unit.SavedExit = runtime::ExitChain;
   runtime::ExitChain = &MouseExit;
 }
 

@@ -2,9 +2,18 @@
 // resets the driver when the program ends.
 #pragma once
 
+#include "runtime/system.h"
+
 namespace lb::kit {
 
-inline bool MousePresent = false;
+// The unit's state with its start values.
+struct MouseUnitState {
+  bool MousePresent = false;
+  runtime::ExitProcedure SavedExit = nullptr;  // the chain after the unit's reset at the end
+};
+inline MouseUnitState mouse_unit;
+
+inline bool& MousePresent = mouse_unit.MousePresent;
 
 // Start section: detects the driver, confines the pointer to the text screen and puts the
 // reset at the end of the run into the exit chain.

@@ -253,13 +253,7 @@ bool PickFromList(const PickItemText& item_text, std::uint16_t count, const Rect
 }
 
 void StartPickUnit() {
-  PickLastCommand = 0;
-  PickTypeAheadMode = 0;
-  PickColumnCount = 1;
-  PickLeastRows = 1;
-  PickMostRows = 0;
-  PickColors = PickColorSet{0x1F, 0x1F, 0x1F, 0x1E, 0x17, 0x1E, 0x19};
-  PickItemKinds = nullptr;
+  pick_unit = PickUnitState{};
 }
 
 }  // namespace lb::kit

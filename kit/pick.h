@@ -15,16 +15,28 @@ using PickItemText = std::function<std::string(std::uint16_t index)>;  // 1..cou
 enum class PickItemKind { Normal, Alternate, Unpickable };
 using PickItemKindOf = std::function<PickItemKind(std::uint16_t index)>;
 
-inline Command PickLastCommand = 0;  // 9 Enter, 8 Esc, or a program's own bound command
-// 0 no type-ahead; 1 and 2 typed characters move to a matching item, 3 and 4 also pick it;
-// 1 and 3 match the last character typed, 2 and 4 up to 16 characters typed in a row.
-inline int PickTypeAheadMode = 0;
-inline int PickColumnCount = 1;
-inline int PickLeastRows = 1;
-inline int PickMostRows = 0;  // 0 = as many as the screen holds
-inline PickColorSet PickColors{0x1F, 0x1F, 0x1F, 0x1E, 0x17, 0x1E, 0x19};
-// Which items are alternate or unpickable; empty: every item is a normal one.
-inline PickItemKindOf PickItemKinds;
+// The unit's settings with their start values; its start section puts them back.
+struct PickUnitState {
+  Command PickLastCommand = 0;  // 9 Enter, 8 Esc, or a program's own bound command
+  // 0 no type-ahead; 1 and 2 typed characters move to a matching item, 3 and 4 also pick it;
+  // 1 and 3 match the last character typed, 2 and 4 up to 16 characters typed in a row.
+  int PickTypeAheadMode = 0;
+  int PickColumnCount = 1;
+  int PickLeastRows = 1;
+  int PickMostRows = 0;  // 0 = as many as the screen holds
+  PickColorSet PickColors{0x1F, 0x1F, 0x1F, 0x1E, 0x17, 0x1E, 0x19};
+  // Which items are alternate or unpickable; empty: every item is a normal one.
+  PickItemKindOf PickItemKinds;
+};
+inline PickUnitState pick_unit;
+
+inline Command& PickLastCommand = pick_unit.PickLastCommand;
+inline int& PickTypeAheadMode = pick_unit.PickTypeAheadMode;
+inline int& PickColumnCount = pick_unit.PickColumnCount;
+inline int& PickLeastRows = pick_unit.PickLeastRows;
+inline int& PickMostRows = pick_unit.PickMostRows;
+inline PickColorSet& PickColors = pick_unit.PickColors;
+inline PickItemKindOf& PickItemKinds = pick_unit.PickItemKinds;
 
 // The "more" marks on the frame: items above, items below.
 inline constexpr std::uint8_t kMoreAbove = 0x1E, kMoreBelow = 0x1F;

@@ -6,29 +6,32 @@ namespace lb::kit {
 
 namespace {
 
-RunErrorHandler g_handler = nullptr;
-bool g_inside = false;
+struct State {
+  RunErrorHandler handler = nullptr;
+  bool inside = false;  // the handler is running
+};
+State state;
 
 // Stands between the run-time and the program's hook, so that an error inside the hook is
 // never handed to it again, also when the hook ends by a halt.
 bool Intercept() {
-  if (g_inside || g_handler == nullptr) return false;
+  if (state.inside || state.handler == nullptr) return false;
   struct InsideGuard {
-    InsideGuard() { g_inside = true; }
-    ~InsideGuard() { g_inside = false; }
+    InsideGuard() { state.inside = true; }
+    ~InsideGuard() { state.inside = false; }
   } guard;
-  return g_handler();
+  return state.handler();
 }
 
 }  // namespace
 
 void SetRunErrorHandler(bool enable, RunErrorHandler hook) {
-  g_handler = enable ? hook : nullptr;
-  runtime::RunErrorHook = g_handler != nullptr ? &Intercept : nullptr;
+  state.handler = enable ? hook : nullptr;
+  runtime::RunErrorHook = state.handler != nullptr ? &Intercept : nullptr;
 }
 
 bool InsideRunErrorHandler() {
-  return g_inside;
+  return state.inside;
 }
 
 }  // namespace lb::kit

@@ -224,11 +224,7 @@ void PauseMs(unsigned ms) {
 }
 
 void StartScreenUnit(bool keep_dos_break) {
-  ForcedAdapterKind = 0xFF;
-  ShadowBufferFlag = false;
-  MonoColorMapFlag = false;
-  BreakCheckFlag = true;
-  WindowFailureCode = 0;
+  screen_unit = ScreenUnitState{};
   RefreshVideoState();
   if (!keep_dos_break) platform::dos::SetBreakFlag(false);
   // The whole screen is the output window; the cursor stays where the last program left it.

@@ -22,17 +22,31 @@ struct ConsoleAttribute {
   ConsoleAttribute& operator=(const ConsoleAttribute& other) { return *this = Attr(other); }
 };
 
-inline int ScreenColumns = 80;
-inline int ScreenRows = 25;
+// The unit's settings with their start values; its start section puts them back.
+struct ScreenUnitState {
+  int ScreenColumns = 80;
+  int ScreenRows = 25;
+  Attr BaseTextAttribute = 0x07;
+  // 0 monochrome or Hercules, 1 CGA, 2 MCGA, 3 EGA, 4 VGA, 5 PGC
+  std::int8_t DisplayAdapterKind = 4;
+  std::uint8_t ForcedAdapterKind = 0xFF;  // 0..4 force a kind; anything else detects
+  bool ShadowBufferFlag = false;
+  bool MonoColorMapFlag = false;       // attributes are stored as given either way
+  bool BreakCheckFlag = true;          // on: Ctrl-Break read by the kit ends the program
+  std::int16_t WindowFailureCode = 0;  // never changed by the kit
+};
+inline ScreenUnitState screen_unit;
+
+inline int& ScreenColumns = screen_unit.ScreenColumns;
+inline int& ScreenRows = screen_unit.ScreenRows;
 inline ConsoleAttribute ActiveTextAttribute;
-inline Attr BaseTextAttribute = 0x07;
-// 0 monochrome or Hercules, 1 CGA, 2 MCGA, 3 EGA, 4 VGA, 5 PGC
-inline std::int8_t DisplayAdapterKind = 4;
-inline std::uint8_t ForcedAdapterKind = 0xFF;  // 0..4 force a kind; anything else detects
-inline bool ShadowBufferFlag = false;
-inline bool MonoColorMapFlag = false;       // attributes are stored as given either way
-inline bool BreakCheckFlag = true;          // on: Ctrl-Break read by the kit ends the program
-inline std::int16_t WindowFailureCode = 0;  // never changed by the kit
+inline Attr& BaseTextAttribute = screen_unit.BaseTextAttribute;
+inline std::int8_t& DisplayAdapterKind = screen_unit.DisplayAdapterKind;
+inline std::uint8_t& ForcedAdapterKind = screen_unit.ForcedAdapterKind;
+inline bool& ShadowBufferFlag = screen_unit.ShadowBufferFlag;
+inline bool& MonoColorMapFlag = screen_unit.MonoColorMapFlag;
+inline bool& BreakCheckFlag = screen_unit.BreakCheckFlag;
+inline std::int16_t& WindowFailureCode = screen_unit.WindowFailureCode;
 
 // Re-reads the BIOS video mode, the screen size and the adapter kind, applying
 // ForcedAdapterKind.

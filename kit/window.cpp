@@ -15,10 +15,11 @@ namespace video = platform::video;
 
 namespace {
 
-// Bottom first. Layers are owned by their windows, menus and pick lists.
-std::vector<ScreenLayer*> layer_stack;
-
+// The starts of the unit over the process: no start puts it back.
 unsigned run_number = 0;
+
+// Bottom first. Layers are owned by their windows, menus and pick lists.
+std::vector<ScreenLayer*>& layer_stack = window_unit.Layers;
 
 // The record a window takes in the heap besides its saved cells.
 constexpr std::uint32_t kWindowRecordBytes = 48;
@@ -337,9 +338,7 @@ unsigned RunNumber() {
 void StartWindowUnit() {
   ++run_number;
   for (ScreenLayer* l : layer_stack) l->on_stack = false;
-  layer_stack.clear();
-  FillGlyph = ' ';
-  WindowFrameGlyphs = kDoubleFrame;
+  window_unit = WindowUnitState{};
 }
 
 }  // namespace lb::kit

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kit/types.h"
 #include "platform/console.h"
@@ -70,8 +71,16 @@ struct TextWindow {
 };
 using WindowHandle = std::unique_ptr<TextWindow>;  // empty = none
 
-inline std::uint8_t FillGlyph = ' ';
-inline FrameGlyphSet WindowFrameGlyphs = kDoubleFrame;
+// The unit's state with its start values; its start section puts them back.
+struct WindowUnitState {
+  std::uint8_t FillGlyph = ' ';
+  FrameGlyphSet WindowFrameGlyphs = kDoubleFrame;
+  std::vector<ScreenLayer*> Layers;  // the window stack, bottom first
+};
+inline WindowUnitState window_unit;
+
+inline std::uint8_t& FillGlyph = window_unit.FillGlyph;
+inline FrameGlyphSet& WindowFrameGlyphs = window_unit.WindowFrameGlyphs;
 void SetFrameGlyphs(const FrameGlyphSet& glyphs);
 
 // Builds the window record without drawing; false for lack of memory (w stays none).

@@ -7,13 +7,21 @@
 
 namespace lb::pathman {
 
-// The option as parsed: argument 1, with argument 2 appended when argument 1 is one
-// character, upper-cased; the actions take its first character off and keep the rest.
-inline runtime::ShortString<127> CmdArg;
-// The reason ShowInvalidSyntax reports; empty when none.
-inline runtime::ShortString<127> CmdError;
-// Cleared by every failure that is reported as an error.
-inline bool CmdOK = true;
+// The module's state with its start values; `cmd_line_state = CmdLineState{}` puts them back.
+struct CmdLineState {
+  // The option as parsed: argument 1, with argument 2 appended when argument 1 is one
+  // character, upper-cased; the actions take its first character off and keep the rest.
+  runtime::ShortString<127> CmdArg;
+  // The reason ShowInvalidSyntax reports; empty when none.
+  runtime::ShortString<127> CmdError;
+  // Cleared by every failure that is reported as an error.
+  bool CmdOK = true;
+};
+inline CmdLineState cmd_line_state;
+
+inline runtime::ShortString<127>& CmdArg = cmd_line_state.CmdArg;
+inline runtime::ShortString<127>& CmdError = cmd_line_state.CmdError;
+inline bool& CmdOK = cmd_line_state.CmdOK;
 
 // Builds CmdArg from the command line and resets CmdError and CmdOK.
 void BuildCmdArg();

@@ -10,7 +10,6 @@
 #include "common/progdir.h"
 #include "common/program.h"
 #include "common/scramble.h"
-#include "common/screen_colors.h"
 #include "common/tempshell.h"
 #include "kit/drives.h"
 #include "kit/edit.h"

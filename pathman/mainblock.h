@@ -7,8 +7,14 @@
 
 namespace lb::pathman {
 
-// Initial picture of the add screen's sub-path field: "A:\" and 59 "!".
-inline runtime::ShortString<255> SubPathPicture;
+// The module's state with its start values; `main_block_state = MainBlockState{}` puts them back.
+struct MainBlockState {
+  // Initial picture of the add screen's sub-path field: "A:\" and 59 "!".
+  runtime::ShortString<255> SubPathPicture;
+};
+inline MainBlockState main_block_state;
+
+inline runtime::ShortString<255>& SubPathPicture = main_block_state.SubPathPicture;
 
 // The program body, after the start sections.
 void TrailmapMainBlock();

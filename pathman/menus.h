@@ -32,22 +32,33 @@ inline constexpr MenuItemId OriginalBatchPath = 98;
 inline constexpr MenuItemId UseCurrentPath = 99;
 }  // namespace item
 
-// The item chosen in the last cycle; written by the cycle loop, read by the dispatcher.
-inline MenuItemId MenuChoice = 0;
-inline kit::MenuHandle MainMenuHandle;
-
-// Batch-file editing in progress (the batch menu is built), and the flag that keeps the
-// status clock from writing the batch marker while the lists that cover it are open.
-inline bool BatchEditMode = false;
-inline bool HideBatchMarker = false;
 inline constexpr std::string_view kBatchMarker = " EDITTING BATFILE PATH ";
 
-// Cleared when a start of the documentation program failed.
-inline bool DocViewerUsable = true;
-// While a batch file's PATH is edited: the PATH active when editing began and the path
-// found in the batch file.
-inline PathText SavedPath;
-inline PathText BatchOriginalPath;
+// The module's state with its start values; `menus_state = MenusState{}` puts them back.
+struct MenusState {
+  // The item chosen in the last cycle; written by the cycle loop, read by the dispatcher.
+  MenuItemId MenuChoice = 0;
+  kit::MenuHandle MainMenuHandle;
+  // Batch-file editing in progress (the batch menu is built), and the flag that keeps the
+  // status clock from writing the batch marker while the lists that cover it are open.
+  bool BatchEditMode = false;
+  bool HideBatchMarker = false;
+  // Cleared when a start of the documentation program failed.
+  bool DocViewerUsable = true;
+  // While a batch file's PATH is edited: the PATH active when editing began and the path
+  // found in the batch file.
+  PathText SavedPath;
+  PathText BatchOriginalPath;
+};
+inline MenusState menus_state;
+
+inline MenuItemId& MenuChoice = menus_state.MenuChoice;
+inline kit::MenuHandle& MainMenuHandle = menus_state.MainMenuHandle;
+inline bool& BatchEditMode = menus_state.BatchEditMode;
+inline bool& HideBatchMarker = menus_state.HideBatchMarker;
+inline bool& DocViewerUsable = menus_state.DocViewerUsable;
+inline PathText& SavedPath = menus_state.SavedPath;
+inline PathText& BatchOriginalPath = menus_state.BatchOriginalPath;
 
 inline constexpr std::string_view kDocViewerFile = "LEAFVIEW.EXE";
 

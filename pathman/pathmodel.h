@@ -15,16 +15,29 @@ namespace lb::pathman {
 // kNoPath (pathstore.h) stands for an empty PATH inside the program.
 inline constexpr int kSubPathSlots = 43;
 
-inline PathText ActivePath;
-// SubPathTable[1..43]; index 0 is unused so the numbers stay those of the sub-paths.
-inline std::array<PathText, kSubPathSlots + 1> SubPathTable;
-inline std::uint8_t SubPathCount = 0;
-inline std::uint8_t PathLength = 0;
-inline std::uint8_t LongestSubPath = 0;
-inline bool DupFound = false;
-inline bool InvalidFound = false;
-// One-shot: the next NormalizePath cleans ActivePath without writing the master environment.
-inline bool DeferEnvWrite = false;
+// The module's state with its start values; `path_model_state = PathModelState{}` puts them back.
+struct PathModelState {
+  PathText ActivePath;
+  // SubPathTable[1..43]; index 0 is unused so the numbers stay those of the sub-paths.
+  std::array<PathText, kSubPathSlots + 1> SubPathTable;
+  std::uint8_t SubPathCount = 0;
+  std::uint8_t PathLength = 0;
+  std::uint8_t LongestSubPath = 0;
+  bool DupFound = false;
+  bool InvalidFound = false;
+  // One-shot: the next NormalizePath cleans ActivePath without writing the master environment.
+  bool DeferEnvWrite = false;
+};
+inline PathModelState path_model_state;
+
+inline PathText& ActivePath = path_model_state.ActivePath;
+inline std::array<PathText, kSubPathSlots + 1>& SubPathTable = path_model_state.SubPathTable;
+inline std::uint8_t& SubPathCount = path_model_state.SubPathCount;
+inline std::uint8_t& PathLength = path_model_state.PathLength;
+inline std::uint8_t& LongestSubPath = path_model_state.LongestSubPath;
+inline bool& DupFound = path_model_state.DupFound;
+inline bool& InvalidFound = path_model_state.InvalidFound;
+inline bool& DeferEnvWrite = path_model_state.DeferEnvWrite;
 // Kept with the master environment lookup, which also measures it.
 using common::EnvFreeBytes;
 

@@ -16,18 +16,31 @@ namespace lb::pathman {
 
 using PathText = runtime::ShortString<127>;
 
-// SelectPath[1..7]; index 0 is unused so the numbers stay those of the store's lines.
-inline std::array<PathText, 8> SelectPath;
-inline PathText DefaultPath;
-inline bool PathStoreLoaded = false;
+// The module's state with its start values; `path_store_state = PathStoreState{}` puts them back.
+struct PathStoreState {
+  // SelectPath[1..7]; index 0 is unused so the numbers stay those of the store's lines.
+  std::array<PathText, 8> SelectPath;
+  PathText DefaultPath;
+  bool PathStoreLoaded = false;
 
-// The options of the configuration section (ForceMonoColors, the third, is the display
-// set-up's).
-inline bool VerifyFloppies = false;
-inline bool FullProgramOnError = true;
-inline bool ConfigCorrupt = false;
-inline bool OptionsLoaded = false;
-inline bool SetupFromMenu = false;
+  // The options of the configuration section (ForceMonoColors, the third, is the display
+  // set-up's).
+  bool VerifyFloppies = false;
+  bool FullProgramOnError = true;
+  bool ConfigCorrupt = false;
+  bool OptionsLoaded = false;
+  bool SetupFromMenu = false;
+};
+inline PathStoreState path_store_state;
+
+inline std::array<PathText, 8>& SelectPath = path_store_state.SelectPath;
+inline PathText& DefaultPath = path_store_state.DefaultPath;
+inline bool& PathStoreLoaded = path_store_state.PathStoreLoaded;
+inline bool& VerifyFloppies = path_store_state.VerifyFloppies;
+inline bool& FullProgramOnError = path_store_state.FullProgramOnError;
+inline bool& ConfigCorrupt = path_store_state.ConfigCorrupt;
+inline bool& OptionsLoaded = path_store_state.OptionsLoaded;
+inline bool& SetupFromMenu = path_store_state.SetupFromMenu;
 
 // Attributes of the path store between runs (read-only, hidden, system, archive), and while
 // it is read or written (archive).

@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/color_schemes.h"
 #include "common/configfile.h"
 #include "common/exitframe.h"
 #include "common/scramble.h"
-#include "common/screen_colors.h"
 #include "kit/edit.h"
 #include "kit/filenames.h"
 #include "kit/screen.h"

@@ -1,5 +1,7 @@
 #include "common/endmessage.h"
 
+#include "common/errortexts.h"
+#include "common/pendingerrors.h"
 #include "platform/clock.h"
 #include "tests/common/frame_fixture.h"
 

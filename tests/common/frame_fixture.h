@@ -12,12 +12,19 @@
 #include <string_view>
 #include <vector>
 
+#include "common/color_schemes.h"
+#include "common/configfile.h"
+#include "common/display_setup.h"
 #include "common/endmessage.h"
 #include "common/errorlog.h"
 #include "common/exitframe.h"
 #include "common/frame_windows.h"
+#include "common/makedir.h"
 #include "common/masterenv.h"
-#include "common/screen_colors.h"
+#include "common/pendingerrors.h"
+#include "common/propercase.h"
+#include "common/scramble.h"
+#include "common/tempshell.h"
 #include "kit/drives.h"
 #include "kit/kit.h"
 #include "kit/screen.h"
@@ -75,6 +82,23 @@ class HeapTaken {
   std::vector<platform::FarPtr> pieces_;
 };
 
+// The modules' resets; a module with state of its own joins the list.
+inline void ResetCommonModules() {
+  frame_state = FrameState{};
+  frame_windows_state = FrameWindowsState{};
+  display_setup_state = DisplaySetupState{};
+  colors_state = ColorsState{};
+  end_message_state = EndMessageState{};
+  proper_case_state = ProperCaseState{};
+  pending_errors_state = PendingErrorsState{};
+  error_log_state = ErrorLogState{};
+  config_file_state = ConfigFileState{};
+  master_env_state = MasterEnvState{};
+  scramble_state = ScrambleState{};
+  make_dir_state = MakeDirState{};
+  temp_shell_state = TempShellState{};
+}
+
 class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override { StartMachine(); }
@@ -105,26 +129,9 @@ class FrameTest : public ::testing::Test {
     ResetFrame();
   }
 
+  // Every module of common/ at its start values, and the run-time's cells clean.
   static void ResetFrame() {
-    InErrorExit = InExitHandler = ThankYouShown = false;
-    Hooks = FrameHooks{};
-    ProgName = std::string_view();
-    ErrorLogDir = std::string_view();
-    ProgramTitle.clear();
-    ClearScreenOnExit = true;
-    ExitTrimMode = 0;
-    BeepOnError = true;
-    ExtraLineOnExit = true;
-    NoHaltOnce = false;
-    QuotedProperCase = false;
-    WordDelims = DefaultWordDelims();
-    PendingIoError = PendingDosError = PendingWindowError = 0;
-    HideRuntimeLine = false;
-    WorkWindowHeight = 1;
-    WindowFailed = WidthErrorShown = false;
-    MainColor = 0x1F;
-    AccentColors = {0x1F, 0x1F, 0x1F};
-    ForceMonoColors = false;
+    ResetCommonModules();
     runtime::ProgramExitCode = 0;
     runtime::RunErrorAddress = {};
     (void)runtime::TakeIoResult();

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
+#include "common/propercase.h"
 
-#include "common/endmessage.h"
+#include <gtest/gtest.h>
 
 namespace lb::common {
 namespace {

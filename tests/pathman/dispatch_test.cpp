@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "common/color_schemes.h"
 #include "common/frame_windows.h"
-#include "common/screen_colors.h"
 #include "tests/pathman/menu_fixture.h"
 
 namespace lb::pathman::testing {

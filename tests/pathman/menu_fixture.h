@@ -21,6 +21,7 @@
 #include "pathman/pathmodel.h"
 #include "pathman/pathstore.h"
 #include "tests/common/frame_fixture.h"
+#include "tests/pathman/pathman_fixture.h"
 
 namespace lb::pathman::testing {
 
@@ -52,6 +53,8 @@ class MenuTest : public common::testing::FrameTest {
   }
 
   void ResetPathManager() {
+    common::testing::ResetCommonModules();
+    ResetPathmanModules();
     common::ProgName = "TRAILMAP";
     common::DataName = "TRAILMAP.DAT";
     common::HomeDir = "C:\\LB\\";
@@ -60,19 +63,9 @@ class MenuTest : public common::testing::FrameTest {
     common::FindMasterEnvironment(common::MasterEnvBlock);
     kit::MenuColors = kTestMenuColors;
     kit::MenuKeyReader = &SnapshotMenuReader;
-    kit::MenuLastCommand = 0;
     menu_seen.clear();
-    MenuChoice = 0;
-    DocViewerUsable = true;
-    common::ShellDisabled = false;
-    BatchEditMode = HideBatchMarker = false;
-    SavedPath = "";
-    BatchOriginalPath = "";
-    common::RestoreDirAfterMake = common::MakeDirAbandoned = false;
-    SetupFromMenu = false;
     ActivePath = "C:\\LB";
     DefaultPath = "C:\\LB;C:\\";
-    for (auto& p : SelectPath) p = "";
     SelectPath[1] = "C:\\";
     PathStoreLoaded = true;
   }

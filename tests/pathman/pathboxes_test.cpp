@@ -3,9 +3,9 @@
 #include <functional>
 #include <utility>
 
+#include "common/color_schemes.h"
 #include "common/frame_windows.h"
 #include "common/scramble.h"
-#include "common/screen_colors.h"
 #include "tests/pathman/menu_fixture.h"
 
 namespace lb::pathman {

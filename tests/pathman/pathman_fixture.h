@@ -9,11 +9,26 @@
 #include <string_view>
 
 #include "common/masterenv.h"
+#include "kit/menu.h"
+#include "pathman/cmdline.h"
+#include "pathman/mainblock.h"
+#include "pathman/menus.h"
 #include "pathman/pathmodel.h"
 #include "pathman/pathstore.h"
 #include "tests/common/frame_fixture.h"
 
 namespace lb::pathman::testing {
+
+// The path manager's modules at their start values; a module with state of its own joins the
+// list.
+inline void ResetPathmanModules() {
+  cmd_line_state = CmdLineState{};
+  main_block_state = MainBlockState{};
+  kit::DisposeMenu(MainMenuHandle);
+  menus_state = MenusState{};
+  path_model_state = PathModelState{};
+  path_store_state = PathStoreState{};
+}
 
 class PathmanTest : public common::testing::FrameTest {
  protected:
@@ -28,20 +43,7 @@ class PathmanTest : public common::testing::FrameTest {
     ResetPathman();
   }
 
-  static void ResetPathman() {
-    ActivePath = std::string_view();
-    SubPathTable = {};
-    SubPathCount = PathLength = LongestSubPath = 0;
-    DupFound = InvalidFound = DeferEnvWrite = false;
-    EnvFreeBytes = 0;
-    common::ClearEnvBlock(common::MasterEnvBlock);
-    SelectPath = {};
-    DefaultPath = std::string_view();
-    PathStoreLoaded = false;
-    VerifyFloppies = false;
-    FullProgramOnError = true;
-    ConfigCorrupt = OptionsLoaded = SetupFromMenu = false;
-  }
+  static void ResetPathman() { ResetPathmanModules(); }
 
   // PATH of the master environment; nullopt when it has none.
   static std::optional<std::string> MasterPath() {
