@@ -91,8 +91,20 @@ bool DirAccessible(std::string& s) {
   ClearIoResult();
   // A specification that normalises to nothing names no directory to change to.
   if (s.empty()) return false;
+  // The change moves the current directory of the drive it names, which need not be the
+  // default drive: that drive's directory is put back as well, before the default drive's.
+  std::string saved_there;
+  const char drive = kit::UpperChar(s[0]);
+  if (s.size() >= 2 && s[1] == ':' && (saved.empty() || drive != saved[0])) {
+    saved_there = runtime::CurrentDirectoryOf(drive - 'A' + 1);
+    if (runtime::TakeIoResult() != 0) saved_there.clear();
+  }
   runtime::ChangeDirectory(s);
   bool ok = runtime::TakeIoResult() == 0;
+  if (ok && !saved_there.empty()) {
+    runtime::ChangeDirectory(saved_there);
+    ClearIoResult();
+  }
   runtime::ChangeDirectory(saved);
   ClearIoResult();
   return ok;

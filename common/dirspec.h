@@ -13,7 +13,8 @@ void StripPathEnd(std::string& s);
 bool IsValidDirSpec(std::string_view s);
 // 8.3 components; empty when not valid; a bare drive letter completed to its root.
 void NormaliseDirSpec(std::string& s);
-// Normalises s, then tries to change to it and changes back.
+// Normalises s, then tries to change to it and changes back, on the default drive and on
+// the drive s names.
 bool DirAccessible(std::string& s);
 // Normalises s, then tests whether the drive or directory exists.
 bool DirSpecExists(std::string& s);

@@ -63,6 +63,19 @@ bool IsNoPath(std::string_view path) {
   return path.empty() || path == kNoPath;
 }
 
+// The sub-paths of the cleaned ActivePath that `before` (a cleaned path) does not hold, joined.
+std::string SubPathsBeyond(std::string_view before) {
+  std::string added;
+  for (int i = 1; i <= SubPathCount; ++i) {
+    const std::string entry = SubPathTable[std::size_t(i)];
+    bool there = false;
+    for (int w = 1, n = kit::CountWords(before, ";"); w <= n && !there; ++w)
+      there = kit::NthWord(w, before, ";") == entry;
+    if (!there) added += (added.empty() ? "" : ";") + entry;
+  }
+  return added;
+}
+
 void ReportNewPath() {
   ReadActivePath();
   Line("Current Path is... ");
@@ -180,10 +193,16 @@ void SelectPathCommand() {
   if (id.size() > 1 || !kit::ParseInteger(id, n) || n < 0 || n > 8)
     return Fail("Invalid Path Id given");
 
-  PathText old = ActivePath;
   bool to_default = n == 0 || n == 8;
-  ActivePath = std::string_view(
-      common::UnscrambleText(to_default ? DefaultPath : SelectPath[std::size_t(n)]));
+  const std::string stored =
+      common::UnscrambleText(to_default ? DefaultPath : SelectPath[std::size_t(n)]);
+  // Nothing stored under the id (or no store at all): taking it would wipe PATH on a typo.
+  const std::string word = kit::UpperString(kit::StripBoth(stored));
+  if (word.empty() || word == kit::UpperString(kNoPath))
+    return Fail("No Path stored under Path Id " + id);
+
+  PathText old = ActivePath;
+  ActivePath = std::string_view(stored);
   if (ActivePath.str() == old.str()) {
     Line("Current Path and Requested Path are equal. No change required");
     return;
@@ -204,25 +223,29 @@ void AddSubPathCommand() {
   CmdArg = std::string_view(ShortenSubPaths(CmdArg));
   if (ActivePath.size() + 1 + CmdArg.size() > PathText::max_size())
     return Fail("Path Length overflow, unable to add SubPath");
-  if (IsNoPath(ActivePath))
+  const std::string before = IsNoPath(ActivePath) ? std::string() : ActivePath.str();
+  if (before.empty())
     ActivePath = std::string_view(CmdArg);
   else
-    ActivePath = std::string_view(ActivePath.str() + ";" + CmdArg.str());
+    ActivePath = std::string_view(before + ";" + CmdArg.str());
 
   DeferEnvWrite = true;
   NormalizePath();
-  if (InvalidFound || DupFound) {
-    if (InvalidFound && DupFound)
-      Fail("Path contains Invalid SubPath Data and Duplicate SubPaths");
-    else if (InvalidFound)
-      Fail("Invalid SubPath. Drive and/or Directory Does Not Exist");
-    else
-      Line("SubPath " + CmdArg.str() + " already on Current Path");
+  if (InvalidFound) {
+    Fail(DupFound ? "Path contains Invalid SubPath Data and Duplicate SubPaths"
+                  : "Invalid SubPath. Drive and/or Directory Does Not Exist");
+    kit::CursorHide();
+    return;
+  }
+  // The cleaning dropped what is there already; the rest of the request is still added.
+  const std::string added = DupFound ? SubPathsBeyond(before) : CmdArg.str();
+  if (added.empty()) {
+    Line("SubPath " + CmdArg.str() + " already on Current Path");
     kit::CursorHide();
     return;
   }
   NormalizePath();
-  Line("SubPath " + CmdArg.str() + " succssfully added");
+  Line("SubPath " + added + " succssfully added");
   ReportNewPath();
 }
 

@@ -175,17 +175,38 @@ TEST_F(DirSpecOnMachine, HiddenDirectoryFoundSystemDirectoryNot) {
   EXPECT_FALSE(runtime::IoPending());
 }
 
-TEST_F(DirSpecOnMachine, AccessibleChangesBackOnTheDefaultDriveOnly) {
-  std::string s = "D:\\GAMES";
-  EXPECT_TRUE(DirAccessible(s));
-  EXPECT_EQ(Current(), "C:\\UTIL");
-  std::string d_dir;
-  dos::GetCurrentDirectory(4, d_dir);
-  EXPECT_EQ(d_dir, "GAMES");
-  s = "D:\\NONE";
+// Every drive the test changes to keeps its own current directory: the default drive's and
+// that of the drive the specification names.
+TEST_F(DirSpecOnMachine, AccessibleChangesBackOnEveryDriveItTouched) {
+  std::filesystem::create_directories(HostPath("D:\\GAMES\\SAVE"));
+  ASSERT_EQ(dos::ChangeDirectory("D:\\GAMES"), 0);
+  ASSERT_EQ(dos::SelectDrive('C'), 0);
+  auto d_dir = [] {
+    std::string dir;
+    dos::GetCurrentDirectory(4, dir);
+    return dir;
+  };
+  for (const std::string spec : {"D:\\", "D:\\GAMES\\SAVE", "d:\\games", "D", "C:\\"}) {
+    std::string s = spec;
+    EXPECT_TRUE(DirAccessible(s)) << spec;
+    EXPECT_EQ(Current(), "C:\\UTIL") << spec;
+    EXPECT_EQ(d_dir(), "GAMES") << spec;
+    EXPECT_FALSE(runtime::IoPending()) << spec;
+  }
+  std::string s = "D:\\NONE";
   EXPECT_FALSE(DirAccessible(s));
   EXPECT_EQ(Current(), "C:\\UTIL");
+  EXPECT_EQ(d_dir(), "GAMES");
   EXPECT_FALSE(runtime::IoPending());
+
+  // Run from D:, the root of C: tested leaves C:\UTIL as C:'s directory.
+  ASSERT_EQ(dos::SelectDrive('D'), 0);
+  s = "C:\\";
+  EXPECT_TRUE(DirSpecExists(s));
+  EXPECT_EQ(Current(), "D:\\GAMES");
+  std::string c_dir;
+  dos::GetCurrentDirectory(3, c_dir);
+  EXPECT_EQ(c_dir, "UTIL");
 }
 
 TEST_F(DirSpecOnMachine, ClearFileAttr) {

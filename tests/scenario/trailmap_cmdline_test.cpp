@@ -13,8 +13,8 @@ namespace lb::scenario {
 namespace {
 
 constexpr const char* kStore =
-    "No Path\r\nNo Path\r\nC:\\DOS;C:\\UTIL\r\nNo Path\r\nNo Path\r\nNo Path\r\nNo Path\r\n"
-    "C:\\LB;C:\\BIN\r\n";
+    "C:\\GONE;C:\\LOST\r\nNo Path\r\nC:\\DOS;C:\\UTIL\r\nNo Path\r\nNo Path\r\nNo Path\r\n"
+    "No Path\r\nC:\\LB;C:\\BIN\r\n";
 constexpr const char* kStrictConfig = "TRAILMAP\r\nFALSE\r\nFALSE\r\nFALSE\r\nEND\r\n";
 constexpr const char* kPath = "C:\\LB;C:\\DOS";
 const std::string kLong =
@@ -77,7 +77,25 @@ std::vector<CmdCase> Cases() {
        {"Current Path and Requested Path are equal. No change required"},
        0,
        def},
-      {"P5_empty_select_path", {"P5"}, kPath, false, Restored(""), 0, std::nullopt},
+      // Nothing stored under the id: PATH stays, the run reports why.
+      {"P5_empty_select_path",
+       {"P5"},
+       kPath,
+       true,
+       Invalid("No Path stored under Path Id 5", "P5"),
+       3,
+       kPath},
+      {"P5_empty_select_path_menus_follow",
+       {"P5"},
+       kPath,
+       false,
+       {"Invalid Syntax... No Path stored under Path Id 5...", "TRAILMAP.EXE P5",
+        "...Full Program Invoked", kRule},
+       0,
+       kPath,
+       "Esc"},
+      // A stored path none of whose directories is left still empties PATH.
+      {"P1_directories_gone", {"P1"}, kPath, false, Restored(""), 0, std::nullopt},
       {"P9", {"P9"}, kPath, true, Invalid("Invalid Path Id given", "P9"), 3, kPath},
       {"P10", {"P10"}, kPath, true, Invalid("Invalid Path Id given", "P10"), 3, kPath},
       {"PX", {"PX"}, kPath, true, Invalid("Invalid Path Id given", "PX"), 3, kPath},
@@ -131,6 +149,29 @@ std::vector<CmdCase> Cases() {
        kPath,
        false,
        {"SubPath C:\\DOS\\ already on Current Path"},
+       0,
+       kPath},
+      // What is there already is dropped, the rest is added.
+      {"add_one_there_one_new",
+       {"+C:\\DOS;C:\\UTIL"},
+       kPath,
+       false,
+       {"SubPath C:\\UTIL succssfully added", "Current Path is...", "C:\\LB;C:\\DOS;C:\\UTIL"},
+       0,
+       "C:\\LB;C:\\DOS;C:\\UTIL"},
+      {"add_new_twice_and_one_there",
+       {"+c:\\bin;C:\\LB\\;C:\\BIN;C:\\UTIL"},
+       kPath,
+       false,
+       {"SubPath C:\\BIN;C:\\UTIL succssfully added", "Current Path is...",
+        "C:\\LB;C:\\DOS;C:\\BIN;C:\\UTIL"},
+       0,
+       "C:\\LB;C:\\DOS;C:\\BIN;C:\\UTIL"},
+      {"add_all_there",
+       {"+C:\\LB;c:\\dos"},
+       kPath,
+       false,
+       {"SubPath C:\\LB;C:\\DOS already on Current Path"},
        0,
        kPath},
       {"add_missing_directory",
@@ -309,6 +350,34 @@ TEST_F(TrailmapMachine, UsageComesBeforeTheProgramDirectoryIsLookedFor) {
   r = RunTrailmap({"+C:\\DOS"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(MasterValue("TRAILMAP"), "C:\\LB\\");
+}
+
+// Without a path store nothing is stored under any id: PATH stays as it is.
+TEST_F(TrailmapMachine, PathOptionWithoutAPathStoreLeavesPath) {
+  WriteFile(m.Drive('C') / "LB" / "LBCFG.DAT", kStrictConfig);
+  SetPath(kPath);
+  for (const char* id : {"0", "3", "8"}) {
+    ProcessResult r = RunTrailmap({std::string("P") + id});
+    EXPECT_EQ(r.status, 3) << r.out << r.err;
+    EXPECT_TRUE(HasLinesInOrder(
+        r.out, Invalid(std::string("No Path stored under Path Id ") + id, std::string("P") + id)))
+        << r.out;
+    EXPECT_EQ(MasterPath(), kPath) << id;
+  }
+}
+
+// Run from D:, testing C:\ (added, and on PATH) leaves C:'s own current directory as it was.
+TEST_F(TrailmapMachine, TestingAnotherDrivesRootKeepsItsCurrentDirectory) {
+  ASSERT_EQ(m.Lbdos({"drive", "D:", "fixed"}).status, 0);
+  MakeDir("UTIL");
+  ASSERT_EQ(m.Lbdos({"cd", "C:\\UTIL"}).status, 0);
+  ASSERT_EQ(m.Lbdos({"cd", "D:\\"}).status, 0);
+  ProcessResult r = RunTrailmap({"+C:\\"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(MasterPath(), "C:\\LB;C:\\DOS;C:\\");
+  const std::string shown = m.Lbdos({}).out;
+  EXPECT_TRUE(Contains(shown, "C:  fixed disk, current C:\\UTIL")) << shown;
+  EXPECT_TRUE(HasLine(shown, "Current      D:\\")) << shown;
 }
 
 TEST_F(TrailmapMachine, PathStoreIsProtectedAfterARun) {
