@@ -73,8 +73,8 @@ TypedLine ReadCommandLine() {
 }
 
 bool TakeBreak() {
-  // A scripted key shows up only while the program waits: this is such a moment.
-  if (keyboard::ScriptRemaining() > 0) keyboard::Idle();
+  // Keys typed at a terminal are there at once; a script's keys come only while the program
+  // waits for one, so a script's Ctrl-Break is read at the prompt, PAUSE or the Y/N question.
   auto k = keyboard::PeekKey();
   if (!k || !IsBreak(*k)) return false;
   keyboard::ReadKey();

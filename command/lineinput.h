@@ -23,8 +23,8 @@ inline constexpr std::size_t kMaxLine = 127;
 // next row), or, without a key script or a drawn terminal, a line of standard input.
 TypedLine ReadCommandLine();
 
-// Between batch lines: true when Ctrl-Break or Ctrl-C waits (it is taken); another key waiting
-// stays for whoever reads next.
+// Between batch lines: true when Ctrl-Break or Ctrl-C waits in the keyboard buffer (it is
+// taken); another key waiting stays for whoever reads next.
 bool TakeBreak();
 // PAUSE: waits for a key; true when it was Ctrl-Break or Ctrl-C.
 bool WaitForKey();

@@ -196,7 +196,7 @@ TEST_F(CommandInternal, ClsVerRemAndExit) {
 }
 
 TEST_F(CommandInternal, CtrlBreakAndEscDropTheLine) {
-  auto r = Session("\"ECHO lost\" Ctrl-Break \"ECHO half\" Esc \"ECHO kept\" Enter");
+  auto r = SessionKeys("\"ECHO lost\" Ctrl-Break \"ECHO half\" Esc \"ECHO kept\" Enter");
   EXPECT_TRUE(
       HasLinesInOrder(r.out, {"C:\\>ECHO lost^C", "", "C:\\>ECHO half\\", "ECHO kept", "kept"}))
       << r.out;

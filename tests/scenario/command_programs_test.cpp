@@ -50,14 +50,14 @@ TEST_F(CommandPrograms, FoundAlongPathRunWithTheTailAndLeaveTheirChanges) {
 
 TEST_F(CommandPrograms, TheKeyScriptGoesToTheProgramAndOnAtThePrompt) {
   ASSERT_EQ(m.Lbdos({"set", "clock", "fixed", "2026-12-31 08:00:00"}).status, 0);  // no waits
-  auto r = Session("\"TRAILMAP\" Enter Esc " + TypedLines({"ECHO back at the prompt"}));
+  auto r = SessionKeys("\"TRAILMAP\" Enter Esc " + TypedLines({"ECHO back at the prompt"}));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(HasLinesInOrder(r.out, {"C:\\>TRAILMAP", kRule})) << r.out;
   EXPECT_TRUE(HasLinesInOrder(r.out, {"C:\\>ECHO back at the prompt", "back at the prompt"}))
       << "TRAILMAP took Esc and left the next keys\n"
       << r.out;
   // Keys used up inside the program end it; the prompt then sees the end of its input.
-  auto used_up = Session("\"TRAILMAP\" Enter");
+  auto used_up = SessionKeys("\"TRAILMAP\" Enter");
   EXPECT_EQ(used_up.status, 124) << used_up.err;
   EXPECT_TRUE(Contains(used_up.err, "the key script is used up")) << used_up.err;
 }

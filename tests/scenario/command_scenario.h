@@ -44,11 +44,12 @@ class CommandMachine : public TrailmapMachine {
     return m.Lbdos({"run", "C:\\COMMAND.COM", "--", "/C", line});
   }
   // The prompt, with `keys` typed (see TypedLines) until they are used up.
-  ProcessResult Session(const std::string& keys) const {
+  ProcessResult SessionKeys(const std::string& keys) const {
     return m.Lbdos({"run", "--keys", keys, "C:\\COMMAND.COM"});
   }
+  // The lines typed at the prompt, each ended by Enter.
   ProcessResult Session(const std::vector<std::string>& lines) const {
-    return Session(TypedLines(lines));
+    return SessionKeys(TypedLines(lines));
   }
 
   // A file on drive C: (a DOS path below C:\, written with host upper-case names).
