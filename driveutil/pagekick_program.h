@@ -2,6 +2,7 @@
 // it is, and the printer support opens LPT1.
 #pragma once
 
+#include "common/program.h"
 #include "common/startup.h"
 
 namespace lb::driveutil {
@@ -10,5 +11,7 @@ inline constexpr common::StartSection kPageKickStartOrder[] = {
     common::section::KitScreenKeepingBreak,
     common::section::Printer,
 };
+
+extern const common::ProgramDescriptor PageKickProgram;
 
 }  // namespace lb::driveutil

@@ -59,5 +59,31 @@ TEST(Readme, LayoutTableNamesEveryListedProgramBesideItsFolder) {
   }
 }
 
+// The lines of the README's list of programs, "- NAME: what it does".
+std::vector<std::string> ProgramLines() {
+  std::ifstream in(std::filesystem::path(LB_SOURCE_DIR) / "README.md");
+  std::vector<std::string> lines;
+  bool in_list = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("## ")) in_list = line == "## The programs";
+    if (in_list && line.starts_with("- ")) lines.push_back(line);
+  }
+  return lines;
+}
+
+TEST(Readme, ProgramListHasOneLineForEachBuiltProgramOfTheSet) {
+  const std::vector<std::string> lines = ProgramLines();
+  for (const ListedProgram& p : ProgramList()) {
+    const std::filesystem::path main_file =
+        std::filesystem::path(LB_SOURCE_DIR) / p.folder / (p.executable + "_main.cpp");
+    if (!p.dos_path.starts_with("C:\\LB\\") || !std::filesystem::exists(main_file)) continue;
+    const std::string start = "- " + Upper(p.executable) + ": ";
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return l.starts_with(start); }),
+              1)
+        << "README's list of programs and " << p.executable;
+  }
+}
+
 }  // namespace
 }  // namespace lb::scenario
