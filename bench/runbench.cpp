@@ -2,7 +2,8 @@
 // /bin/true, both started with fork and exec, and prints the medians and their ratio; then
 // the same for TRAILMAP +C:\UTIL (PATH is put back, untimed, before each run, so every run
 // adds the sub-path), once on the machine's host clock, where its short pauses are real
-// waits, and once on a fixed clock, where they cost nothing.
+// waits, and once on a fixed clock, where they cost nothing. A line for the trivial program
+// run from a batch file through the command interpreter comes between.
 //
 //   runbench [RUNS]        (default 200; the machine is a new one in a temporary folder)
 #include <fcntl.h>
@@ -102,6 +103,20 @@ int main(int argc, char** argv) {
               via.min_us, via.median_us / truth.median_us);
   std::printf("target: program run under 4x /bin/true: %s\n",
               run.median_us / truth.median_us < 4.0 ? "met" : "NOT met");
+
+  // The same program run from a batch file: COMMAND /C RUN.BAT, the interpreter's run and the
+  // program's, as a batch file in AUTOEXEC.BAT or at the prompt starts it.
+  if (fs::exists(bin / "command")) {
+    std::FILE* bat = std::fopen((machine / "drives" / "C" / "BENCH" / "RUN.BAT").c_str(), "wb");
+    if (bat) {
+      std::fputs("@ECHO OFF\r\nC:\\BENCH\\BENCHNUL\r\n", bat);
+      std::fclose(bat);
+    }
+    Figures batch = Time(runs, {(bin / "command").string(), "/C", "C:\\BENCH\\RUN.BAT"},
+                         {env_machine, "LB_DOS_PATH=C:\\COMMAND.COM"});
+    std::printf("program from a batch file median %8.0f us  (min %.0f)  ratio %.2fx\n",
+                batch.median_us, batch.min_us, batch.median_us / truth.median_us);
+  }
 
   // TRAILMAP +C:\UTIL, installed by init when it was built beside lbdos.
   if (fs::exists(bin / "trailmap")) {

@@ -244,8 +244,9 @@ void Present() {
 
 void Stop() {
   if (!term.active) return;
-  // Replies and keys the program did not read stay out of the shell.
-  ::tcflush(kIn, TCIFLUSH);
+  // Replies and keys the program did not read stay out of the shell; under a parent run
+  // they are the parent's, as a DOS keyboard buffer outlives the program.
+  if (term.parent_fd < 0) ::tcflush(kIn, TCIFLUSH);
   Restore();
   std::string lines;
   for (const auto& l : term.held_lines) lines += l + "\n";

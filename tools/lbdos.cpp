@@ -62,6 +62,10 @@ constexpr Subcommand kSubcommands[] = {
      "lbdos run [--keys SCRIPT] [--keys-file FILE] PROGRAM [ARGS...] [--keys SCRIPT]\n"
      "          PROGRAM is a DOS path, or a name looked up in the current directory\n"
      "          and along PATH (.COM, .EXE); after -- every word goes to the program\n"},
+    {"shell", CmdShell, "open the prompt of the machine's command interpreter, or run one line",
+     "lbdos shell [--keys SCRIPT|--keys-file FILE] [-c \"COMMAND LINE\"]\n"},
+    {"boot", CmdBoot, "start the machine afresh and run C:\\AUTOEXEC.BAT, then the prompt",
+     "lbdos boot [--keys SCRIPT|--keys-file FILE]\n"},
 };
 
 const Subcommand* FindSubcommand(std::string_view name) {

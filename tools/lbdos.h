@@ -75,5 +75,7 @@ int CmdFloppy(const Context& ctx, const Args& args);
 int CmdSet(const Context& ctx, const Args& args);
 int CmdScreen(const Context& ctx, const Args& args);
 int CmdRun(const Context& ctx, const Args& args);
+int CmdShell(const Context& ctx, const Args& args);
+int CmdBoot(const Context& ctx, const Args& args);
 
 }  // namespace lb::tools

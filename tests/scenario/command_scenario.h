@@ -1,6 +1,6 @@
 // A fresh machine for the command interpreter's scenario tests: C:\COMMAND.COM run as the
-// machine's permanent interpreter, for one line or for a session typed at its prompt, and
-// the files, environment and directories it leaves checked.
+// machine's permanent interpreter through lbdos shell, for one line or for a session typed at
+// its prompt, and the files, environment and directories it leaves checked.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -39,13 +39,11 @@ class CommandMachine : public TrailmapMachine {
         << "a new machine has its interpreter";
   }
 
-  // COMMAND /C line: one line, and the interpreter's ErrorLevel as the status.
-  ProcessResult OneLine(const std::string& line) const {
-    return m.Lbdos({"run", "C:\\COMMAND.COM", "--", "/C", line});
-  }
+  // lbdos shell -c line: one line, and the interpreter's ErrorLevel as the status.
+  ProcessResult OneLine(const std::string& line) const { return m.Lbdos({"shell", "-c", line}); }
   // The prompt, with `keys` typed (see TypedLines) until they are used up.
   ProcessResult SessionKeys(const std::string& keys) const {
-    return m.Lbdos({"run", "--keys", keys, "C:\\COMMAND.COM"});
+    return m.Lbdos({"shell", "--keys", keys});
   }
   // The lines typed at the prompt, each ended by Enter.
   ProcessResult Session(const std::vector<std::string>& lines) const {

@@ -1,0 +1,63 @@
+// The machine's prompt in a real terminal: lbdos shell in a tmux pane, TRAILMAP's menus run
+// from it and left with Esc, PATH typed, a looping batch file stopped with Ctrl-C, EXIT, and
+// the terminal usable afterwards.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/scenario/tmux_pane.h"
+#include "tests/support/scenario.h"
+
+namespace lb::scenario {
+namespace {
+
+TEST(CommandInTerminal, TrailmapFromThePromptPathABrokenLoopAndExit) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  ScenarioMachine m;
+  ASSERT_EQ(m.Lbdos({"init"}).status, 0);
+  WriteFile(m.Drive('C') / "LOOP.BAT", "@ECHO OFF\r\n:AGAIN\r\nGOTO AGAIN\r\n");
+
+  TmuxPane pane("LB_MACHINE=" + ShellQuoted(m.folder().string()), 80, 25, "lbshell");
+  ASSERT_TRUE(pane.WaitFor("lbprompt:")) << pane.Screen();
+  pane.Type(ShellQuoted(BinPath("lbdos").string()) + " shell; echo status=$?");
+  pane.Key("Enter");
+  ASSERT_TRUE(pane.WaitFor("C:\\>")) << pane.Screen();
+
+  // TRAILMAP draws its menus over the prompt's screen and leaves its closing lines there.
+  pane.Type("TRAILMAP");
+  pane.Key("Enter");
+  ASSERT_TRUE(pane.WaitFor("0 EXIT (or <ESC> key)")) << pane.Screen();
+  pane.Key("Escape");
+  ASSERT_TRUE(pane.WaitFor("Thank You for using...")) << pane.Screen();
+  ASSERT_TRUE(pane.WaitFor("Add subpath", false)) << pane.Screen();
+
+  pane.Type("PATH");
+  pane.Key("Enter");
+  ASSERT_TRUE(pane.WaitFor("PATH=C:\\LB;C:\\DOS")) << pane.Screen();
+
+  // A batch file that never ends stops at Ctrl-C between its lines.
+  pane.Type("LOOP");
+  pane.Key("Enter");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  pane.Key("C-c");
+  ASSERT_TRUE(pane.WaitFor("Terminate batch job (Y/N)?")) << pane.Screen();
+  pane.Type("y");
+  ASSERT_TRUE(pane.WaitFor("Terminate batch job (Y/N)? Y")) << pane.Screen();
+
+  pane.Type("EXIT");
+  pane.Key("Enter");
+  ASSERT_TRUE(pane.WaitFor("status=0")) << pane.Screen();
+  // The session's lines stay on the terminal's own screen, TRAILMAP's among them.
+  std::string screen = pane.Screen();
+  EXPECT_TRUE(Contains(screen, "C:\\>PATH")) << screen;
+  EXPECT_TRUE(Contains(screen, "Thank You for using...")) << screen;
+  EXPECT_TRUE(Contains(screen, "C:\\>EXIT")) << screen;
+  EXPECT_FALSE(Contains(screen, "Add subpath")) << screen;
+
+  pane.Type("echo ok-$((40+2))");
+  pane.Key("Enter");
+  EXPECT_TRUE(pane.WaitFor("ok-42")) << pane.Screen();
+}
+
+}  // namespace
+}  // namespace lb::scenario
