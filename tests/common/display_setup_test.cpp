@@ -379,13 +379,10 @@ TEST_F(DisplaySetup, ErrorWindowWithoutMemoryEndsAtOnceWithoutAMessage) {
     c.heap_limit = 4096;
   });
   ClearScreen();
-  std::vector<platform::FarPtr> taken;
-  for (platform::FarPtr p = runtime::TryGetMem(16); !p.IsNil(); p = runtime::TryGetMem(16))
-    taken.push_back(p);
+  HeapTaken full;
   EXPECT_EQ(Halted([] { OpenProgramErrorWindow(); }), 32767);
   EXPECT_FALSE(ProgramErrorWindow);
   EXPECT_EQ(Row(1), std::string(40, ' '));
-  for (platform::FarPtr p : taken) runtime::FreeMem(p, 16);
 }
 
 }  // namespace

@@ -9,11 +9,7 @@
 namespace lb::common::testing {
 namespace {
 
-class FrameWindows : public FrameTest {
- protected:
-  static void Pattern() { FillScreenPattern(); }
-  static std::vector<kit::Cell> Screen() { return ScreenCells(); }
-};
+class FrameWindows : public FrameTest {};
 
 struct BoxCase {
   const char* what;
@@ -72,8 +68,8 @@ TEST_F(FrameWindows, MessageBoxesCentreTheirLinesOnTheirRows) {
       ASSERT_EQ(kit::ScreenRows, g.rows);
       const int m = g.rows / 2;
       AccentColors = {0x1E, 0x1C, 0x1A};
-      Pattern();
-      std::vector<kit::Cell> before = Screen();
+      FillPattern();
+      const auto before = Screen();
       // Without keys the run stops in the prompt's wait, with the box on the screen.
       EXPECT_THROW(c.show(" Box Title "), platform::keyboard::ScriptExhausted);
       for (const auto& [row, text] : c.lines) {
@@ -117,20 +113,20 @@ TEST_F(FrameWindows, EmptyTitleGivesTheProgramTitle) {
 }
 
 TEST_F(FrameWindows, PromptPutsBackTheCharactersInTheWindowColour) {
-  Pattern();
-  std::vector<kit::Cell> before = Screen();
+  FillPattern();
+  const auto before = Screen();
   kit::ActiveTextAttribute = 0x4E;
   EXPECT_THROW(PressAnyKey(7), platform::keyboard::ScriptExhausted);
   EXPECT_EQ(Text(7, 32, 16), " Strike any key ");
   for (int c = 32; c < 48; ++c) EXPECT_EQ(CellAt(7, c).attr, 0x4E);
 
-  Pattern();
+  FillPattern();
   Keys("\"x\"");
   PressAnyKey(7);
-  std::vector<kit::Cell> after = Screen();
+  const auto after = Screen();
   for (int c = 1; c <= 80; ++c) {
-    kit::Cell was = before[std::size_t(6 * 80 + c - 1)];
-    kit::Cell now = after[std::size_t(6 * 80 + c - 1)];
+    kit::Cell was = before.At(7, c);
+    kit::Cell now = after.At(7, c);
     EXPECT_EQ(now.ch, was.ch) << c;
     EXPECT_EQ(now.attr, c >= 32 && c < 48 ? 0x4E : was.attr) << c;
   }
@@ -142,7 +138,7 @@ TEST_F(FrameWindows, PromptPutsBackTheCharactersInTheWindowColour) {
 TEST_F(FrameWindows, PromptWithAMouseWaitsForAKey) {
   StartMachine([](platform::MachineConfig& c) { c.mouse = true; });
   ASSERT_TRUE(kit::MousePresent);
-  Pattern();
+  FillPattern();
   std::string row = Row(7);
   Keys("Click(40,7) \"x\"");
   PressAnyKey(7);
@@ -218,7 +214,7 @@ TEST_F(FrameWindows, WorkWindowRows) {
 
 TEST_F(FrameWindows, BackdropLeavesTheLastRowAndPaintsShade) {
   ProgramTitle = ScrambleText("Title");
-  Pattern();
+  FillPattern();
   kit::Cell last = CellAt(25, 1);
   OpenBackdropWindow();
   PaintBackdrop();
@@ -229,8 +225,8 @@ TEST_F(FrameWindows, BackdropLeavesTheLastRowAndPaintsShade) {
 }
 
 TEST_F(FrameWindows, ClosingWithoutWindowsDoesNothing) {
-  Pattern();
-  std::vector<kit::Cell> before = Screen();
+  FillPattern();
+  const auto before = Screen();
   CloseMainWindows();
   CloseMainWindows();
   CloseAllWindowsBody();
@@ -245,7 +241,7 @@ TEST_F(FrameWindows, ClosingWithoutWindowsDoesNothing) {
 }
 
 TEST_F(FrameWindows, StatusClockWithAKeyWaitingReturnsItAtOnce) {
-  Pattern();
+  FillPattern();
   std::string row24 = Row(24);
   Keys("\"x\"");
   platform::keyboard::Idle();
@@ -254,7 +250,7 @@ TEST_F(FrameWindows, StatusClockWithAKeyWaitingReturnsItAtOnce) {
 }
 
 TEST_F(FrameWindows, StatusClockShowsTheTimeWhileWaiting) {
-  Pattern();
+  FillPattern();
   MainColor = 0x3E;
   Keys("\"y\"");
   EXPECT_EQ(ShowStatusClock(""), 0x1579);

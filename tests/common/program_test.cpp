@@ -2,20 +2,16 @@
 #include "common/program.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "common/scramble.h"
 #include "runtime/system.h"
+#include "tests/support/host_run.h"
 
 namespace lb::common::testing {
 namespace {
-
-namespace fs = std::filesystem;
 
 std::vector<std::string> g_trace;
 
@@ -59,35 +55,24 @@ const ProgramDescriptor kProgram{
     .MainBlock = &MainBlock,
 };
 
-class DescribedProgram : public ::testing::Test {
+class DescribedProgram : public lb::testing::HostRunTest {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("lb_described_" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
-    ::setenv("LB_MACHINE", folder_.c_str(), 1);
-    ::setenv("LB_DOS_PATH", "C:\\LB\\DESCRIBE.EXE", 1);
-    ::setenv("LB_KEYS", "", 1);
-    ::setenv("LB_NOTERM", "1", 1);
-    ::setenv("LB_TAIL", "", 1);
-  }
+  void SetUp() override { UseMachineFor("C:\\LB\\DESCRIBE.EXE"); }
   void TearDown() override {
-    for (const char* name : {"LB_MACHINE", "LB_DOS_PATH", "LB_KEYS", "LB_NOTERM", "LB_TAIL"})
-      ::unsetenv(name);
-    fs::remove_all(folder_);
+    HostRunTest::TearDown();
     ProgramExits = &FrameExitTable;
     Hooks = FrameHooks{};
   }
-  fs::path folder_;
 };
 
 TEST_F(DescribedProgram, TheFrameTakesItsDescriptorBeforeItsStartSections) {
   g_trace.clear();
-  char arg0[] = "describe";
-  char* argv[] = {arg0, nullptr};
-  ::testing::internal::CaptureStdout();
-  const int status = RunProgram(1, argv, kProgram);
-  (void)::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(status, 200);
+  const Result r = Captured([] {
+    char arg0[] = "describe";
+    char* argv[] = {arg0, nullptr};
+    return RunProgram(1, argv, kProgram);
+  });
+  EXPECT_EQ(r.status, 200);
   EXPECT_EQ(g_trace, (std::vector<std::string>{"one", "two", "main", "title", "hooks", "exits",
                                                "DESCRIBE DESCRIBE.EXE DESCRIBE.DAT"}));
   EXPECT_EQ(RunningProgram().MainBlock, nullptr);  // the run is over

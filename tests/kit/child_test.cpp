@@ -83,7 +83,7 @@ TEST_F(KitChildCommand, TooLittleReleasableMemoryIsMinusFourWithoutStages) {
 }
 
 TEST_F(KitChildCommand, AFullHeapIsMinusOneWithoutStages) {
-  while (runtime::LargestFreeBlock() > 0) runtime::TryGetMem(runtime::LargestFreeBlock());
+  HeapTaken full;
   EXPECT_EQ(RunChildCommand("LEAFVIEW.EXE", true, &RecordStage), kChildNoRoomToSave);
   EXPECT_TRUE(g_stages.empty());
   ExpectMemoryBack();

@@ -342,15 +342,11 @@ TEST_F(KitEntryScreen, TooManyFieldsEndsTheProgramWithCodeOneAfterTheHook) {
   EXPECT_EQ(g_messages, (std::vector<std::string>{"Too many edit fields."}));
 }
 
-void UseUpTheHeap() {
-  while (runtime::LargestFreeBlock() > 0) runtime::TryGetMem(runtime::LargestFreeBlock());
-}
-
 TEST_F(KitEntryScreen, LackOfMemoryWhileAddingOrRunningEndsTheProgramWithCodeOne) {
   std::string dir;
   PrepareEntryScreen(screen);
   SetEntryErrorHook(screen, &RecordError);
-  UseUpTheHeap();
+  HeapTaken full;
   runtime::ProgramExitCode = 0;
   EXPECT_THROW(AddPictureField(screen, "", {1, 1}, "A:\\!!", {1, 1}, 0, 0, nullptr, dir, 5),
                runtime::HaltSignal);
@@ -363,7 +359,7 @@ TEST_F(KitEntryScreen, LackOfMemoryWhileAddingOrRunningEndsTheProgramWithCodeOne
 TEST_F(KitEntryScreen, LackOfMemoryWhenTheScreenRuns) {
   std::string dir;
   SetUpDirScreen(dir);
-  UseUpTheHeap();
+  HeapTaken full;
   Keys("Enter");
   runtime::ProgramExitCode = 0;
   EXPECT_THROW(RunEntryScreen(screen, 0, false), runtime::HaltSignal);

@@ -13,6 +13,8 @@
 namespace lb::kit {
 namespace {
 
+using lb::testing::KeyPress;
+
 class KeyboardTest : public testing::KitTest {};
 
 TEST_F(KeyboardTest, ReadCharKeyGivesAnExtendedKeyInTwoHalves) {
@@ -29,13 +31,13 @@ TEST_F(KeyboardTest, ReadCharKeyGivesAnExtendedKeyInTwoHalves) {
 TEST_F(KeyboardTest, WaitKeyWordDropsAPendingHalfAndReturnsWholeWords) {
   Keys("F3 Enter \"x\"");
   EXPECT_EQ(ReadCharKey(), 0);
-  EXPECT_EQ(WaitKeyWord(), keys::Enter);
-  EXPECT_EQ(WaitKeyWord(), 0x2D78);
+  EXPECT_EQ(KeyPress{WaitKeyWord()}, KeyPress{keys::Enter});
+  EXPECT_EQ(KeyPress{WaitKeyWord()}, KeyPress{0x2D78});
 }
 
 TEST_F(KeyboardTest, WaitKeyOrButtonConsumesTheWholeKeyAndIgnoresClicks) {
   Keys("Click F9 \"q\"");
-  EXPECT_EQ(WaitKeyOrButton(), keys::F9);
+  EXPECT_EQ(KeyPress{WaitKeyOrButton()}, KeyPress{keys::F9});
   EXPECT_FALSE(KeyIsWaiting());
   EXPECT_EQ(ReadCharKey(), 'q');
 }
@@ -43,7 +45,7 @@ TEST_F(KeyboardTest, WaitKeyOrButtonConsumesTheWholeKeyAndIgnoresClicks) {
 TEST_F(KeyboardTest, CtrlBreakIsKeyWordZeroWithTheBreakCheckOff) {
   BreakCheckFlag = false;
   Keys("Ctrl-Break Ctrl-Break");
-  EXPECT_EQ(WaitKeyWord(), keys::CtrlBreak);
+  EXPECT_EQ(KeyPress{WaitKeyWord()}, KeyPress{keys::CtrlBreak});
   EXPECT_EQ(ReadCharKey(), 0);  // no character, scan code 0
   EXPECT_EQ(ReadCharKey(), 0);
 }

@@ -13,6 +13,7 @@
 #include "runtime/heap.h"
 #include "runtime/system.h"
 #include "tests/kit/kit_fixture.h"
+#include "tests/kit/screens_seen.h"
 
 namespace lb::kit {
 namespace {
@@ -31,18 +32,14 @@ const ItemRow kItems[] = {
     {"0 EXIT (or <ESC> key)", 1, 34, "  Quit"},
 };
 
-// What the screen showed each time the menu asked for a key.
-std::vector<std::vector<Cell>> seen;
-KeyWord SnapshotReader() {
-  seen.push_back(testing::KitTest::Screen());
-  return WaitKeyWord();
-}
+using testing::screens_seen;
+using testing::SnapshotThenReadKey;
 
 class MenuTest : public testing::KitTest {
  protected:
   void SetUp() override {
     KitTest::SetUp();
-    seen.clear();
+    screens_seen.clear();
   }
   void Build(MenuHandle& m, bool effects = false, int width = 28) {
     BeginMenuTree(m);
@@ -125,14 +122,14 @@ TEST_F(MenuTest, DisabledItemsAreSkippedDrawnDisabledAndCannotBeChosen) {
   Build(m);
   DisableItemByKey(m, 3);
   DisableItemByKey(m, 99);  // no such item: nothing changes
-  MenuKeyReader = &SnapshotReader;
+  MenuKeyReader = &SnapshotThenReadKey;
   std::uint8_t last = 0;
   // Its hot letter does nothing; the cursor steps over it.
   EXPECT_EQ(Run(m, "\"d\" Down Enter", last), 4);
   EXPECT_EQ(MenuLastCommand, 9);
-  ASSERT_FALSE(seen.empty());
-  const auto& screen = seen.front();
-  auto at = [&screen](int row, int col) { return screen[std::size_t((row - 1) * 80 + col - 1)]; };
+  ASSERT_FALSE(screens_seen.empty());
+  const auto& screen = screens_seen.front();
+  auto at = [&screen](int row, int col) { return screen.At(row, col); };
   // Row 3 + item row; text from column 7 (frame at 5, one blank).
   EXPECT_EQ(at(4, 7), (Cell{'A', 0x70}));    // highlighted
   EXPECT_EQ(at(5, 7), (Cell{'D', 0x19}));    // disabled, hot letter not marked
@@ -166,20 +163,16 @@ TEST_F(MenuTest, TheHelpLineShowsForItemsWithHelpAndIsPutBack) {
   const auto before = Screen();
   MenuHandle m;
   Build(m);
-  MenuKeyReader = &SnapshotReader;
+  MenuKeyReader = &SnapshotThenReadKey;
   std::uint8_t last = 0;
   Run(m, "Down Down Esc", last);
-  ASSERT_EQ(seen.size(), 3u);
-  auto help_row = [](const std::vector<Cell>& s) {
-    std::string t;
-    for (int c = 0; c < 80; ++c) t.push_back(char(s[std::size_t(24 * 80 + c)].ch));
-    return t;
-  };
-  EXPECT_EQ(help_row(seen[0]).substr(0, 12), "  Add help. ");
-  EXPECT_EQ(seen[0][24 * 80].attr, 0x0C);
-  EXPECT_EQ(help_row(seen[1]).substr(0, 15), "  Delete help. ");
+  ASSERT_EQ(screens_seen.size(), 3u);
+  auto help_row = [](const lb::testing::ScreenImage& s) { return s.Row(25); };
+  EXPECT_EQ(help_row(screens_seen[0]).substr(0, 12), "  Add help. ");
+  EXPECT_EQ(screens_seen[0].At(25, 1).attr, 0x0C);
+  EXPECT_EQ(help_row(screens_seen[1]).substr(0, 15), "  Delete help. ");
   // An item without help text leaves the row as it was.
-  EXPECT_EQ(help_row(seen[2]), help_row(seen[1]));
+  EXPECT_EQ(help_row(screens_seen[2]), help_row(screens_seen[1]));
   EXPECT_EQ(Screen(), before);
 }
 
@@ -220,18 +213,18 @@ TEST_F(MenuTest, ExplodeAndShadowDrawInStepsAndShadeTheCellsBesideAndBelow) {
   Build(m, true);
   platform::clock::Pauses();
   const std::size_t pauses_before = platform::clock::Pauses().size();
-  MenuKeyReader = &SnapshotReader;
+  MenuKeyReader = &SnapshotThenReadKey;
   std::uint8_t last = 0;
   Run(m, "Esc", last);
   EXPECT_GT(platform::clock::Pauses().size(), pauses_before);
   EXPECT_EQ(platform::clock::Pauses().back(), 5u);
-  const auto& s = seen.front();
-  auto at = [&s](int row, int col) { return s[std::size_t((row - 1) * 80 + col - 1)]; };
+  const auto& s = screens_seen.front();
+  auto at = [&s](int row, int col) { return s.At(row, col); };
   // Frame columns 5..32, rows 3..9: the shadow covers columns 33-34 and row 10.
   EXPECT_EQ(at(5, 33).attr, 0x08);
-  EXPECT_EQ(at(5, 33).ch, before[4 * 80 + 32].ch);
+  EXPECT_EQ(at(5, 33).ch, before.At(5, 33).ch);
   EXPECT_EQ(at(10, 20).attr, 0x08);
-  EXPECT_EQ(at(10, 6), before[9 * 80 + 5]);  // the shadow starts two columns in
+  EXPECT_EQ(at(10, 6), before.At(10, 6));  // the shadow starts two columns in
   EXPECT_EQ(Screen(), before);
 }
 
@@ -271,7 +264,7 @@ TEST_F(MenuTest, WithoutAFixedSizeTheFrameFitsTheItemsAndTheHeader) {
 TEST_F(MenuTest, AMenuThatCannotGetMemoryIgnoresLaterCallsAndAnswersAsEsc) {
   FillPattern();
   const auto before = Screen();
-  while (runtime::LargestFreeBlock() > 0) runtime::TryGetMem(runtime::LargestFreeBlock());
+  lb::testing::HeapTaken full;
   MenuHandle m;
   Build(m);
   std::uint8_t last = 0;
@@ -355,10 +348,10 @@ TEST_F(MenuTest, AReaderMayOpenAWindowBesideTheMenuAndDrawWhileItWaits) {
   EXPECT_EQ(Text(4, 1, 20), std::string(1, char(0xBA)) + "    Select Path 1 \x1A");
   // Items stand on rows 2 + 3n - 1 from row 4; help row 1 is left alone (no help texts).
   EXPECT_EQ(CharAt(16, 18), '5');
-  for (int c = 1; c <= 80; ++c) EXPECT_EQ(CellAt(1, c), before[std::size_t(c - 1)]);
+  for (int c = 1; c <= 80; ++c) EXPECT_EQ(CellAt(1, c), before.At(1, c));
   CloseMenuFrames(m, false);  // the window opened above the menu stays whole
   EXPECT_EQ(Text(3, 35, 7), "value 1");
-  EXPECT_EQ(CharAt(4, 1), before[3 * 80].ch);
+  EXPECT_EQ(CharAt(4, 1), before.At(4, 1).ch);
   DestroyTextWindow(values);
   EXPECT_EQ(Screen(), before);
   DisposeMenu(m);

@@ -11,6 +11,7 @@
 #include "runtime/heap.h"
 #include "runtime/system.h"
 #include "tests/kit/kit_fixture.h"
+#include "tests/kit/screens_seen.h"
 
 namespace lb::kit {
 namespace {
@@ -22,26 +23,14 @@ std::string ItemText(std::uint16_t i) {
   return items.at(i - 1);
 }
 
-std::vector<std::vector<Cell>> seen;
-KeyWord SnapshotReader() {
-  seen.push_back(testing::KitTest::Screen());
-  return WaitKeyWord();
-}
-
-Cell At(const std::vector<Cell>& s, int row, int col) {
-  return s[std::size_t((row - 1) * 80 + col - 1)];
-}
-std::string TextOf(const std::vector<Cell>& s, int row, int col, int n) {
-  std::string t;
-  for (int c = col; c < col + n; ++c) t.push_back(char(At(s, row, c).ch));
-  return t;
-}
+using testing::screens_seen;
+using testing::SnapshotThenReadKey;
 
 class PickTest : public testing::KitTest {
  protected:
   void SetUp() override {
     KitTest::SetUp();
-    seen.clear();
+    screens_seen.clear();
     items.clear();
     for (int i = 1; i <= 30; ++i) items.push_back(" C:\\DIR" + std::to_string(i) + " ");
   }
@@ -77,32 +66,32 @@ TEST_F(PickTest, AChoiceOfZeroOrBeyondTheCountStartsOnItemOne) {
 
 TEST_F(PickTest, ALongListScrollsAndShowsItsMoreMarks) {
   PickMostRows = 11;
-  PickKeyReader = &SnapshotReader;
+  PickKeyReader = &SnapshotThenReadKey;
   std::uint16_t choice = 1;
   // Eleven downs reach item 12, one row beyond the first eleven.
   ASSERT_TRUE(Pick("Down Down Down Down Down Down Down Down Down Down Down End Esc", choice));
-  ASSERT_EQ(seen.size(), 13u);
-  const auto& first = seen[0];
+  ASSERT_EQ(screens_seen.size(), 13u);
+  const auto& first = screens_seen[0];
   // Frame rows 3 and 15 (eleven rows inside), columns 30 and 50.
-  EXPECT_EQ(At(first, 3, 30).ch, 0xC9);
-  EXPECT_EQ(At(first, 15, 30).ch, 0xC8);
-  EXPECT_EQ(TextOf(first, 3, 36, 8), " Select ");
-  EXPECT_EQ(At(first, 3, 36).attr, 0x1D);
-  EXPECT_EQ(TextOf(first, 4, 31, 8), " C:\\DIR1");
-  EXPECT_EQ(At(first, 4, 31).attr, 0x70);  // highlighted
-  EXPECT_EQ(At(first, 5, 31).attr, 0x1F);
-  EXPECT_EQ(TextOf(first, 14, 31, 9), " C:\\DIR11");
-  EXPECT_EQ(At(first, 3, 49).ch, 0xCD);                    // nothing above
-  EXPECT_EQ(At(first, 15, 49), (Cell{kMoreBelow, 0x1E}));  // more below
-  const auto& scrolled = seen[11];
-  EXPECT_EQ(TextOf(scrolled, 4, 31, 8), " C:\\DIR2");
-  EXPECT_EQ(TextOf(scrolled, 14, 31, 9), " C:\\DIR12");
-  EXPECT_EQ(At(scrolled, 14, 31).attr, 0x70);
-  EXPECT_EQ(At(scrolled, 3, 49), (Cell{kMoreAbove, 0x1E}));
-  EXPECT_EQ(At(scrolled, 15, 49).ch, kMoreBelow);
-  const auto& last = seen[12];
-  EXPECT_EQ(TextOf(last, 14, 31, 9), " C:\\DIR30");
-  EXPECT_EQ(At(last, 15, 49).ch, 0xCD);  // nothing below
+  EXPECT_EQ(first.At(3, 30).ch, 0xC9);
+  EXPECT_EQ(first.At(15, 30).ch, 0xC8);
+  EXPECT_EQ(first.Text(3, 36, 8), " Select ");
+  EXPECT_EQ(first.At(3, 36).attr, 0x1D);
+  EXPECT_EQ(first.Text(4, 31, 8), " C:\\DIR1");
+  EXPECT_EQ(first.At(4, 31).attr, 0x70);  // highlighted
+  EXPECT_EQ(first.At(5, 31).attr, 0x1F);
+  EXPECT_EQ(first.Text(14, 31, 9), " C:\\DIR11");
+  EXPECT_EQ(first.At(3, 49).ch, 0xCD);                    // nothing above
+  EXPECT_EQ(first.At(15, 49), (Cell{kMoreBelow, 0x1E}));  // more below
+  const auto& scrolled = screens_seen[11];
+  EXPECT_EQ(scrolled.Text(4, 31, 8), " C:\\DIR2");
+  EXPECT_EQ(scrolled.Text(14, 31, 9), " C:\\DIR12");
+  EXPECT_EQ(scrolled.At(14, 31).attr, 0x70);
+  EXPECT_EQ(scrolled.At(3, 49), (Cell{kMoreAbove, 0x1E}));
+  EXPECT_EQ(scrolled.At(15, 49).ch, kMoreBelow);
+  const auto& last = screens_seen[12];
+  EXPECT_EQ(last.Text(14, 31, 9), " C:\\DIR30");
+  EXPECT_EQ(last.At(15, 49).ch, 0xCD);  // nothing below
   EXPECT_EQ(PickLastCommand, 8);
 }
 
@@ -129,19 +118,19 @@ TEST_F(PickTest, TheRowsFollowTheLeastAndMostSettingsNotTheGivenBottom) {
 
 TEST_F(PickTest, SeveralColumnsRunAcrossThenDown) {
   PickColumnCount = 3;
-  PickKeyReader = &SnapshotReader;
+  PickKeyReader = &SnapshotThenReadKey;
   items = {" A ", " B ", " C ", " D ", " E "};
   std::uint16_t choice = 1;
   Keys("Right Down Enter");
   ASSERT_TRUE(PickFromList(&ItemText, 5, Rect{11, 5, 41, 9}, true, kColors, "", choice));
   EXPECT_EQ(choice, 5);  // B, then the item below it
-  const auto& s = seen[0];
+  const auto& s = screens_seen[0];
   // 29 inner columns in three columns of nine.
-  EXPECT_EQ(TextOf(s, 6, 12, 3), " A ");
-  EXPECT_EQ(TextOf(s, 6, 21, 3), " B ");
-  EXPECT_EQ(TextOf(s, 6, 30, 3), " C ");
-  EXPECT_EQ(TextOf(s, 7, 12, 3), " D ");
-  EXPECT_EQ(At(s, 8, 11).ch, 0xC8);  // two rows
+  EXPECT_EQ(s.Text(6, 12, 3), " A ");
+  EXPECT_EQ(s.Text(6, 21, 3), " B ");
+  EXPECT_EQ(s.Text(6, 30, 3), " C ");
+  EXPECT_EQ(s.Text(7, 12, 3), " D ");
+  EXPECT_EQ(s.At(8, 11).ch, 0xC8);  // two rows
 }
 
 TEST_F(PickTest, UnpickableItemsAreSkippedAndShownInTheirColour) {
@@ -150,15 +139,15 @@ TEST_F(PickTest, UnpickableItemsAreSkippedAndShownInTheirColour) {
            : i == 5                   ? PickItemKind::Alternate
                                       : PickItemKind::Normal;
   };
-  PickKeyReader = &SnapshotReader;
+  PickKeyReader = &SnapshotThenReadKey;
   std::uint16_t choice = 1;
   ASSERT_TRUE(Pick("Down Up Up Enter", choice, 6));
   EXPECT_EQ(choice, 3);  // starts on 3, down to 5, up to 3, stays on 3
-  const auto& s = seen[0];
-  EXPECT_EQ(At(s, 4, 31).attr, 0x19);
-  EXPECT_EQ(At(s, 6, 31).attr, 0x70);
-  EXPECT_EQ(At(s, 8, 31).attr, 0x17);
-  EXPECT_EQ(At(seen[1], 8, 31).attr, 0x71);  // highlighted alternate
+  const auto& s = screens_seen[0];
+  EXPECT_EQ(s.At(4, 31).attr, 0x19);
+  EXPECT_EQ(s.At(6, 31).attr, 0x70);
+  EXPECT_EQ(s.At(8, 31).attr, 0x17);
+  EXPECT_EQ(screens_seen[1].At(8, 31).attr, 0x71);  // highlighted alternate
   PickItemKinds = nullptr;
 }
 
@@ -204,7 +193,7 @@ TEST_F(PickTest, ACommandBoundByTheProgramEndsThePick) {
 TEST_F(PickTest, WithoutMemoryForItsWindowThePickFailsAndChangesNothing) {
   FillPattern();
   const auto before = Screen();
-  while (runtime::LargestFreeBlock() > 0) runtime::TryGetMem(runtime::LargestFreeBlock());
+  lb::testing::HeapTaken full;
   std::uint16_t choice = 2;
   PickLastCommand = 0;
   EXPECT_FALSE(Pick("Enter", choice));

@@ -110,8 +110,8 @@ TEST_F(ScreenTest, SaveAndRestoreScreenRectCopyCharactersAndAttributes) {
   EXPECT_EQ(Screen(), before);
   std::vector<Cell> part(3 * 2);
   SaveScreenRect(Rect{10, 4, 12, 5}, part);
-  EXPECT_EQ(part[0], before[3 * 80 + 9]);
-  EXPECT_EQ(part[5], before[4 * 80 + 11]);
+  EXPECT_EQ(part[0], before.At(4, 10));
+  EXPECT_EQ(part[5], before.At(5, 12));
 }
 
 TEST_F(ScreenTest, TheStartTakesTheAttributeUnderTheCursorAndSwitchesDosBreakOff) {

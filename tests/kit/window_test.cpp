@@ -16,15 +16,6 @@ namespace video = platform::video;
 
 class WindowTest : public testing::KitTest {
  protected:
-  // Takes all the heap but `leave` bytes.
-  static void FillHeap(std::uint32_t leave) {
-    const platform::FarPtr kept = leave ? runtime::TryGetMem(leave) : platform::FarPtr{};
-    while (runtime::LargestFreeBlock() > 0) {
-      ASSERT_FALSE(runtime::TryGetMem(runtime::LargestFreeBlock()).IsNil());
-    }
-    if (leave) runtime::FreeMem(kept, leave);
-  }
-
   static WindowSpec Spec(Rect r, Attr window, Attr frame, Attr header, std::string title,
                          bool framed = true) {
     WindowSpec s;
@@ -124,8 +115,8 @@ TEST_F(WindowTest, RemovingTheLowerOfTwoOverlappingWindowsFirstStillRestoresExac
 
   DestroyTextWindow(low);
   // The upper window stays whole; the rest of the lower one's rectangle is the old screen.
-  EXPECT_EQ(CellAt(12, 35), high_cells[11 * 80 + 34]);
-  EXPECT_EQ(CellAt(6, 6), before[5 * 80 + 5]);
+  EXPECT_EQ(CellAt(12, 35), high_cells.At(12, 35));
+  EXPECT_EQ(CellAt(6, 6), before.At(6, 6));
   EXPECT_EQ(ActiveTextAttribute, 0x2F);  // still the upper window's
 
   DestroyTextWindow(high);
@@ -140,7 +131,7 @@ TEST_F(WindowTest, AWindowWithoutHeapMemoryIsRefusedAndTheScreenStaysUntouched) 
   const auto before = Screen();
   const Attr attr = ActiveTextAttribute;
   // Room for the window's record but not for the cells beneath it.
-  FillHeap(200);
+  lb::testing::HeapTaken most(200);
   WindowHandle w;
   ASSERT_TRUE(DefineTextWindow(w, Spec({1, 1, 80, 25}, 0x1F, 0x1F, 0x1F, "full")));
   EXPECT_FALSE(ShowTextWindow(*w));
@@ -151,7 +142,7 @@ TEST_F(WindowTest, AWindowWithoutHeapMemoryIsRefusedAndTheScreenStaysUntouched) 
   EXPECT_FALSE(w);
   EXPECT_EQ(Screen(), before);
 
-  FillHeap(0);
+  lb::testing::HeapTaken rest;
   EXPECT_FALSE(DefineTextWindow(w, Spec({1, 1, 10, 5}, 0x1F, 0x1F, 0x1F, "")));
   EXPECT_FALSE(w);
   EXPECT_EQ(Screen(), before);

@@ -21,6 +21,7 @@
 #include "pathman/pathmodel.h"
 #include "pathman/pathstore.h"
 #include "tests/common/frame_fixture.h"
+#include "tests/kit/screens_seen.h"
 #include "tests/pathman/pathman_fixture.h"
 
 namespace lb::pathman::testing {
@@ -30,16 +31,8 @@ inline constexpr kit::MenuColorSet kTestMenuColors{0x1A, 0x1B, 0x17, 0x70, 0x1E,
 inline constexpr kit::Attr kItemColor = 0x17, kLitColor = 0x70, kHotColor = 0x1E, kHelpColor = 0x0C,
                            kDisabledColor = 0x18;
 
-inline std::vector<kit::Cell> Screen() {
-  return common::testing::ScreenCells();
-}
-
 // The screens the menu showed each time it asked for a key.
-inline std::vector<std::vector<kit::Cell>> menu_seen;
-inline kit::KeyWord SnapshotMenuReader() {
-  menu_seen.push_back(Screen());
-  return kit::WaitKeyWord();
-}
+using kit::testing::screens_seen;
 
 class MenuTest : public common::testing::FrameTest {
  protected:
@@ -62,15 +55,13 @@ class MenuTest : public common::testing::FrameTest {
     common::ProgramTitle = common::ScrambleText(" TrailMap Test ");
     common::FindMasterEnvironment(common::MasterEnvBlock);
     kit::MenuColors = kTestMenuColors;
-    kit::MenuKeyReader = &SnapshotMenuReader;
-    menu_seen.clear();
+    kit::MenuKeyReader = &kit::testing::SnapshotThenReadKey;
+    screens_seen.clear();
     ActivePath = "C:\\LB";
     DefaultPath = "C:\\LB;C:\\";
     SelectPath[1] = "C:\\";
     PathStoreLoaded = true;
   }
-
-  static void FillPattern() { common::testing::FillScreenPattern(); }
 
   // A file on the machine (its folders made as needed).
   void WriteDosFile(std::string_view dos_path, std::string_view text) {
@@ -79,15 +70,6 @@ class MenuTest : public common::testing::FrameTest {
     std::ofstream(host, std::ios::binary) << text;
   }
 
-  // The character and attribute at a 1-based place of a screen the menu showed.
-  static kit::Cell SeenAt(const std::vector<kit::Cell>& screen, int row, int col) {
-    return screen[std::size_t((row - 1) * platform::video::Columns() + (col - 1))];
-  }
-  static std::string SeenText(const std::vector<kit::Cell>& screen, int row, int col, int n) {
-    std::string s;
-    for (int i = 0; i < n; ++i) s.push_back(char(SeenAt(screen, row, col + i).ch));
-    return s;
-  }
   static std::string MasterPath() { return common::GetEnvVariable(common::MasterEnvBlock, "PATH"); }
 };
 

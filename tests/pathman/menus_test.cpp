@@ -67,11 +67,11 @@ class Menus : public MenuTest {
   }
 
   // The IDs drawn in the disabled colour on a screen the menu showed.
-  static std::set<MenuItemId> DisabledOn(const std::vector<kit::Cell>& screen,
+  static std::set<MenuItemId> DisabledOn(const lb::testing::ScreenImage& screen,
                                          const std::vector<ItemRow>& items) {
     std::set<MenuItemId> ids;
     for (std::size_t i = 0; i < items.size(); ++i) {
-      if (SeenAt(screen, kTop + 1 + int(i), kLeft + 2).attr == kDisabledColor) {
+      if (screen.At(kTop + 1 + int(i), kLeft + 2).attr == kDisabledColor) {
         ids.insert(items[i].id);
       }
     }
@@ -84,22 +84,22 @@ TEST_F(Menus, MainMenuDrawsEveryItemInItsFrameWithHelpAndShadow) {
   FillPattern();
   const auto before = Screen();
   EXPECT_EQ(Cycle("Esc"), 1);
-  ASSERT_EQ(menu_seen.size(), 1u);
-  const auto& s = menu_seen[0];
+  ASSERT_EQ(screens_seen.size(), 1u);
+  const auto& s = screens_seen[0];
   const int bottom = kTop + int(kMainItems.size()) + 1;
 
-  EXPECT_EQ(SeenAt(s, kTop, kLeft).ch, 0xC9);
-  EXPECT_EQ(SeenAt(s, kTop, kRight).ch, 0xBB);
-  EXPECT_EQ(SeenAt(s, bottom, kLeft).ch, 0xC8);
-  EXPECT_EQ(SeenAt(s, bottom, kRight).ch, 0xBC);
-  EXPECT_EQ(SeenAt(s, kTop, kLeft + 1).ch, 0xCD);
-  EXPECT_EQ(SeenAt(s, kTop + 1, kLeft).ch, 0xBA);
-  EXPECT_EQ(SeenAt(s, kTop, kLeft).attr, 0x1A);
+  EXPECT_EQ(s.At(kTop, kLeft).ch, 0xC9);
+  EXPECT_EQ(s.At(kTop, kRight).ch, 0xBB);
+  EXPECT_EQ(s.At(bottom, kLeft).ch, 0xC8);
+  EXPECT_EQ(s.At(bottom, kRight).ch, 0xBC);
+  EXPECT_EQ(s.At(kTop, kLeft + 1).ch, 0xCD);
+  EXPECT_EQ(s.At(kTop + 1, kLeft).ch, 0xBA);
+  EXPECT_EQ(s.At(kTop, kLeft).attr, 0x1A);
   // No header: the top edge is all horizontal lines.
-  EXPECT_EQ(SeenText(s, kTop, kLeft + 1, 26), std::string(26, char(0xCD)));
+  EXPECT_EQ(s.Text(kTop, kLeft + 1, 26), std::string(26, char(0xCD)));
   // The shadow right of and below the frame.
-  EXPECT_EQ(SeenAt(s, kTop + 1, kRight + 1).attr, 0x08);
-  EXPECT_EQ(SeenAt(s, bottom + 1, kLeft + 2).attr, 0x08);
+  EXPECT_EQ(s.At(kTop + 1, kRight + 1).attr, 0x08);
+  EXPECT_EQ(s.At(bottom + 1, kLeft + 2).attr, 0x08);
 
   for (std::size_t i = 0; i < kMainItems.size(); ++i) {
     const ItemRow& item = kMainItems[i];
@@ -108,18 +108,18 @@ TEST_F(Menus, MainMenuDrawsEveryItemInItsFrameWithHelpAndShadow) {
     // "5 view/print documentation" fills the inside, so every item starts at the frame.
     std::string line = item.text;
     line.resize(26, ' ');
-    EXPECT_EQ(SeenText(s, row, kLeft + 1, 26), line);
+    EXPECT_EQ(s.Text(row, kLeft + 1, 26), line);
     const kit::Attr normal = i == 0 ? kLitColor : kItemColor;
     const int hot_col = kLeft + item.hot_pos;
     for (int col = kLeft + 1; col < kRight; ++col) {
       const kit::Attr want = i != 0 && col == hot_col ? kHotColor : normal;
-      EXPECT_EQ(SeenAt(s, row, col).attr, want) << "column " << col;
+      EXPECT_EQ(s.At(row, col).attr, want) << "column " << col;
     }
   }
   std::string help = kMainItems[0].help;
   help.resize(80, ' ');
-  EXPECT_EQ(SeenText(s, 25, 1, 80), help);
-  EXPECT_EQ(SeenAt(s, 25, 1).attr, kHelpColor);
+  EXPECT_EQ(s.Text(25, 1, 80), help);
+  EXPECT_EQ(s.At(25, 1).attr, kHelpColor);
 
   EXPECT_EQ(kit::MenuLastCommand, 8);
   EXPECT_EQ(Screen(), before);
@@ -131,23 +131,23 @@ TEST_F(Menus, HelpLineStandsOnTheLastRowOfATallScreen) {
   ResetPathManager();
   PutDocViewer();
   Cycle("Esc");
-  ASSERT_EQ(menu_seen.size(), 1u);
-  const auto& s = menu_seen[0];
-  EXPECT_EQ(SeenText(s, 43, 1, int(kMainItems[0].help.size())), kMainItems[0].help);
-  EXPECT_EQ(SeenAt(s, 43, 1).attr, kHelpColor);
-  EXPECT_NE(SeenText(s, 25, 1, int(kMainItems[0].help.size())), kMainItems[0].help);
+  ASSERT_EQ(screens_seen.size(), 1u);
+  const auto& s = screens_seen[0];
+  EXPECT_EQ(s.Text(43, 1, int(kMainItems[0].help.size())), kMainItems[0].help);
+  EXPECT_EQ(s.At(43, 1).attr, kHelpColor);
+  EXPECT_NE(s.Text(25, 1, int(kMainItems[0].help.size())), kMainItems[0].help);
   // The frame stays where it is on 25 rows and grows only with the items.
-  EXPECT_EQ(SeenAt(s, kTop, kLeft).ch, 0xC9);
-  EXPECT_EQ(SeenAt(s, kTop + int(kMainItems.size()) + 1, kLeft).ch, 0xC8);
+  EXPECT_EQ(s.At(kTop, kLeft).ch, 0xC9);
+  EXPECT_EQ(s.At(kTop + int(kMainItems.size()) + 1, kLeft).ch, 0xC8);
 }
 
 TEST_F(Menus, HelpLineFollowsTheHighlight) {
   PutDocViewer();
   Cycle("Down Down Esc");
-  ASSERT_EQ(menu_seen.size(), 3u);
-  EXPECT_EQ(SeenText(menu_seen[2], 25, 1, int(kMainItems[2].help.size())), kMainItems[2].help);
-  EXPECT_EQ(SeenAt(menu_seen[2], kTop + 3, kLeft + 2).attr, kLitColor);
-  EXPECT_EQ(SeenAt(menu_seen[2], kTop + 1, kLeft + 5).attr, kItemColor);
+  ASSERT_EQ(screens_seen.size(), 3u);
+  EXPECT_EQ(screens_seen[2].Text(25, 1, int(kMainItems[2].help.size())), kMainItems[2].help);
+  EXPECT_EQ(screens_seen[2].At(kTop + 3, kLeft + 2).attr, kLitColor);
+  EXPECT_EQ(screens_seen[2].At(kTop + 1, kLeft + 5).attr, kItemColor);
 }
 
 struct HotKeyCase {
@@ -189,9 +189,9 @@ TEST_F(Menus, DisabledItemIsSkippedDrawnDisabledAndDeafToItsHotLetter) {
   PutDocViewer();
   ActivePath = "";  // nothing to delete
   EXPECT_EQ(Cycle("Down Enter"), 4);
-  ASSERT_FALSE(menu_seen.empty());
+  ASSERT_FALSE(screens_seen.empty());
   for (int col = kLeft + 1; col < kRight; ++col) {
-    EXPECT_EQ(SeenAt(menu_seen[0], kTop + 2, col).attr, kDisabledColor) << col;
+    EXPECT_EQ(screens_seen[0].At(kTop + 2, col).attr, kDisabledColor) << col;
   }
   Cycle(R"("d" Esc)");
   EXPECT_EQ(kit::MenuLastCommand, 8);
@@ -276,8 +276,8 @@ TEST_F(Menus, DisablingRules) {
     BatchEditMode = c.batch;
     c.setup();
     Cycle("Esc");
-    ASSERT_EQ(menu_seen.size(), 1u);
-    EXPECT_EQ(DisabledOn(menu_seen[0], c.batch ? kBatchItems : kMainItems), c.disabled);
+    ASSERT_EQ(screens_seen.size(), 1u);
+    EXPECT_EQ(DisabledOn(screens_seen[0], c.batch ? kBatchItems : kMainItems), c.disabled);
   }
 }
 
@@ -286,15 +286,15 @@ TEST_F(Menus, BatchMenuDrawsItsItems) {
   SavedPath = "C:\\SAVED";
   BatchOriginalPath = "C:\\ORIGINAL";
   EXPECT_EQ(Cycle("Esc"), 1);
-  ASSERT_EQ(menu_seen.size(), 1u);
-  const auto& s = menu_seen[0];
+  ASSERT_EQ(screens_seen.size(), 1u);
+  const auto& s = screens_seen[0];
   for (std::size_t i = 0; i < kBatchItems.size(); ++i) {
     std::string line = " " + kBatchItems[i].text;
     line.resize(26, ' ');
-    EXPECT_EQ(SeenText(s, kTop + 1 + int(i), kLeft + 1, 26), line);
+    EXPECT_EQ(s.Text(kTop + 1 + int(i), kLeft + 1, 26), line);
   }
-  EXPECT_EQ(SeenAt(s, kTop + int(kBatchItems.size()) + 1, kLeft).ch, 0xC8);
-  EXPECT_EQ(SeenText(s, 25, 1, int(kBatchItems[0].help.size())), kBatchItems[0].help);
+  EXPECT_EQ(s.At(kTop + int(kBatchItems.size()) + 1, kLeft).ch, 0xC8);
+  EXPECT_EQ(s.Text(25, 1, int(kBatchItems[0].help.size())), kBatchItems[0].help);
   EXPECT_EQ(Cycle(R"("u")"), 99);
   EXPECT_EQ(Cycle(R"("O")"), 98);
 }
@@ -304,9 +304,9 @@ TEST_F(Menus, DocumentationItemFollowsTheFileFromCycleToCycle) {
   Cycle("Esc");
   std::filesystem::remove(HostPath("C:\\LEAFVIEW.EXE"));
   Cycle("Esc");
-  ASSERT_EQ(menu_seen.size(), 2u);
-  EXPECT_EQ(DisabledOn(menu_seen[0], kMainItems), std::set<MenuItemId>{});
-  EXPECT_EQ(DisabledOn(menu_seen[1], kMainItems), std::set<MenuItemId>{32});
+  ASSERT_EQ(screens_seen.size(), 2u);
+  EXPECT_EQ(DisabledOn(screens_seen[0], kMainItems), std::set<MenuItemId>{});
+  EXPECT_EQ(DisabledOn(screens_seen[1], kMainItems), std::set<MenuItemId>{32});
 }
 
 TEST_F(Menus, DocumentationItemFollowsTheCurrentDirectory) {
@@ -316,9 +316,9 @@ TEST_F(Menus, DocumentationItemFollowsTheCurrentDirectory) {
   Cycle("Esc");
   ASSERT_EQ(platform::dos::ChangeDirectory("C:\\OTHER"), 0);
   Cycle("Esc");
-  ASSERT_EQ(menu_seen.size(), 2u);
-  EXPECT_EQ(DisabledOn(menu_seen[0], kMainItems), std::set<MenuItemId>{});
-  EXPECT_EQ(DisabledOn(menu_seen[1], kMainItems), std::set<MenuItemId>{32});
+  ASSERT_EQ(screens_seen.size(), 2u);
+  EXPECT_EQ(DisabledOn(screens_seen[0], kMainItems), std::set<MenuItemId>{});
+  EXPECT_EQ(DisabledOn(screens_seen[1], kMainItems), std::set<MenuItemId>{32});
 }
 
 TEST_F(Menus, FirstCycleLoadsThePathStoreBeforeTheRules) {
@@ -333,18 +333,14 @@ TEST_F(Menus, FirstCycleLoadsThePathStoreBeforeTheRules) {
   Cycle("Esc");
   EXPECT_TRUE(PathStoreLoaded);
   EXPECT_EQ(DefaultPath.str(), "C:\\LB");
-  ASSERT_FALSE(menu_seen.empty());
+  ASSERT_FALSE(screens_seen.empty());
   // PATH is the stored default, and no select path is stored.
-  EXPECT_EQ(DisabledOn(menu_seen.back(), kMainItems), (std::set<MenuItemId>{17, 18}));
+  EXPECT_EQ(DisabledOn(screens_seen.back(), kMainItems), (std::set<MenuItemId>{17, 18}));
 }
 
 TEST_F(Menus, MenuWithoutMemoryEndsTheRunOutsideBatchEditing) {
   PutDocViewer();
-  // Take every byte of the heap.
-  for (std::uint32_t size = 0x10000; size > 0; size /= 2) {
-    while (!runtime::TryGetMem(size).IsNil()) {
-    }
-  }
+  lb::testing::HeapTaken full;
   BatchEditMode = true;
   kit::MenuLastCommand = 0;
   EXPECT_EQ(Cycle(""), 0);

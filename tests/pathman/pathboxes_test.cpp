@@ -83,12 +83,12 @@ TEST_F(PathBoxes, LinesStandCentredOnTheirRowsAndTheScreenComesBack) {
     StartMachine();
     common::AccentColors = {0x1E, 0x1C, 0x1A};
     FillPattern();
-    const std::vector<kit::Cell> before = testing::Screen();
+    const auto before = Screen();
     ExpectBoxShown([&] { c.show(" Box Title "); }, c.lines, c.prompt_row, " Box Title ");
 
     Keys("Enter");
     c.show(" Box Title ");
-    EXPECT_EQ(testing::Screen(), before);
+    EXPECT_EQ(Screen(), before);
     EXPECT_FALSE(common::MessageWindow);
     EXPECT_EQ(KeysLeft(), 0u);
   }

@@ -157,9 +157,7 @@ TEST_F(SetupScreen, SettingsKeptFromAFileThatCouldNotBeRewrittenAreNoSuccess) {
 }
 
 TEST_F(SetupScreen, NoMemoryForTheWindow) {
-  while (runtime::LargestFreeBlock() > 0) {
-    if (runtime::TryGetMem(runtime::LargestFreeBlock()).IsNil()) break;
-  }
+  lb::testing::HeapTaken full;
   EXPECT_EQ(Halted([] { EditSetup(); }), 20);
   EXPECT_TRUE(sights.empty());
 }

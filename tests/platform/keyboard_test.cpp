@@ -20,6 +20,8 @@
 namespace lb::platform::keyboard {
 namespace {
 
+using lb::testing::KeyPress;
+
 class KeyboardTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -45,20 +47,20 @@ TEST_F(KeyboardTest, ScriptedKeyShouldArriveOnlyWhileTheProgramWaits) {
   Idle();
   EXPECT_TRUE(KeyAvailable());
   EXPECT_TRUE(KeyAvailable());  // does not consume
-  EXPECT_EQ(ReadKey(), 0x1E61);
-  EXPECT_FALSE(KeyAvailable());  // the next waits for the next wait
-  EXPECT_EQ(ReadKey(), 0x3062);  // blocking presses it
+  EXPECT_EQ(KeyPress{ReadKey()}, KeyPress{0x1E61});
+  EXPECT_FALSE(KeyAvailable());                      // the next waits for the next wait
+  EXPECT_EQ(KeyPress{ReadKey()}, KeyPress{0x3062});  // blocking presses it
   EXPECT_EQ(ScriptRemaining(), 1u);
   Idle();
   Idle();  // idling again presses nothing more
   EXPECT_EQ(ScriptRemaining(), 1u);
-  EXPECT_EQ(ReadKey(), 0x1C0D);
+  EXPECT_EQ(KeyPress{ReadKey()}, KeyPress{0x1C0D});
   EXPECT_EQ(ScriptRemaining(), 0u);
 }
 
 TEST_F(KeyboardTest, ShouldEndTheRunWhenTheScriptIsUsedUp) {
   SetScript({0x011B});
-  EXPECT_EQ(ReadKey(), 0x011B);
+  EXPECT_EQ(KeyPress{ReadKey()}, KeyPress{0x011B});
   EXPECT_FALSE(KeyAvailable());  // asking is not waiting
   EXPECT_THROW(ReadKey(), ScriptExhausted);
   EXPECT_THROW(Idle(), ScriptExhausted);
@@ -85,9 +87,9 @@ TEST_F(KeyboardTest, WithoutAnyKeySourceAWaitShouldEndTheRun) {
 TEST_F(KeyboardTest, ShouldTakeTheScriptFromTheEnvironment) {
   ::setenv("LB_KEYS", "F2 \"y\" Alt-X", 1);
   StartKeyboard();
-  EXPECT_EQ(ReadKey(), 0x3C00);
-  EXPECT_EQ(ReadKey(), 0x1579);
-  EXPECT_EQ(ReadKey(), 0x2D00);
+  EXPECT_EQ(KeyPress{ReadKey()}, KeyPress{0x3C00});
+  EXPECT_EQ(KeyPress{ReadKey()}, KeyPress{0x1579});
+  EXPECT_EQ(KeyPress{ReadKey()}, KeyPress{0x2D00});
   EXPECT_THROW(ReadKey(), ScriptExhausted);
 
   ::unsetenv("LB_KEYS");
@@ -95,8 +97,8 @@ TEST_F(KeyboardTest, ShouldTakeTheScriptFromTheEnvironment) {
   std::ofstream(file) << "# the answer\nEsc\n0x0100\n";
   ::setenv("LB_KEYS_FILE", file.c_str(), 1);
   StartKeyboard();
-  EXPECT_EQ(ReadKey(), 0x011B);
-  EXPECT_EQ(ReadKey(), 0x0100);
+  EXPECT_EQ(KeyPress{ReadKey()}, KeyPress{0x011B});
+  EXPECT_EQ(KeyPress{ReadKey()}, KeyPress{0x0100});
 
   ::setenv("LB_KEYS_FILE", (m_.folder / "missing.txt").c_str(), 1);
   EXPECT_THROW(StartKeyboard(), std::runtime_error);
@@ -116,7 +118,7 @@ TEST_F(KeyboardTest, KeysHandedOverByAParentGoBackUnreadAtTheEnd) {
   StartKeyboard();
   ::unsetenv("LB_KEYS_FD");
   EXPECT_TRUE(Scripted());
-  EXPECT_EQ(ReadKey(), 0x1C0D);
+  EXPECT_EQ(KeyPress{ReadKey()}, KeyPress{0x1C0D});
   EXPECT_EQ(PeekKey(), std::nullopt) << "the next key is pressed only while the program waits";
   Idle();
   EXPECT_EQ(PeekKey(), 0x011B);
@@ -130,7 +132,7 @@ TEST_F(KeyboardTest, KeysHandedOverByAParentGoBackUnreadAtTheEnd) {
 
 TEST_F(KeyboardTest, AChildReadsOnInTheScriptAndTheParentGoesOnWithWhatItLeft) {
   SetScriptText("\"ab\" Enter Esc");
-  EXPECT_EQ(ReadKey(), 0x1E61);
+  EXPECT_EQ(KeyPress{ReadKey()}, KeyPress{0x1E61});
   std::vector<std::string> env;
   HandKeysToChild(env);
   ASSERT_EQ(env.size(), 1u);
@@ -145,7 +147,7 @@ TEST_F(KeyboardTest, AChildReadsOnInTheScriptAndTheParentGoesOnWithWhatItLeft) {
   TakeKeysBack();
   EXPECT_EQ(::fcntl(fd, F_GETFD), -1) << "the descriptor is closed";
   EXPECT_EQ(ScriptRemaining(), 1u);
-  EXPECT_EQ(ReadKey(), 0x011B);
+  EXPECT_EQ(KeyPress{ReadKey()}, KeyPress{0x011B});
   EXPECT_THROW(ReadKey(), ScriptExhausted);
 
   // Without a script there is nothing to hand over.
@@ -186,7 +188,7 @@ TEST(Keyboard, ClicksShouldReachTheMouseWhenTheScriptGetsThere) {
   SetScriptText("Click(5,7) Enter Click");
   int col = 0, row = 0;
   EXPECT_FALSE(mouse::ButtonPressed(col, row));  // not reached yet
-  EXPECT_EQ(ReadKey(), 0x1C0D);
+  EXPECT_EQ(KeyPress{ReadKey()}, KeyPress{0x1C0D});
   EXPECT_TRUE(mouse::ButtonPressed(col, row));
   EXPECT_EQ(col, 5);
   EXPECT_EQ(row, 7);
@@ -200,7 +202,7 @@ TEST(Keyboard, ClicksShouldReachTheMouseWhenTheScriptGetsThere) {
 TEST_F(KeyboardTest, WithoutADriverClicksGoNowhere) {
   EXPECT_FALSE(mouse::Reset());
   SetScriptText("Click Enter");
-  EXPECT_EQ(ReadKey(), 0x1C0D);
+  EXPECT_EQ(KeyPress{ReadKey()}, KeyPress{0x1C0D});
   int col = 0, row = 0;
   EXPECT_FALSE(mouse::ButtonPressed(col, row));
   mouse::SetLimits(0, 639, 0, 199);

@@ -3,26 +3,21 @@
 
 #include <string>
 
-#include "platform/keyboard.h"
-#include "platform/keyscript.h"
 #include "runtime/io.h"
 #include "runtime/system.h"
 #include "runtime/textfile.h"
-#include "tests/support/temp_machine.h"
+#include "tests/support/machine_test.h"
 
 namespace lb::runtime {
 namespace {
 
-class ConsoleFileTest : public ::testing::Test {
+class ConsoleFileTest : public lb::testing::MachineTest {
  protected:
-  void SetUp() override { StartRunTime(); }
-  void TearDown() override { (void)TakeIoResult(); }
-  static void Keys(std::string_view script) {
-    std::vector<platform::keyboard::KeyWord> keys;
-    for (const auto& item : platform::keyscript::Parse(script)) keys.push_back(item.key);
-    platform::keyboard::SetScript(keys);
+  void SetUp() override { StartTestMachine(); }
+  void TearDown() override {
+    (void)TakeIoResult();
+    MachineTest::TearDown();
   }
-  lb::testing::TempMachine m_;
 };
 
 TEST_F(ConsoleFileTest, OutputReachesTheScreenAlsoWhileAResultIsPending) {

@@ -12,46 +12,23 @@
 #include "platform/keyboard.h"
 #include "runtime/system.h"
 #include "runtime/textfile.h"
+#include "tests/support/host_run.h"
 
 namespace lb::runtime {
 namespace {
 
 namespace fs = std::filesystem;
 
-class ProgramTest : public ::testing::Test {
+class ProgramTest : public lb::testing::HostRunTest {
  protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("lb_program_" + std::to_string(::getpid()));
-    fs::remove_all(folder_);
-    ::setenv("LB_MACHINE", folder_.c_str(), 1);
-    ::setenv("LB_DOS_PATH", "C:\\LB\\RUNTEST.EXE", 1);
-    ::setenv("LB_KEYS", "", 1);
-    ::setenv("LB_NOTERM", "1", 1);
-    ::setenv("LB_TAIL", "", 1);
-  }
-  void TearDown() override {
-    for (const char* name : {"LB_MACHINE", "LB_DOS_PATH", "LB_KEYS", "LB_NOTERM", "LB_TAIL"})
-      ::unsetenv(name);
-    fs::remove_all(folder_);
-  }
-
-  struct Result {
-    int status;
-    std::string out, err;
-  };
+  void SetUp() override { UseMachineFor("C:\\LB\\RUNTEST.EXE"); }
   static Result Run(void (*main_block)()) {
-    char arg0[] = "runtest";
-    char* argv[] = {arg0, nullptr};
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    int status = RunProgram(1, argv, "RUNTEST.EXE", main_block);
-    Result r{status, {}, {}};
-    r.out = ::testing::internal::GetCapturedStdout();
-    r.err = ::testing::internal::GetCapturedStderr();
-    return r;
+    return Captured([main_block] {
+      char arg0[] = "runtest";
+      char* argv[] = {arg0, nullptr};
+      return RunProgram(1, argv, "RUNTEST.EXE", main_block);
+    });
   }
-
-  fs::path folder_;
 };
 
 std::string g_trace;

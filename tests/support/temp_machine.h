@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/machine.h"
+#include "tests/support/printers.h"
 
 namespace lb::testing {
 
