@@ -90,8 +90,9 @@ TEST_F(ReadmeSession, TheCommandInterpreterSectionRunsAsWritten) {
     EXPECT_TRUE(ShowsInOrder(r.out, b.shown)) << b.commands << "printed:\n" << r.out;
     outputs.push_back(r.out);
   }
-  if (fs::exists(m.Drive('C') / "LB" / "FOLDBACK.EXE"))
+  if (fs::exists(m.Drive('C') / "LB" / "FOLDBACK.EXE")) {
     EXPECT_TRUE(HasLinesInOrder(outputs[0], {"C:\\UTIL>CD", "C:\\UTIL"})) << outputs[0];
+  }
   EXPECT_EQ(MasterPath(), "C:\\LB;C:\\DOS;C:\\UTIL");
 }
 
