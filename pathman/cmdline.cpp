@@ -59,10 +59,6 @@ void CompleteDriveLetter() {
   if (CmdArg.size() == 1 && CmdArg[0] != '\\' && CmdArg[0] != '.') CmdArg += ":\\";
 }
 
-bool IsNoPath(std::string_view path) {
-  return path.empty() || path == kNoPath;
-}
-
 // The sub-paths of the cleaned ActivePath that `before` (a cleaned path) does not hold, joined.
 std::string SubPathsBeyond(std::string_view before) {
   std::string added;
@@ -257,32 +253,11 @@ void RemoveSubPathCommand() {
   if (target.size() > 3 && target.ends_with('\\')) target.pop_back();
   CmdArg = std::string_view(target);
 
-  // Find the entry by its place in the text, so nothing else of the path changes.
   std::string path = ActivePath;
-  std::size_t start = 0;
-  std::size_t found = std::string::npos, end = 0;
-  if (!IsNoPath(path)) {
-    while (start <= path.size()) {
-      std::size_t stop = path.find(';', start);
-      if (stop == std::string::npos) stop = path.size();
-      if (std::string_view(path).substr(start, stop - start) == target) {
-        found = start;
-        end = stop;
-        break;
-      }
-      start = stop + 1;
-    }
-  }
-  if (found == std::string::npos) {
+  if (!RemovePathEntry(path, target)) {
     Line("Cannot remove " + target + ", not on Current Path");
     return;
   }
-  if (end < path.size())
-    path.erase(found, end + 1 - found);  // with the ";" after it
-  else if (found > 0)
-    path.erase(found - 1, end - found + 1);  // the last one: with the ";" before it
-  else
-    path = kNoPath;
   ActivePath = std::string_view(path);
 
   NormalizePath();

@@ -5,11 +5,16 @@
 #include "common/scramble.h"
 #include "common/tempshell.h"
 #include "kit/menu.h"
+#include "pathman/addscreen.h"
+#include "pathman/defaultpath.h"
+#include "pathman/deletescreen.h"
 #include "pathman/menus.h"
 #include "pathman/pathboxes.h"
 #include "pathman/pathmodel.h"
 #include "pathman/pathstore.h"
+#include "pathman/selectpaths.h"
 #include "pathman/setup_screen.h"
+#include "pathman/viewscreen.h"
 
 namespace lb::pathman {
 
@@ -17,14 +22,6 @@ namespace {
 
 // Screens of the menu that are not built yet: each keeps its item reachable and does nothing
 // until the real screen replaces it.
-void AddSubPathScreen() {}
-void EditSelectPathScreen() {}
-void DeleteSubPathScreen() {}
-void EditDefaultPathScreen() {}
-void RemoveSelectPathScreen() {}
-void RestoreDefaultPathScreen() {}
-void ActivateSelectPathScreen() {}
-void ViewCurrentPath() {}
 void RunDocViewer() {}
 void EditBatchFilePath() {}
 

@@ -22,7 +22,9 @@
 #include "pathman/dispatch.h"
 #include "pathman/menus.h"
 #include "pathman/pathmodel.h"
+#include "pathman/pathscreen.h"
 #include "pathman/pathstore.h"
+#include "pathman/selectpaths.h"
 #include "runtime/args.h"
 #include "runtime/dos_unit.h"
 #include "runtime/heap.h"
@@ -37,6 +39,7 @@ constexpr std::uint32_t kShellHeapNeed = 6400;
 void UseMonoColors() {
   common::MainColor = 0x0F;
   common::AccentColors.fill(0x07);
+  OverflowMarkColor = kMonoOverflowMarkColor;
   kit::ActiveTextAttribute = common::MainColor;
   kit::MonoColorMapFlag = true;
 }
@@ -47,7 +50,7 @@ void TrailmapMainBlock() {
   common::InstallProgramExitHandler();
   common::HideRuntimeLine = true;
 
-  // The select-path menu reader is not there yet: the menu keeps the kit's reader.
+  kit::MenuKeyReader = &SelectMenuIdleHook;
   kit::EntryKeyReader = &ShowStatusClock;
   kit::PickKeyReader = &ShowStatusClock;
   kit::EditKeyReader = &ShowStatusClock;
@@ -94,6 +97,7 @@ void TrailmapMainBlock() {
 
 void InteractiveLoop() {
   do {
+    ResetPathScreensForCycle();
     ReadActivePath();
     NormalizePath();
     kit::CursorHide();

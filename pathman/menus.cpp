@@ -133,7 +133,7 @@ kit::KeyWord ShowStatusClock() {
 }
 
 kit::KeyWord ReadKeyWithClock() {
-  return ShowStatusClock();
+  return StatusClockReader();
 }
 
 MenuItemId RunMainMenu() {

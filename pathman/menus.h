@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/frame_windows.h"
+#include "kit/keys.h"
 #include "kit/menu.h"
 #include "kit/types.h"
 #include "pathman/pathstore.h"
@@ -34,8 +35,15 @@ inline constexpr MenuItemId UseCurrentPath = 99;
 
 inline constexpr std::string_view kBatchMarker = " EDITTING BATFILE PATH ";
 
+// TRAILMAP's key reader of the entry screens, pick lists and line editor: the status clock,
+// with the batch marker while a batch file's PATH is edited.
+kit::KeyWord ShowStatusClock();
+
 // The module's state with its start values; `menus_state = MenusState{}` puts them back.
 struct MenusState {
+  // The status clock the path screens and the select menu read keys with: TRAILMAP's own;
+  // TMX puts its version here.
+  kit::KeyReader StatusClockReader = &ShowStatusClock;
   // The item chosen in the last cycle; written by the cycle loop, read by the dispatcher.
   MenuItemId MenuChoice = 0;
   kit::MenuHandle MainMenuHandle;
@@ -52,6 +60,7 @@ struct MenusState {
 };
 inline MenusState menus_state;
 
+inline kit::KeyReader& StatusClockReader = menus_state.StatusClockReader;
 inline MenuItemId& MenuChoice = menus_state.MenuChoice;
 inline kit::MenuHandle& MainMenuHandle = menus_state.MainMenuHandle;
 inline bool& BatchEditMode = menus_state.BatchEditMode;
@@ -69,10 +78,7 @@ void BuildBatchMenu(kit::MenuHandle& m);
 // MenuLastCommand is cmd::MenuChosen). The menu is off the screen afterwards.
 MenuItemId RunMainMenu();
 
-// TRAILMAP's key reader of the entry screens, pick lists and line editor: the status clock,
-// with the batch marker while a batch file's PATH is edited.
-kit::KeyWord ShowStatusClock();
-// The key word of ShowStatusClock, for the screens that wait for a key.
+// The key word of the status clock, for the screens that wait for a key.
 kit::KeyWord ReadKeyWithClock();
 
 }  // namespace lb::pathman

@@ -137,6 +137,30 @@ void NormalizePath() {
   common::HideCursorOnExit();
 }
 
+bool IsNoPath(std::string_view path) {
+  return path.empty() || path == kNoPath;
+}
+
+bool RemovePathEntry(std::string& path, std::string_view entry) {
+  if (IsNoPath(path)) return false;
+  // Found by its place in the text, so nothing else of the path changes.
+  for (std::size_t start = 0; start <= path.size();) {
+    std::size_t stop = path.find(';', start);
+    if (stop == std::string::npos) stop = path.size();
+    if (std::string_view(path).substr(start, stop - start) == entry) {
+      if (stop < path.size())
+        path.erase(start, stop + 1 - start);  // with the ";" after it
+      else if (start > 0)
+        path.erase(start - 1, stop - start + 1);  // the last one: with the ";" before it
+      else
+        path = kNoPath;
+      return true;
+    }
+    start = stop + 1;
+  }
+  return false;
+}
+
 std::string FixDriveRoot(std::string_view s) {
   std::string out(s);
   if (out.size() == 2 && out[1] == ':') {

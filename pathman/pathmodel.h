@@ -49,6 +49,12 @@ void WriteActivePath();
 // Cleans ActivePath and, unless DeferEnvWrite is set, writes it as PATH.
 void NormalizePath();
 
+// An empty path, or kNoPath.
+bool IsNoPath(std::string_view path);
+// Removes the first entry of `path` (split at ";") that is byte for byte `entry`, with one
+// separator: the one after it, or before it for the last entry; the only entry leaves kNoPath.
+// No other character changes. False (path unchanged) when no entry is `entry`.
+bool RemovePathEntry(std::string& path, std::string_view entry);
 // C: -> C:\, C:DOS -> C:\DOS; anything else unchanged.
 std::string FixDriveRoot(std::string_view s);
 // The master environment has more than n free bytes.

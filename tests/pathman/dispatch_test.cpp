@@ -27,22 +27,24 @@ class Dispatch : public MenuTest {
 
 struct ReachCase {
   const char* keys;
-  MenuItemId item;  // chosen by the keys; its screen is not built yet
+  MenuItemId item;  // MenuChoice after the screen
   kit::Command last_command;
 };
 
-// The screens behind these items are not built yet: each is chosen by its hot key and
-// dispatched without ending the cycle loop, leaving the screen as it was.
+// Each item is chosen by its hot key and dispatched; its screen, left at once (Esc, or no to
+// its question), takes nothing from the screen and does not end the cycle loop. The select
+// screens leave with the item picked in the main menu (MenuChoice is theirs afterwards).
 TEST_F(Dispatch, EveryItemIsChosenByItsKeyAndKeepsTheLoopGoing) {
+  StatusClockReader = &kit::WaitKeyWord;  // no clock drawn on the screen compared
   const ReachCase cases[] = {
-      {R"("a")", item::AddSubPath, 9},
-      {R"("d")", item::DeleteSubPath, 9},
-      {R"("f")", item::EditDefaultPath, 9},
-      {R"("m")", item::EditSelectPaths, 9},
-      {R"("p")", item::RestoreDefaultPath, 9},
-      {R"("r")", item::RemoveSelectPaths, 9},
-      {R"("s")", item::ActivateSelectPath, 9},
-      {R"("v")", item::ViewCurrentPath, 9},
+      {R"("a" Esc)", item::AddSubPath, 9},
+      {R"("d" Esc)", item::DeleteSubPath, 9},
+      {R"("f" Esc)", item::EditDefaultPath, 9},
+      {R"("m" Esc)", 0, 9},
+      {R"("p" "n")", item::RestoreDefaultPath, 9},
+      {R"("r" Esc)", 0, 9},
+      {R"("s" Esc)", 0, 9},
+      {R"("v" "x")", item::ViewCurrentPath, 9},
       {R"("2")", item::DosShell, 9},
       {R"("5")", item::Documentation, 9},
       // The batch-menu loop ends as escaped; that must not end the main loop too.
@@ -51,8 +53,10 @@ TEST_F(Dispatch, EveryItemIsChosenByItsKeyAndKeepsTheLoopGoing) {
   for (const ReachCase& c : cases) {
     SCOPED_TRACE(c.keys);
     const auto before = Screen();
+    const std::string path = MasterPath();
     Cycle(c.keys);
     EXPECT_EQ(MenuChoice, c.item);
+    EXPECT_EQ(MasterPath(), path);
     EXPECT_EQ(kit::MenuLastCommand, c.last_command);
     EXPECT_EQ(Screen(), before);
     EXPECT_EQ(KeysLeft(), 0u);

@@ -10,11 +10,16 @@
 
 #include "common/masterenv.h"
 #include "kit/menu.h"
+#include "pathman/addscreen.h"
 #include "pathman/cmdline.h"
+#include "pathman/deletescreen.h"
 #include "pathman/mainblock.h"
 #include "pathman/menus.h"
+#include "pathman/pathedit.h"
 #include "pathman/pathmodel.h"
+#include "pathman/pathscreen.h"
 #include "pathman/pathstore.h"
+#include "pathman/selectpaths.h"
 #include "tests/common/frame_fixture.h"
 
 namespace lb::pathman::testing {
@@ -28,6 +33,14 @@ inline void ResetPathmanModules() {
   menus_state = MenusState{};
   path_model_state = PathModelState{};
   path_store_state = PathStoreState{};
+  path_screen_state = PathScreenState{};
+  kit::FreeEntryScreen(AddPathScreen);
+  add_screen_state = AddScreenState{};
+  delete_screen_state = DeleteScreenState{};
+  path_edit_state = PathEditState{};
+  kit::DisposeMenu(SelectMenu);
+  kit::DestroyTextWindow(ValuesWindow);
+  select_paths_state = SelectPathsState{};
 }
 
 class PathmanTest : public common::testing::FrameTest {

@@ -185,16 +185,30 @@ TEST_F(TrailmapMenu, DisabledHotKeyDoesNothing) {
 
 TEST_F(TrailmapMenu, EveryEnabledItemComesBackToTheMenu) {
   WriteFile(m.Drive('C') / "LEAFVIEW.EXE", "MZ");
-  // Each hot letter in menu order (either case), a letter no item carries, the set-up
-  // questions answered, and the exit item last.
-  ProcessResult r = RunMenus("\"adfmpsvyxe23\" Enter Enter Enter \"50\"");
+  // Each hot letter in menu order (either case), each screen left at once, a letter no item
+  // carries, the set-up questions answered, and the exit item last.
+  ProcessResult r = RunMenus(
+      R"("a" Esc "d" Esc "f" Esc "m" Esc "p" "n" "s" Esc "v" "x" "y" "x" "e23" Enter Enter Enter)"
+      R"( "50")");
   EXPECT_EQ(r.status, 0) << r.out << r.err;
-  // A wait at the menu for every key but the answers, three at the questions.
-  ASSERT_TRUE(std::filesystem::exists(m.folder() / "snaps" / "0017.txt"));
-  EXPECT_FALSE(std::filesystem::exists(m.folder() / "snaps" / "0018.txt"));
-  EXPECT_LT(Shot(9).RowWith("General Execution failure"), 0);  // nothing ran, nothing failed
-  EXPECT_GE(Shot(13).RowWith("Verify All Paths including on Drives A: and B: ?"), 0);
-  for (int n : {1, 8, 9, 10, 16, 17}) EXPECT_TRUE(Contains(Shot(n).rows[3], "Add subpath")) << n;
+  // A wait for every key.
+  ASSERT_TRUE(std::filesystem::exists(m.folder() / "snaps" / "0024.txt"));
+  EXPECT_FALSE(std::filesystem::exists(m.folder() / "snaps" / "0025.txt"));
+  const std::map<int, std::string> screens = {
+      {2, " SubPath "},
+      {4, " Select SubPath "},
+      {6, "Editing Default Path."},
+      {8, " Current Values "},
+      {10, "Confirm Restoration of Default Path."},
+      {12, " Current Values "},
+      {14, " Hit Any Key Exit "},
+      {20, "Verify All Paths including on Drives A: and B: ?"},
+  };
+  for (const auto& [n, text] : screens) EXPECT_GE(Shot(n).RowWith(text), 0) << n << ": " << text;
+  EXPECT_LT(Shot(16).RowWith("General Execution failure"), 0);  // nothing ran, nothing failed
+  for (int n : {1, 3, 5, 7, 9, 11, 13, 15, 16, 17, 18, 19, 23, 24})
+    EXPECT_TRUE(Contains(Shot(n).rows[3], "Add subpath")) << n;
+  EXPECT_EQ(MasterPath(), "C:\\LB;C:\\DOS");
 }
 
 TEST_F(TrailmapMenu, ShellItemIsDisabledBelow6400BytesOfHeap) {
