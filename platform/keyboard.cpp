@@ -7,9 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <deque>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <utility>
 
 #include "platform/clock.h"
@@ -232,11 +230,7 @@ void StartKeyboard() {
   if (const char* text = std::getenv("LB_KEYS")) {
     SetScriptText(text);
   } else if (const char* file = std::getenv("LB_KEYS_FILE")) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(std::string("cannot read the key script file ") + file);
-    std::ostringstream content;
-    content << in.rdbuf();
-    SetScriptText(content.str());
+    SetScriptText(keyscript::ReadScriptFile(file));
   }
 }
 

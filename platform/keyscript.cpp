@@ -1,8 +1,14 @@
 #include "platform/keyscript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/detail/cp437.h"
@@ -91,6 +97,9 @@ Item ParseWord(std::string_view word, std::size_t pos) {
 }  // namespace
 
 std::vector<Item> Parse(std::string_view script) {
+  if (script.size() > kMaxScriptBytes)
+    throw std::invalid_argument("key script: more than " + std::to_string(kMaxScriptBytes) +
+                                " bytes, longer than any key script");
   std::vector<Item> items;
   std::size_t i = 0;
   while (i < script.size()) {
@@ -140,6 +149,37 @@ std::string Format(const std::vector<Item>& items) {
     out += buf;
   }
   return out;
+}
+
+std::string ReadScriptFile(const std::string& path) {
+  auto fail = [&](const std::string& why) -> std::runtime_error {
+    return std::runtime_error("the key script " + path + " " + why);
+  };
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw fail(std::string("can't be read: ") + std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw fail("is a folder, not a file");
+  }
+  // Read one byte past the limit, so that a file or device that goes on is caught.
+  std::string text;
+  char buf[16384];
+  while (text.size() <= kMaxScriptBytes) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int e = errno;
+      ::close(fd);
+      throw fail(std::string("can't be read: ") + std::strerror(e));
+    }
+    if (n == 0) break;
+    text.append(buf, std::size_t(n));
+  }
+  ::close(fd);
+  if (text.size() > kMaxScriptBytes)
+    throw fail("is longer than " + std::to_string(kMaxScriptBytes) + " bytes: no key script is");
+  return text;
 }
 
 std::string Notation() {

@@ -7,6 +7,7 @@
 // Items are separated by blanks, commas or line ends; # starts a comment to the line end.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,11 +22,20 @@ struct Item {
   int col = 1, row = 1;  // the click's position, 1-based
 };
 
-// Throws std::invalid_argument naming the bad item and its position.
+// No script a person writes comes near this; a longer one is refused, not read into memory.
+inline constexpr std::size_t kMaxScriptBytes = 1 << 20;
+
+// Throws std::invalid_argument naming the bad item and its position, or a script longer than
+// kMaxScriptBytes.
 std::vector<Item> Parse(std::string_view script);
 
 // Items written back in the notation (raw key words and clicks), so Parse gives them again.
 std::string Format(const std::vector<Item>& items);
+
+// The text of a script file. Throws std::runtime_error with a message naming the file when
+// it can't be read, is a folder, or is longer than kMaxScriptBytes (also a device that never
+// ends, such as /dev/zero).
+std::string ReadScriptFile(const std::string& path);
 
 // The help text listing the notation (for lbdos --help).
 std::string Notation();

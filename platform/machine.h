@@ -105,6 +105,10 @@ struct MachineError : std::runtime_error {
 // Locks the folder (waiting for another run to finish), creates a new machine with the
 // defaults when the folder holds none, and loads it. Throws MachineError for a damaged one.
 void LoadMachine(const std::filesystem::path& folder);
+// LoadMachine for a command that needs only the settings (lbdos run finding a program by its
+// full path): memory.img is read by LoadMachineMemory when it is needed after all.
+void LoadMachineSettings(const std::filesystem::path& folder);
+void LoadMachineMemory();
 // Stores the state atomically and keeps the lock (a run may go on); UnloadMachine releases it.
 void SaveMachine();
 void UnloadMachine();
@@ -128,6 +132,11 @@ void InitMachine(const std::filesystem::path& folder,
 
 // The settings of a new machine.
 MachineConfig DefaultConfig();
+
+// A drive of the loaded machine that holds a disk while its host folder is not there (a
+// damaged or hand-made machine.cfg), said with the file and the setting; nullopt when every
+// one is there.
+std::optional<std::string> MissingDriveFolder();
 
 // True between LoadMachine (or InitMachine) and UnloadMachine.
 bool MachineLoaded();

@@ -23,7 +23,8 @@
 #include <charconv>
 #include <cstdio>
 #include <optional>
-#include <sstream>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/dos_path.h"
@@ -117,7 +118,27 @@ const char* OnOff(bool b) {
   return b ? "on" : "off";
 }
 
-void WriteDrive(std::ostringstream& out, char letter, const DriveConfig& d) {
+// Text built with <<, as with a string stream but without its locale set-up: every run writes
+// the settings, to see whether they changed.
+struct TextOut {
+  std::string text;
+  TextOut& operator<<(std::string_view v) {
+    text += v;
+    return *this;
+  }
+  TextOut& operator<<(char c) {
+    text += c;
+    return *this;
+  }
+  template <typename I>
+  requires std::is_integral_v<I> TextOut& operator<<(I v) {
+    text += std::to_string(v);
+    return *this;
+  }
+  std::string str() && { return std::move(text); }
+};
+
+void WriteDrive(TextOut& out, char letter, const DriveConfig& d) {
   out << "drive " << letter << ": " << TextOf(kKinds, d.kind);
   if (d.kind == DriveKind::Mapped) {
     out << " to=" << (d.mapped_to ? std::string(1, d.mapped_to) + ":" : std::string("\"\""))
@@ -398,7 +419,7 @@ void ParseLine(const std::vector<std::string>& t, MachineConfig& c) {
 }  // namespace
 
 std::string WriteConfig(const MachineConfig& c) {
-  std::ostringstream out;
+  TextOut out;
   out << "# Lanternbrook machine settings, one a line (lbdos changes them).\n";
   out << "dos " << int(c.dos_major) << '.' << (c.dos_minor < 10 ? "0" : "") << int(c.dos_minor)
       << '\n';
@@ -429,7 +450,7 @@ std::string WriteConfig(const MachineConfig& c) {
     std::snprintf(buf, sizeof buf, "%02X", a);
     out << "attr " << Quote(path) << ' ' << buf << '\n';
   }
-  return out.str();
+  return std::move(out).str();
 }
 
 MachineConfig ParseConfig(std::string_view text, const std::string& file) {

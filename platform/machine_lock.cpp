@@ -1,12 +1,13 @@
 // The machine's lock. It is a lock on the folder: a lock file could be removed or replaced
-// while held, and the next run would lock the new one beside the holder. machine.lock only
-// says who holds the machine and since when, for a run that has to wait.
+// while held, and the next run would lock the new one beside the holder. Who holds it, a run
+// that has to wait asks the kernel's lock table, so nothing is written to take it.
 #include "platform/detail/machine_lock.h"
 
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,7 +29,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kHolderFile = "machine.lock";
 // How long a run waits before it says what it waits for.
 constexpr auto kQuietWait = std::chrono::seconds(1);
 
@@ -49,15 +49,6 @@ int InheritedLock(const fs::path& folder) {
   return int(fd);
 }
 
-void WriteHolder(const fs::path& folder) {
-  std::string text = std::to_string(::getpid()) + " " + std::to_string(std::time(nullptr)) + "\n";
-  int fd = ::open((folder / kHolderFile).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return;  // only a help for waiting runs
-  ssize_t w = ::write(fd, text.data(), text.size());
-  (void)w;
-  ::close(fd);
-}
-
 std::string CommandLineOf(long pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -68,19 +59,52 @@ std::string CommandLineOf(long pid) {
   return text;
 }
 
-// "process 1234 (trailmap +C:\UTIL) since 13:05:22", as far as machine.lock still tells.
+// When a process started, as the kernel's process table tells (0 when it can't be read).
+std::time_t StartOf(long pid) {
+  std::ifstream stat_in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat((std::istreambuf_iterator<char>(stat_in)), std::istreambuf_iterator<char>());
+  auto paren = stat.rfind(')');  // the command name may hold blanks
+  if (paren == std::string::npos) return 0;
+  std::istringstream fields(stat.substr(paren + 2));
+  std::string field;
+  for (int i = 3; i < 22 && fields >> field; ++i) {
+  }
+  unsigned long long ticks = 0;
+  if (!(fields >> ticks)) return 0;
+  std::ifstream boot_in("/proc/stat");
+  for (std::string word; boot_in >> word;)
+    if (word == "btime") {
+      long long boot = 0;
+      boot_in >> boot;
+      return std::time_t(boot + (long long)(ticks / std::uint64_t(::sysconf(_SC_CLK_TCK))));
+    }
+  return 0;
+}
+
+// "process 1234 (trailmap +C:\UTIL) since 13:05:22": the holder of the folder's lock as the
+// kernel's lock table names it.
 std::string HolderText(const fs::path& folder) {
-  std::ifstream in(folder / kHolderFile);
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0) return "another process";
+  char id[64];
+  std::snprintf(id, sizeof id, "%02x:%02x:%llu", major(st.st_dev), minor(st.st_dev),
+                (unsigned long long)st.st_ino);
+  std::ifstream locks("/proc/locks");
   long pid = 0;
-  long long since = 0;
-  if (!(in >> pid >> since) || pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno != EPERM))
-    return "another process";
+  for (std::string line; pid == 0 && std::getline(locks, line);) {
+    std::istringstream f(line);
+    std::string number, kind, mode, access, where;
+    long who = 0;
+    if (f >> number >> kind >> mode >> access >> who >> where && kind == "FLOCK" && where == id)
+      pid = who;  // waiters' lines have "->" after the number, so they don't match
+  }
+  if (pid <= 0) return "another process";
   std::string text = "process " + std::to_string(pid);
   if (std::string cmd = CommandLineOf(pid); !cmd.empty()) text += " (" + cmd + ")";
-  std::time_t t = std::time_t(since);
+  std::time_t since = StartOf(pid);
   std::tm tm{};
   char when[32];
-  if (localtime_r(&t, &tm) && std::strftime(when, sizeof when, "%H:%M:%S", &tm))
+  if (since && localtime_r(&since, &tm) && std::strftime(when, sizeof when, "%H:%M:%S", &tm))
     text += std::string(" since ") + when;
   return text;
 }
@@ -113,7 +137,6 @@ int LockFolder(const fs::path& folder) {
     std::this_thread::sleep_for(pause);
     pause = std::min(pause * 2, std::chrono::microseconds(10000));
   }
-  if (!inherited) WriteHolder(folder);
   return fd;
 }
 

@@ -1,7 +1,10 @@
 #include "platform/memory.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <new>
 #include <stdexcept>
@@ -29,10 +32,62 @@ Memory::Memory() : bytes_(static_cast<std::uint8_t*>(MapZeroPages(nullptr))) {}
 
 Memory::~Memory() {
   ::munmap(bytes_, kMemoryBytes);
+  if (file_fd_ >= 0) ::close(file_fd_);
 }
 
 void Memory::Clear() {
   MapZeroPages(bytes_);
+  if (file_fd_ >= 0) ::close(file_fd_);
+  file_fd_ = -1;
+}
+
+void Memory::MapFile(int fd) {
+  int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (own < 0) throw std::bad_alloc();
+  void* p = ::mmap(bytes_, kMemoryBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, own, 0);
+  if (p == MAP_FAILED) {
+    ::close(own);
+    MapZeroPages(bytes_);
+    throw std::bad_alloc();
+  }
+  if (file_fd_ >= 0) ::close(file_fd_);
+  file_fd_ = own;
+}
+
+std::bitset<kPages> Memory::PagesWritten() const {
+  std::bitset<kPages> written;
+  written.set();
+  static const long page = ::sysconf(_SC_PAGESIZE);
+  if (page != long(kPageBytes)) return written;
+  int fd = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return written;
+  // One 64-bit entry a page: bit 63 present, 62 swapped, 61 a page of a file (not a copy).
+  std::uint64_t entries[kPages];
+  const off_t at = off_t(reinterpret_cast<std::uintptr_t>(bytes_) / kPageBytes * sizeof entries[0]);
+  ssize_t got = ::pread(fd, entries, sizeof entries, at);
+  ::close(fd);
+  if (got != ssize_t(sizeof entries)) return written;
+  for (std::size_t i = 0; i < kPages; ++i) {
+    const std::uint64_t e = entries[i];
+    written[i] = (e >> 62) != 0 && !((e >> 61) & 1);
+  }
+  return written;
+}
+
+std::bitset<kPages> Memory::PagesInUse() const {
+  std::bitset<kPages> used = PagesWritten();
+  if (file_fd_ < 0) return used;
+  const off_t size = off_t(kMemoryBytes), page = off_t(kPageBytes);
+  for (off_t pos = 0; pos < size;) {
+    off_t data = ::lseek(file_fd_, pos, SEEK_DATA);
+    if (data < 0 && errno == ENXIO) break;  // a hole to the end
+    off_t end = data < 0 ? size : ::lseek(file_fd_, data, SEEK_HOLE);
+    if (data < 0) data = pos;  // a file system without holes
+    if (end <= data || end > size) end = size;
+    for (off_t p = data / page * page; p < end; p += page) used.set(std::size_t(p / page));
+    pos = end;
+  }
+  return used;
 }
 
 std::string Memory::ReadAsciiz(Linear lin, std::size_t max_len) const {

@@ -1,6 +1,7 @@
 // The 1 MiB real-mode address space of the simulated PC.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -29,6 +30,8 @@ constexpr FarPtr Normalize(Linear lin) {
 std::string FormatFarPtr(FarPtr p);
 
 inline constexpr Linear kMemoryBytes = 0x100000;  // 1 MiB; linear addresses wrap at 20 bits
+inline constexpr std::size_t kPageBytes = 4096;
+inline constexpr std::size_t kPages = kMemoryBytes / kPageBytes;
 
 // The address space lives in a mapping of its own, so that pages nobody wrote stay shared zero
 // pages: loading and storing an image costs what the machine uses, not a whole MiB.
@@ -44,6 +47,17 @@ class Memory {
 
   // All zero again, as fresh pages that cost nothing until they are touched.
   void Clear();
+  // The 1 MiB image file `fd` as the memory, copy-on-write: a page comes from the file when it
+  // is first read, and writes change the memory only. The memory keeps a descriptor of its own.
+  void MapFile(int fd);
+
+  // The pages that may differ from the mapped file (written since it was mapped), or for a
+  // memory not mapped from a file, that may differ from zero (touched since it was made or
+  // cleared), as the host's page map tells; the others are known without being looked at,
+  // which would cost a page fault each. Every page when the map can't be read.
+  std::bitset<kPages> PagesWritten() const;
+  // The pages that may hold data: those written, and those that hold data in the mapped file.
+  std::bitset<kPages> PagesInUse() const;
 
   std::uint8_t Byte(Linear lin) const { return bytes_[lin & (kMemoryBytes - 1)]; }
   void SetByte(Linear lin, std::uint8_t v) { bytes_[lin & (kMemoryBytes - 1)] = v; }
@@ -92,6 +106,7 @@ class Memory {
  private:
   static Linear Checked(Linear lin, std::size_t n);
   std::uint8_t* bytes_;
+  int file_fd_ = -1;  // the image file mapped, -1 for zero pages
 };
 
 }  // namespace lb::platform

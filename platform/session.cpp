@@ -17,6 +17,7 @@
 #include "platform/guest.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/video.h"
 
 namespace lb::platform {
 
@@ -99,6 +100,7 @@ std::string ResolveProgramPath(const char* argv0, std::string_view exe_name) {
   if (machine().config.drives[2].kind != DriveKind::None &&
       fs::exists(dos::DriveRootFolder('C') / "LB" / name, ec))
     return installed;
+  if (auto missing = MissingDriveFolder()) throw MachineError(*missing);
   throw MachineError(name + " is not installed on this machine (" + machine().folder.string() +
                      "); run: lbdos install");
 }
@@ -106,6 +108,9 @@ std::string ResolveProgramPath(const char* argv0, std::string_view exe_name) {
 void BeginSession(int argc, char** argv, std::string_view exe_name, RunKind kind) {
   LoadMachine(DefaultMachineFolder());
   try {
+    // The screen's size in the BIOS data is what every program draws by.
+    if (auto problem = video::TextModeProblem())
+      throw MachineError((machine().folder / "memory.img").string() + ": " + *problem);
     std::string path = ResolveProgramPath(argc > 0 ? argv[0] : nullptr, exe_name);
     std::string tail;
     if (const char* t = std::getenv("LB_TAIL")) {

@@ -76,9 +76,26 @@ AdapterKind Adapter() {
   return machine().config.video.adapter;
 }
 
+namespace {
+// The screen must fit the 32 KiB of video memory at its segment.
+bool IsTextMode(int columns, int rows) {
+  return columns >= 40 && columns <= 132 && rows >= 12 && rows <= 100 &&
+         columns * rows * 2 <= 0x8000;
+}
+}  // namespace
+
+std::optional<std::string> TextModeProblem() {
+  const int columns = Columns(), rows = Rows();
+  if (IsTextMode(columns, rows)) return std::nullopt;
+  std::string size = std::to_string(columns) + " columns (word 0040:004A) by " +
+                     std::to_string(rows) + " rows (byte 0040:0084 + 1)";
+  return "the BIOS data gives a screen of " + size +
+         ", which is no text mode (40 to 132 columns, 12 to 100 rows, within 32 KiB); lbdos "
+         "set screen COLSxROWS sets one";
+}
+
 void SetTextMode(std::uint8_t mode, int columns, int rows) {
-  // The screen must fit the 32 KiB of video memory at its segment.
-  if (columns < 40 || columns > 132 || rows < 12 || rows > 100 || columns * rows * 2 > 0x8000)
+  if (!IsTextMode(columns, rows))
     throw std::invalid_argument("no text mode of " + std::to_string(columns) + " x " +
                                 std::to_string(rows));
   detail::SetBiosTextMode(Bda(), mode, columns, rows);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "platform/machine.h"
 #include "platform/memory.h"
@@ -20,6 +22,10 @@ int Rows();              // 0040:0084 + 1
 std::uint8_t Mode();     // 0040:0049; 7 on monochrome and Hercules, 3 (or 1) on colour
 Segment VideoSegment();  // B000h for mode 7, B800h otherwise
 AdapterKind Adapter();   // what the machine's display combination answers
+
+// What is wrong with the text mode the BIOS data gives (its columns and rows, which must fit a
+// text mode in video memory), said with the value and where it lies; nullopt when nothing is.
+std::optional<std::string> TextModeProblem();
 
 // Sets a text mode with the given size, clears the screen and homes the cursor (00h / 1112h).
 void SetTextMode(std::uint8_t mode, int columns, int rows);

@@ -104,14 +104,15 @@ int Main(int argc, char** argv) {
   // Options of lbdos itself come before the subcommand.
   std::size_t i = 0;
   for (; i < args.size(); ++i) {
-    if (args[i] == "--machine") {
-      if (i + 1 >= args.size()) {
+    if (args[i] == "--machine" || args[i].starts_with("--machine=")) {
+      if (args[i] == "--machine" && i + 1 < args.size())
+        machine_arg = args[++i];
+      else
+        machine_arg = args[i].size() > 10 ? args[i].substr(10) : "";
+      if (machine_arg->empty()) {
         std::cerr << "lbdos: --machine needs a folder\n";
         return 2;
       }
-      machine_arg = args[++i];
-    } else if (args[i].starts_with("--machine=")) {
-      machine_arg = args[i].substr(10);
     } else if (args[i] == "--help" || args[i] == "-h") {
       PrintOverview(std::cout);
       return 0;
@@ -144,9 +145,9 @@ int Main(int argc, char** argv) {
     }
   }
 
-  ctx.machine =
-      machine_arg ? std::filesystem::absolute(*machine_arg) : platform::DefaultMachineFolder();
   try {
+    ctx.machine =
+        machine_arg ? std::filesystem::absolute(*machine_arg) : platform::DefaultMachineFolder();
     return handler(ctx, args);
   } catch (const UsageError& e) {
     std::cerr << name << ": " << e.what() << "\nusage:\n" << usage;
@@ -156,6 +157,10 @@ int Main(int argc, char** argv) {
     return 1;
   } catch (const platform::MachineError& e) {
     std::cerr << name << ": " << e.what() << '\n';
+    return 1;
+  } catch (const std::filesystem::filesystem_error& e) {
+    // A host error the command did not foresee: said in one line, with the path it concerns.
+    std::cerr << name << ": " << e.code().message() << ": " << e.path1().string() << '\n';
     return 1;
   } catch (const std::exception& e) {
     std::cerr << name << ": " << e.what() << '\n';

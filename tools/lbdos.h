@@ -35,11 +35,13 @@ struct Context {
 // so a refused change leaves the machine as it was.
 class LoadedMachine {
  public:
-  explicit LoadedMachine(const Context& ctx);
+  // `memory` false: the settings only, memory.img read when it is asked for (Memory()).
+  explicit LoadedMachine(const Context& ctx, bool memory = true);
   ~LoadedMachine();
   LoadedMachine(const LoadedMachine&) = delete;
   LoadedMachine& operator=(const LoadedMachine&) = delete;
   platform::MachineConfig& config();
+  void Memory();  // reads memory.img when the constructor left it out
   void Save();
   void Unload();
 

@@ -8,8 +8,11 @@ namespace lb::tools {
 
 using namespace lb::platform;
 
-LoadedMachine::LoadedMachine(const Context& ctx) {
-  LoadMachine(ctx.machine);
+LoadedMachine::LoadedMachine(const Context& ctx, bool memory) {
+  if (memory)
+    LoadMachine(ctx.machine);
+  else
+    LoadMachineSettings(ctx.machine);
   loaded_ = true;
 }
 
@@ -18,6 +21,10 @@ LoadedMachine::~LoadedMachine() {
     Unload();
   } catch (...) {
   }
+}
+
+void LoadedMachine::Memory() {
+  LoadMachineMemory();
 }
 
 MachineConfig& LoadedMachine::config() {

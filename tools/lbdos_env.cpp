@@ -64,7 +64,22 @@ int CmdEnv(const Context& ctx, const Args& args) {
   dos::EnvView env = RequireMaster();
   const std::string key = action.empty() || action == "raw" ? "" : args[1] + "=";
   if (action.empty()) {
-    for (const auto& s : env.Strings()) std::cout << s << '\n';
+    std::vector<std::string> strings = env.Strings();
+    // Without its empty string the block is damaged: its strings run to its end, and the
+    // last one, without its zero, is no variable.
+    const bool ended = env.Used() < env.size;
+    std::size_t taken = 0;
+    for (const auto& s : strings) taken += s.size() + 1;
+    if (!ended && taken > env.size) strings.pop_back();
+    for (const auto& s : strings) std::cout << s << '\n';
+    if (!ended) {
+      char at[16];
+      std::snprintf(at, sizeof at, "%04X:0000", env.start.seg);
+      throw CommandError("the master environment at " + std::string(at) + " (" +
+                         std::to_string(env.size) +
+                         " bytes) has no empty string at its end: it is damaged after the "
+                         "variables listed (lbdos env raw shows the block)");
+    }
   } else if (action == "raw") {
     HexDump(env);
   } else if (action == "set") {

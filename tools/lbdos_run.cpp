@@ -10,10 +10,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <iterator>
-#include <sstream>
 #include <vector>
 
 #include "platform/display.h"
@@ -68,11 +66,11 @@ void CheckScript(const RunRequest& r) {
   if (r.keys) {
     script = *r.keys;
   } else if (r.keys_file) {
-    std::ifstream in(*r.keys_file, std::ios::binary);
-    if (!in) throw CommandError("can't read the key file " + r.keys_file->string());
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    script = ss.str();
+    try {
+      script = keyscript::ReadScriptFile(r.keys_file->string());
+    } catch (const std::runtime_error& e) {
+      throw CommandError(e.what());
+    }
     where = r.keys_file->string();
   } else {
     return;
@@ -89,15 +87,17 @@ struct Found {
   std::filesystem::path host;
 };
 
-bool IsFile(const std::string& dos_path) {
-  std::uint8_t a = 0;
-  return dos::GetFileAttributes(dos_path, a) == dos::err::kNone &&
-         !(a & (dos::attr::kDirectory | dos::attr::kVolume));
-}
+// The search for one program: the first hit, and a program link met on the way whose build is
+// gone, to name when nothing else is found.
+struct Search {
+  std::optional<Found> hit;
+  std::string gone_path;
+  std::filesystem::path gone_target;
+};
 
 // The candidates for one name in one directory: as given when it has an extension, else
 // .COM then .EXE, as the interpreter tries them.
-std::optional<std::string> TryIn(const std::string& dir, const std::string& name) {
+void TryIn(const std::string& dir, const std::string& name, Search& s) {
   std::string base = dir.empty() || dir.ends_with('\\') || dir.ends_with(':') ? dir : dir + "\\";
   auto last = name.find_last_of("\\:");
   std::string file = last == std::string::npos ? name : name.substr(last + 1);
@@ -108,38 +108,51 @@ std::optional<std::string> TryIn(const std::string& dir, const std::string& name
     tries = {base + name + ".COM", base + name + ".EXE"};
   for (const auto& t : tries) {
     auto full = FullDosPath(t);
-    if (full && IsFile(*full)) return full;
+    if (!full) continue;
+    if (auto host = HostFileOf(*full)) {
+      s.hit = Found{*full, *host};
+      return;
+    }
+    if (s.gone_path.empty())
+      if (auto target = GoneProgramOf(*full)) {
+        s.gone_path = *full;
+        s.gone_target = *target;
+      }
   }
-  return std::nullopt;
 }
 
-Found FindProgram(const std::string& program) {
+Found FindProgram(const std::string& program, LoadedMachine& lm) {
   std::string name = Upper(program);
-  std::optional<std::string> hit;
-  if (name.find_first_of("\\:") != std::string::npos) {
-    hit = TryIn("", name);
-  } else {
-    hit = TryIn("", name);  // the current directory
-    if (!hit) {
-      if (dos::EnvView env = dos::MasterEnvironment(); !env.IsNone()) {
-        std::string path = env.Value("PATH").value_or("");
-        std::size_t start = 0;
-        while (!hit && start <= path.size()) {
-          std::size_t end = path.find(';', start);
-          if (end == std::string::npos) end = path.size();
-          std::string dir = path.substr(start, end - start);
-          if (!dir.empty()) hit = TryIn(dir, name);
-          start = end + 1;
-        }
+  Search s;
+  TryIn("", name, s);  // as given, or in the current directory
+  if (!s.hit && name.find_first_of("\\:") == std::string::npos) {
+    lm.Memory();  // PATH lives in the master environment
+    if (dos::EnvView env = dos::MasterEnvironment(); !env.IsNone()) {
+      std::string path = env.Value("PATH").value_or("");
+      std::size_t start = 0;
+      while (!s.hit && start <= path.size()) {
+        std::size_t end = path.find(';', start);
+        if (end == std::string::npos) end = path.size();
+        std::string dir = path.substr(start, end - start);
+        if (!dir.empty()) TryIn(dir, name, s);
+        start = end + 1;
       }
     }
   }
-  if (!hit) throw CommandError("no program " + program + " on the machine");
-  auto host = HostPathOf(*hit);
-  if (!host || access(host->c_str(), X_OK) != 0)
-    throw CommandError(*hit + " is not a program this machine can run (lbdos install HOSTEXE " +
-                       *hit + " links a built program there)");
-  return {*hit, *host};
+  if (!s.hit && !s.gone_path.empty())
+    throw CommandError(s.gone_path + " is missing: it links to " + s.gone_target.string() +
+                       ", which is no program any more (lbdos install links the built programs "
+                       "again)");
+  if (!s.hit) {
+    std::string why;
+    if (auto missing = MissingDriveFolder()) why = " (" + *missing + ")";
+    throw CommandError("no program " + program + " on the machine" + why);
+  }
+  if (access(s.hit->host.c_str(), X_OK) != 0)
+    throw CommandError(s.hit->dos_path +
+                       " is not a program this machine can run (lbdos install HOSTEXE " +
+                       s.hit->dos_path + " links a built program there)");
+  return *s.hit;
 }
 
 // The terminal as the program found it. A program ended by a signal it cannot catch (SIGKILL)
@@ -277,8 +290,8 @@ int CmdRun(const Context& ctx, const Args& args) {
   CheckScript(r);
   // The machine stays held from the lookup to the program's end: the program takes the lock
   // over.
-  LoadedMachine lm(ctx);
-  Found f = FindProgram(r.program);
+  LoadedMachine lm(ctx, false);
+  Found f = FindProgram(r.program, lm);
   if (!display::TerminalWanted()) return BecomeProgram(ctx, r, f);
   return RunChild(ctx, r, f, lm);
 }

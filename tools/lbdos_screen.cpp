@@ -18,6 +18,7 @@ int CmdScreen(const Context& ctx, const Args& args) {
     attrs = true;
   }
   LoadedMachine lm(ctx);
+  if (auto problem = video::TextModeProblem()) throw CommandError(*problem);
   int rows = video::Rows(), cols = video::Columns();
   for (int r = 0; r < rows; ++r) {
     std::string text, hex;

@@ -1,6 +1,7 @@
 // The machine's state on disk: machine.cfg read and written, damaged files refused untouched,
 // saves that a kill interrupts, and two processes on one machine.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "platform/detail/machine_config.h"
+#include "platform/detail/machine_store.h"
 #include "platform/dos_process.h"
 #include "platform/guest.h"
 #include "platform/machine.h"
@@ -306,7 +308,7 @@ TEST(MachineState, BadLineMessageNamesTheLineNumber) {
 }
 
 // A save killed before its commit marker leaves the old state; one killed after it is
-// finished by the next load.
+// finished by the next load, when the files are what the marker promises.
 TEST(MachineState, InterruptedSavesGiveTheOldOrTheNewState) {
   TempMachine tm;
   dos::EndProgramRun();
@@ -345,7 +347,7 @@ TEST(MachineState, InterruptedSavesGiveTheOldOrTheNewState) {
     if (s.img_new) Spit(tm.folder / "memory.img.new", new_img);
     if (!s.cfg_new && s.marker) Spit(tm.folder / "machine.cfg", new_cfg);
     if (!s.img_new && s.marker) Spit(tm.folder / "memory.img", new_img);
-    if (s.marker) Spit(tm.folder / "state.commit", "");
+    if (s.marker) Spit(tm.folder / "state.commit", detail::CommitMarker(new_cfg, new_img));
     LoadMachine(tm.folder);
     EXPECT_EQ(mem().Byte(kMark), s.expect);
     EXPECT_EQ(machine().config.mouse, s.expect == 'N');
@@ -354,6 +356,83 @@ TEST(MachineState, InterruptedSavesGiveTheOldOrTheNewState) {
       EXPECT_FALSE(fs::exists(tm.folder / left)) << left;
   }
   LoadMachine(tm.folder);
+}
+
+// A marker whose files are not what it promises (cut short, changed, a marker of an earlier
+// version, a marker cut short) is not rolled forward: the old state stays and loads.
+TEST(MachineState, AMarkerIsCheckedBeforeItsSaveIsFinished) {
+  TempMachine tm;
+  dos::EndProgramRun();
+  mem().SetByte(kMark, 'O');
+  SaveMachine();
+  const std::string old_cfg = Slurp(tm.folder / "machine.cfg");
+  const std::string old_img = Slurp(tm.folder / "memory.img");
+  UnloadMachine();
+  std::string new_cfg = old_cfg + "mouse on\n", new_img = old_img;
+  new_img[kMark] = 'N';
+  const std::string marker = detail::CommitMarker(new_cfg, new_img);
+  struct Case {
+    const char* name;
+    std::string cfg_new, img_new, marker;
+  } cases[] = {
+      {"short image", new_cfg, new_img.substr(0, 1000), marker},
+      {"changed image", new_cfg, old_img, marker},
+      {"changed settings", old_cfg, new_img, marker},
+      {"empty marker", new_cfg, new_img, ""},
+      {"marker cut short", new_cfg, new_img, marker.substr(0, marker.size() / 2)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Spit(tm.folder / "machine.cfg.new", c.cfg_new);
+    Spit(tm.folder / "memory.img.new", c.img_new);
+    Spit(tm.folder / "state.commit", c.marker);
+    LoadMachine(tm.folder);
+    EXPECT_EQ(mem().Byte(kMark), 'O');
+    EXPECT_FALSE(machine().config.mouse);
+    UnloadMachine();
+    EXPECT_EQ(Slurp(tm.folder / "machine.cfg"), old_cfg);
+    EXPECT_TRUE(Slurp(tm.folder / "memory.img") == old_img);
+    for (const char* left : {"machine.cfg.new", "memory.img.new", "state.commit"})
+      EXPECT_FALSE(fs::exists(tm.folder / left)) << left;
+  }
+  LoadMachine(tm.folder);
+}
+
+// A save of what the files hold already writes nothing; the BIOS timer count, which every run
+// sets anew, is no change.
+TEST(MachineState, AnUnchangedStateIsNotWrittenAgain) {
+  TempMachine tm;
+  dos::EndProgramRun();
+  SaveMachine();
+  const auto written = fs::last_write_time(tm.folder / "memory.img");
+  const auto inode = [&] {
+    struct stat st {};
+    ::stat((tm.folder / "memory.img").c_str(), &st);
+    return st.st_ino;
+  };
+  const auto before = inode();
+  mem().At<BiosData>(kBiosDataSeg).timer_ticks += 100;
+  SaveMachine();
+  UnloadMachine();
+  LoadMachine(tm.folder);
+  SaveMachine();
+  EXPECT_EQ(inode(), before);
+  EXPECT_EQ(fs::last_write_time(tm.folder / "memory.img"), written);
+  mem().SetByte(0x9F000, 1);  // a page that was never touched
+  SaveMachine();
+  EXPECT_NE(inode(), before);
+  UnloadMachine();
+  LoadMachine(tm.folder);
+  EXPECT_EQ(mem().Byte(0x9F000), 1);
+  mem().SetByte(0x9F000, 0);
+  SaveMachine();
+  UnloadMachine();
+  LoadMachine(tm.folder);
+  EXPECT_EQ(mem().Byte(0x9F000), 0);
+  machine().config.mouse = !machine().config.mouse;
+  const auto again = inode();
+  SaveMachine();
+  EXPECT_NE(inode(), again);
 }
 
 // Two processes load, change the master environment and save at once: the lock makes them

@@ -1,0 +1,46 @@
+// The machine's two state files, machine.cfg and memory.img, read and stored together: a save
+// leaves the old state or the new one however the process dies or the power goes, and a save
+// of a state that did not change writes nothing.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/memory.h"
+
+namespace lb::platform::detail {
+
+inline constexpr const char* kConfigFile = "machine.cfg";
+inline constexpr const char* kMemoryFile = "memory.img";
+inline constexpr const char* kCommitFile = "state.commit";
+
+// machine.cfg's text. Throws MachineError naming the file (missing, a folder, unreadable).
+std::string ReadConfigText(const std::filesystem::path& cfg);
+// memory.img as `into`, mapped copy-on-write: a page is read when the machine first uses it.
+void ReadImage(const std::filesystem::path& img, Memory& into);
+
+// True when storing would write what the files in `folder` hold already: `stored_text` is the
+// settings' text as last read or stored, and only the memory's pages written since are
+// compared. The BIOS timer count is left out: every run sets it from the clock when it starts.
+bool Unchanged(const std::filesystem::path& folder, std::string_view config_text,
+               std::string_view stored_text, const Memory& memory);
+
+// Stores both files: each written beside its old one (*.new) and synced, then a commit marker
+// that names their sizes and checksums, synced with the folder, then both renamed into place
+// and the folder synced again, then the marker removed.
+void Store(const std::filesystem::path& folder, const std::string& config_text,
+           const Memory& memory);
+
+// Finishes a save that was stopped after its marker, when the files are what the marker
+// promises; otherwise drops what it left, so the old state stays.
+void Recover(const std::filesystem::path& folder);
+
+// The marker a save writes for these files' contents.
+std::string CommitMarker(std::string_view config_text, std::string_view image);
+
+// A small file written whole and synced (nothing of it left on failure).
+void WriteSmallFile(const std::filesystem::path& p, std::string_view text);
+
+}  // namespace lb::platform::detail

@@ -1,0 +1,343 @@
+// The state files read and stored. Old-or-new for both files together rests on the order of
+// the syncs: the new files are on the disk before the marker that promises them, the marker
+// and their names before either replaces an old file, and the renames before the marker goes.
+// A load finishes a save only when the files are what its marker promises.
+#include "platform/detail/machine_store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+#include "platform/guest.h"
+#include "platform/machine.h"
+
+namespace lb::platform::detail {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kMarkerHeader = "lanternbrook state";
+
+fs::path NewOf(const fs::path& p) {
+  return fs::path(p.string() + ".new");
+}
+
+bool AllZero(const std::uint8_t* p, std::size_t n) {
+  return n == 0 || (p[0] == 0 && std::memcmp(p, p + 1, n - 1) == 0);
+}
+
+// A checksum over the blocks of a file that are not all zero, so that an image is summed from
+// the pages that hold data, without looking at the others.
+class Checksum {
+ public:
+  void Block(std::size_t index, const std::uint8_t* p, std::size_t n) {
+    Mix(index + 1);
+    for (; n >= 8; p += 8, n -= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      Mix(w);
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, p, n);
+    Mix(tail ^ (std::uint64_t(n) << 56));
+  }
+  std::uint64_t Value() const { return h_; }
+
+ private:
+  void Mix(std::uint64_t w) {
+    h_ = (h_ ^ w) * 0x9E3779B97F4A7C15ull;
+    h_ ^= h_ >> 32;
+  }
+  std::uint64_t h_ = 0x6A09E667F3BCC908ull;
+};
+
+std::uint64_t ChecksumOf(std::string_view bytes) {
+  Checksum sum;
+  const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  for (std::size_t at = 0, i = 0; at < bytes.size(); at += kPageBytes, ++i) {
+    std::size_t n = std::min(kPageBytes, bytes.size() - at);
+    if (!AllZero(p + at, n)) sum.Block(i, p + at, n);
+  }
+  return sum.Value();
+}
+
+std::string MarkerText(std::size_t cfg_size, std::uint64_t cfg_sum, std::size_t img_size,
+                       std::uint64_t img_sum) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "%s\n%s %zu %016" PRIx64 "\n%s %zu %016" PRIx64 "\n",
+                kMarkerHeader, kConfigFile, cfg_size, cfg_sum, kMemoryFile, img_size, img_sum);
+  return buf;
+}
+
+[[noreturn]] void Fail(const fs::path& p, const char* what, int e) {
+  throw MachineError(p.string() + ": " + what + ": " + std::strerror(e));
+}
+
+bool WriteAt(int fd, const std::uint8_t* at, std::size_t n, off_t off) {
+  while (n > 0) {
+    ssize_t w = ::pwrite(fd, at, n, off);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      if (w == 0) errno = EIO;
+      return false;
+    }
+    at += w;
+    off += w;
+    n -= std::size_t(w);
+  }
+  return true;
+}
+
+// False with errno set (0: the file ended early).
+bool ReadAt(int fd, std::uint8_t* at, std::size_t n, off_t off) {
+  while (n > 0) {
+    ssize_t r = ::pread(fd, at, n, off);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) {
+      if (r == 0) errno = 0;
+      return false;
+    }
+    at += r;
+    off += r;
+    n -= std::size_t(r);
+  }
+  return true;
+}
+
+// A new file written by `fill`, synced and closed; removed again when any step fails.
+template <typename Fill>
+void WriteSynced(const fs::path& p, Fill fill) {
+  int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) Fail(p, "can't write", errno);
+  bool ok = fill(fd) && ::fdatasync(fd) == 0;
+  int e = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    e = errno;
+  }
+  if (!ok) {
+    std::error_code ec;
+    fs::remove(p, ec);
+    Fail(p, "can't write", e);
+  }
+}
+
+void SyncFolder(const fs::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 || ::fsync(fd) != 0) {
+    int e = errno;
+    if (fd >= 0) ::close(fd);
+    Fail(folder, "can't store the state", e);
+  }
+  ::close(fd);
+}
+
+std::string ReadAll(const fs::path& p, bool& ok) {
+  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  ok = false;
+  if (fd < 0) return {};
+  std::string text;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= off_t(2 * kMemoryBytes)) {
+    text.resize(std::size_t(st.st_size));
+    ok = ReadAt(fd, reinterpret_cast<std::uint8_t*>(text.data()), text.size(), 0);
+  }
+  ::close(fd);
+  return text;
+}
+
+// Whether `p` holds `size` bytes with checksum `sum`.
+bool Holds(const fs::path& p, std::size_t size, std::uint64_t sum) {
+  bool ok = false;
+  std::string bytes = ReadAll(p, ok);
+  return ok && bytes.size() == size && ChecksumOf(bytes) == sum;
+}
+
+// Compares bytes [from, to) of a page with what the file holds there (nullptr: zeroes).
+bool SameBytes(const std::uint8_t* now, const std::uint8_t* was, std::size_t from, std::size_t to) {
+  return was ? std::memcmp(now + from, was + from, to - from) == 0 : AllZero(now + from, to - from);
+}
+
+}  // namespace
+
+std::string ReadConfigText(const fs::path& cfg) {
+  int fd = ::open(cfg.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) throw MachineError(cfg.string() + " is missing");
+    Fail(cfg, "can't read", errno);
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    int e = errno;
+    ::close(fd);
+    Fail(cfg, "can't read", e);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw MachineError(cfg.string() + " is " +
+                       (S_ISDIR(st.st_mode) ? "a folder" : "not a plain file") +
+                       ", not the machine's settings file");
+  }
+  std::string text;
+  char buf[8192];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int e = errno;
+      ::close(fd);
+      Fail(cfg, "can't read", e);
+    }
+    if (n == 0) break;
+    text.append(buf, std::size_t(n));
+  }
+  ::close(fd);
+  return text;
+}
+
+void ReadImage(const fs::path& img, Memory& into) {
+  int fd = ::open(img.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) throw MachineError(img.string() + " is missing");
+    Fail(img, "can't read", errno);
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    int e = errno;
+    ::close(fd);
+    Fail(img, "can't read", e);
+  }
+  if (!S_ISREG(st.st_mode) || st.st_size != off_t(kMemoryBytes)) {
+    ::close(fd);
+    if (!S_ISREG(st.st_mode)) throw MachineError(img.string() + " is not a plain file");
+    throw MachineError(img.string() + ": " + std::to_string(st.st_size) +
+                       " bytes, a machine's memory is " + std::to_string(kMemoryBytes));
+  }
+  try {
+    into.MapFile(fd);
+  } catch (const std::bad_alloc&) {
+    ::close(fd);
+    throw MachineError(img.string() + ": can't map it into memory");
+  }
+  ::close(fd);
+}
+
+bool Unchanged(const fs::path& folder, std::string_view config_text, std::string_view stored_text,
+               const Memory& memory) {
+  if (config_text != stored_text) return false;
+  constexpr std::size_t kTicks = Memory::Lin(kBiosDataSeg, offsetof(BiosData, timer_ticks));
+  static_assert(kTicks + 4 <= kPageBytes);
+  const std::bitset<kPages> written = memory.PagesWritten();
+  const fs::path img = folder / kMemoryFile;
+  int fd = ::open(img.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool same = true;
+  std::uint8_t was[kPageBytes];
+  for (std::size_t i = 0; same && i < kPages; ++i) {
+    if (!written[i]) continue;  // still the file's page
+    const std::uint8_t* now = memory.Data() + i * kPageBytes;
+    same = ReadAt(fd, was, kPageBytes, off_t(i * kPageBytes)) &&
+           (i == 0 ? SameBytes(now, was, 0, kTicks) && SameBytes(now, was, kTicks + 4, kPageBytes)
+                   : SameBytes(now, was, 0, kPageBytes));
+  }
+  ::close(fd);
+  return same;
+}
+
+void Store(const fs::path& folder, const std::string& config_text, const Memory& memory) {
+  const fs::path cfg = folder / kConfigFile, img = folder / kMemoryFile;
+  const auto* text = reinterpret_cast<const std::uint8_t*>(config_text.data());
+  WriteSynced(NewOf(cfg), [&](int fd) { return WriteAt(fd, text, config_text.size(), 0); });
+
+  // Pages of zeroes are left as holes, which read back as zeroes: most of a machine's memory
+  // is unused.
+  Checksum image_sum;
+  const std::bitset<kPages> in_use = memory.PagesInUse();
+  WriteSynced(NewOf(img), [&](int fd) {
+    const std::uint8_t* bytes = memory.Data();
+    std::size_t run = 0, run_pages = 0;  // data pages waiting to be written in one piece
+    auto flush = [&] {
+      bool ok = run_pages == 0 || WriteAt(fd, bytes + run * kPageBytes, run_pages * kPageBytes,
+                                          off_t(run * kPageBytes));
+      run_pages = 0;
+      return ok;
+    };
+    for (std::size_t i = 0; i < kPages; ++i) {
+      const std::uint8_t* page = bytes + i * kPageBytes;
+      if (!in_use[i] || AllZero(page, kPageBytes)) {
+        if (!flush()) return false;
+        continue;
+      }
+      if (run_pages == 0) run = i;
+      ++run_pages;
+      image_sum.Block(i, page, kPageBytes);
+    }
+    return flush() && ::ftruncate(fd, off_t(kMemoryBytes)) == 0;
+  });
+
+  const std::string marker =
+      MarkerText(config_text.size(), ChecksumOf(config_text), kMemoryBytes, image_sum.Value());
+  WriteSynced(folder / kCommitFile, [&](int fd) {
+    return WriteAt(fd, reinterpret_cast<const std::uint8_t*>(marker.data()), marker.size(), 0);
+  });
+  SyncFolder(folder);
+  std::error_code ec;
+  fs::rename(NewOf(cfg), cfg, ec);
+  if (!ec) fs::rename(NewOf(img), img, ec);
+  if (ec) throw MachineError(cfg.string() + ": can't store: " + ec.message());
+  SyncFolder(folder);
+  fs::remove(folder / kCommitFile, ec);
+}
+
+void Recover(const fs::path& folder) {
+  std::error_code ec;
+  const fs::path files[] = {folder / kConfigFile, folder / kMemoryFile};
+  const fs::path commit = folder / kCommitFile;
+  if (!fs::exists(fs::symlink_status(commit, ec))) {
+    for (const auto& f : files) fs::remove(NewOf(f), ec);
+    return;
+  }
+  // What the marker promises, checked on the new file, or on the old name once renamed.
+  bool ok = false;
+  std::istringstream marker(ReadAll(commit, ok));
+  std::string header;
+  ok = ok && std::getline(marker, header) && header == kMarkerHeader;
+  for (const auto& f : files) {
+    std::string name;
+    std::size_t size = 0;
+    std::uint64_t sum = 0;
+    ok = ok && (marker >> name >> size >> std::hex >> sum >> std::dec) &&
+         name == f.filename().string() && Holds(fs::exists(NewOf(f), ec) ? NewOf(f) : f, size, sum);
+  }
+  if (ok) {
+    for (const auto& f : files)
+      if (fs::exists(NewOf(f), ec)) {
+        fs::rename(NewOf(f), f, ec);
+        if (ec) throw MachineError(f.string() + ": can't finish a save: " + ec.message());
+      }
+    SyncFolder(folder);
+  } else {
+    for (const auto& f : files) fs::remove(NewOf(f), ec);
+  }
+  fs::remove(commit, ec);
+}
+
+std::string CommitMarker(std::string_view config_text, std::string_view image) {
+  return MarkerText(config_text.size(), ChecksumOf(config_text), image.size(), ChecksumOf(image));
+}
+
+void WriteSmallFile(const fs::path& p, std::string_view text) {
+  WriteSynced(p, [&](int fd) {
+    return WriteAt(fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), 0);
+  });
+}
+
+}  // namespace lb::platform::detail
