@@ -174,13 +174,16 @@ void ErrorExit(ExitKind kind) {
     DrawSeparatorLine();
     return;
   }
+  const bool restore = ProgramExits->HaltRestoresAttribute;
   switch (row.Ending) {
     case Message:
       TerminateWithMessage(ExitText(kind), row.ErrorLevel);
     case Halt:
+      if (restore) RestoreAttrAndHalt(row.ErrorLevel);
       runtime::EndProgram(row.ErrorLevel);
     case NothingToDo:
       kit::ConsoleWriteLn(kNothingToDoLine);
+      if (restore) RestoreAttrAndHalt(row.ErrorLevel);
       runtime::EndProgram(row.ErrorLevel);
   }
 }
@@ -246,6 +249,11 @@ void SaveStartupAttribute() {
 void RestoreStartupAttribute() {
   kit::BaseTextAttribute = SavedAttribute;
   kit::ActiveTextAttribute = SavedAttribute;
+}
+
+void RestoreAttrAndHalt(std::uint16_t code) {
+  RestoreStartupAttribute();
+  runtime::EndProgram(code);
 }
 
 }  // namespace lb::common

@@ -100,11 +100,14 @@ struct ExitCodeRow {
   const char* Text;  // kind 1: built from ProgName, see ExitText
 };
 // The rows of a program's kinds. A kind without a row here takes Base's row, or Beyond
-// without a base, so a program with kinds of its own lists only those.
+// without a base, so a program with kinds of its own lists only those. The settings below
+// hold for the whole table of the running program (ProgramExits), whichever table holds the row.
 struct ExitTable {
   std::span<const ExitCodeRow> Rows;
   const ExitTable* Base = nullptr;
   ExitCodeRow Beyond{};
+  // The Halt and NothingToDo endings go through RestoreAttrAndHalt.
+  bool HaltRestoresAttribute = false;
   const ExitCodeRow& Row(ExitKind kind) const;
 };
 // The frame's kinds 0 to 23 and 28; every other kind is an unlogged fatal error.
@@ -167,5 +170,7 @@ void ShowThankYou();
 void ReportRuntimeError();
 void SaveStartupAttribute();
 void RestoreStartupAttribute();
+// RestoreStartupAttribute, then the halt with `code`.
+[[noreturn]] void RestoreAttrAndHalt(std::uint16_t code);
 
 }  // namespace lb::common

@@ -1,9 +1,12 @@
-// SLOTSPY as the frame will know it. Its start order: the frame's sections, with SLOTSPY's
-// own error-log start in its place.
+// SLOTSPY as the frame knows it. Its start order: the frame's sections, with SLOTSPY's
+// own error-log start in its place (the frame's, whose width guard the earlier width check
+// leaves nothing to do).
 #pragma once
 
 #include <array>
 
+#include "common/errorlog.h"
+#include "common/program.h"
 #include "common/startup.h"
 
 namespace lb::driveutil {
@@ -30,5 +33,9 @@ constexpr std::array<common::StartSection, 16> SlotspyStartOrder(
       section::ConfigMaintenance,
   }};
 }
+
+inline constexpr auto kSlotspyStartOrder = SlotspyStartOrder(&common::ErrorLogStart);
+
+extern const common::ProgramDescriptor SlotspyProgram;
 
 }  // namespace lb::driveutil

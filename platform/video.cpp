@@ -1,6 +1,8 @@
 #include "platform/video.h"
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 
@@ -212,6 +214,14 @@ std::uint8_t HerculesConfig() {
 void Bell() {
   ++bells;
   display::Ring();
+  // Without a terminal a bell is heard by no one: LB_BELLS=FILE keeps each one as a BEL byte
+  // appended to FILE, for tests to count.
+  if (const char* file = std::getenv("LB_BELLS"); file && *file) {
+    if (std::FILE* f = std::fopen(file, "ab")) {
+      std::fputc('\a', f);
+      std::fclose(f);
+    }
+  }
 }
 
 int BellCount() {

@@ -61,7 +61,7 @@ void OutPort(std::uint16_t port, std::uint8_t value);
 std::uint8_t HerculesModeControl();  // what 3B8h holds: 28h text page 0, 0Ah graphics page 0
 std::uint8_t HerculesConfig();       // last value written to 3BFh (0 until one is)
 
-void Bell();      // BEL to the console; counted, and rung on a terminal
+void Bell();      // BEL to the console; counted, rung on a terminal, kept in LB_BELLS
 int BellCount();  // bells since the run began
 
 }  // namespace lb::platform::video

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "platform/guest.h"
 #include "tests/support/temp_machine.h"
 
@@ -179,6 +182,18 @@ TEST(Video, BellShouldCount) {
   Bell();
   Bell();
   EXPECT_EQ(BellCount(), before + 2);
+}
+
+TEST(Video, BellsShouldBeKeptInTheFileLbBellsNames) {
+  lb::testing::TempMachine m;
+  const std::filesystem::path file = m.folder / "bells";
+  ::setenv("LB_BELLS", file.c_str(), 1);
+  Bell();
+  Bell();
+  Bell();
+  ::unsetenv("LB_BELLS");
+  Bell();
+  EXPECT_EQ(std::filesystem::file_size(file), 3u);
 }
 
 }  // namespace

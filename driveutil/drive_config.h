@@ -1,0 +1,41 @@
+// SLOTSPY's "SLOTSPY" section of LBCFG.DAT (whether drives A: and B: are installed), its
+// reader and writer, and the full-screen dialog that asks for the two settings.
+#pragma once
+
+#include <string_view>
+
+namespace lb::driveutil::slotspy {
+
+inline constexpr std::string_view kDriveSectionName = "SLOTSPY";
+
+struct DriveConfig {
+  bool AInstalled = true;
+  bool BInstalled = false;
+};
+
+// The settings and the reader's flags with their start values; `drive_config_state =
+// DriveConfigState{}` puts them back.
+struct DriveConfigState {
+  DriveConfig Config;
+  bool DialogRan = false;      // the reader ran the dialog: file or section missing
+  bool ConfigCorrupt = false;  // the last read met a bad value line
+};
+inline DriveConfigState drive_config_state;
+
+inline bool& AInstalled = drive_config_state.Config.AInstalled;
+inline bool& BInstalled = drive_config_state.Config.BInstalled;
+inline bool& DialogRan = drive_config_state.DialogRan;
+inline bool& ConfigCorrupt = drive_config_state.ConfigCorrupt;
+
+// Reads the section; a missing file or section runs the dialog (which writes it) and reads
+// again. B: not installed limits the drive test to A:.
+void ReadDriveSection();
+// Rewrites LBCFG.DAT with the current settings, keeping the other sections and LBCFG.OLD.
+void WriteDriveSection();
+// MainWindow over the screen and WorkWindow inside it; ends the run with kind 9 when the kit
+// can't make them.
+void OpenDriveDialog();
+// The two questions, then the rewrite; ends the run with kind 0 unless the reader ran it.
+void AskInstalledDrives();
+
+}  // namespace lb::driveutil::slotspy
