@@ -20,6 +20,7 @@ inline constexpr const char* kCannotRemove =
     "Invalid path, not directory,\r\nor directory not empty";
 inline constexpr const char* kBatchMissing = "Batch file missing";
 inline constexpr const char* kTooBig = "Program too big to fit in memory";
+inline constexpr const char* kInsufficientMemory = "Insufficient memory";
 inline constexpr const char* kTerminateBatch = "Terminate batch job (Y/N)? ";
 inline constexpr const char* kPressAnyKey = "Press any key to continue . . .";
 inline constexpr const char* kBreak = "^C";

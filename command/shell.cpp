@@ -29,6 +29,9 @@ constexpr const char* kAutoexec = "C:\\AUTOEXEC.BAT";
 // A secondary interpreter keeps as much as the machine gives the permanent one and leaves the
 // rest of its block to the programs it runs.
 constexpr std::uint16_t kResidentParas = 0x00FF;
+// Batch files CALLed inside each other: each takes the interpreter's memory, as in DOS, so a
+// file that calls itself for ever runs out of it instead of taking the host's.
+constexpr std::size_t kMaxBatchDepth = 64;
 
 void ShowPrompt(Shell& shell) {
   // A line end before every prompt but the first, which only starts a row of its own.
@@ -126,6 +129,11 @@ void StartBatch(Shell& shell, const std::string& path, std::string_view name, st
   ctx.params.emplace_back(name);
   for (auto& p : SplitParams(args)) ctx.params.push_back(std::move(p));
   if (shell.batches.empty()) shell.prompt_echo = shell.echo;
+  if (call && shell.batches.size() >= kMaxBatchDepth) {
+    Say(msg::kInsufficientMemory);
+    EndAllBatches(shell);
+    return;
+  }
   if (call || shell.batches.empty())
     shell.batches.push_back(std::move(ctx));
   else

@@ -168,7 +168,8 @@ TEST(MachineBoot, MemoryIsLaidOutAnewAndTheDrivesKeepTheirFiles) {
 
   RebootMachine();
   EXPECT_EQ(Bytes(MasterEnv(), 1024), master);
-  EXPECT_EQ(mem().At<Mcb>(Segment(taken - 1)).owner_psp, 0) << "the block is free again";
+  const std::uint16_t owner = mem().At<Mcb>(Segment(taken - 1)).owner_psp;  // packed: a copy
+  EXPECT_EQ(owner, 0) << "the block is free again";
   EXPECT_EQ(machine().config.current_drive, 'C');
   EXPECT_EQ(machine().config.drives[2].current_dir, "\\");
   EXPECT_EQ(machine().config.env_size, 1024);

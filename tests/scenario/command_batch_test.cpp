@@ -161,6 +161,14 @@ TEST_F(CommandBatch, CallReturnsAndAPlainBatchNameTakesThePlaceOfTheRunningOne) 
   EXPECT_EQ(r.status, 44);
 }
 
+TEST_F(CommandBatch, ABatchFileCallingItselfForEverRunsOutOfMemory) {
+  WriteDosFile("C:\\SELF.BAT", Batch({"@ECHO OFF", "SET DEPTH=%DEPTH%x", "CALL SELF",
+                                      "ECHO wrong: an inner call returned"}));
+  auto r = OneLine("SELF");
+  EXPECT_EQ(Lines(r.out), (std::vector<std::string>{"Insufficient memory"})) << r.out;
+  EXPECT_EQ(MasterValue("DEPTH"), std::string(64, 'x'));
+}
+
 TEST_F(CommandBatch, ProgramsLeaveTheDirectoryAndEnvironmentForTheNextLine) {
   WriteDosFile("C:\\NEXT.BAT", Batch({"@ECHO OFF", "C:\\TEST\\ENVTEST LBTEST=seen C:\\DOS", "CD",
                                       "ECHO %LBTEST%", "EXIT", "ECHO wrong: after EXIT"}));

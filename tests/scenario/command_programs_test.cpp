@@ -62,6 +62,21 @@ TEST_F(CommandPrograms, TheKeyScriptGoesToTheProgramAndOnAtThePrompt) {
   EXPECT_TRUE(Contains(used_up.err, "the key script is used up")) << used_up.err;
 }
 
+TEST_F(CommandPrograms, ASecondInterpreterFromThePromptWorksOnACopyAndReturns) {
+  auto r = Session({"COMMAND", "SET INNER=1", "CD LB", "EXIT", "SET", "COMMAND /C SET",
+                    "\\COMMAND /C SET ONE=1"});
+  EXPECT_TRUE(HasLinesInOrder(
+      r.out, {"C:\\>COMMAND", "C:\\>SET INNER=1", "", "C:\\>CD LB", "", "C:\\LB>EXIT", "",
+              "C:\\LB>SET", "COMSPEC=C:\\COMMAND.COM", "PATH=C:\\LB;C:\\DOS", "PROMPT=$P$G", "",
+              "C:\\LB>COMMAND /C SET", "Bad command or file name"}))
+      << "C:\\ is not on PATH\n"
+      << r.out;
+  EXPECT_FALSE(HasLine(r.out, "INNER=1")) << r.out;
+  EXPECT_EQ(MasterValue("ONE"), std::nullopt);
+  EXPECT_EQ(MasterValue("INNER"), std::nullopt);
+  EXPECT_EQ(CurrentDir(), "C:\\LB");
+}
+
 TEST_F(CommandPrograms, AProgramsShellShowsItsPromptKeepsTheDirectoryAndReturnsOnExit) {
   auto r = m.Lbdos({"run", "--keys", TypedLines({"CD \\LB", "SET INSIDE=1", "PATH ;", "EXIT"}),
                     "C:\\TEST\\SHELLTST.EXE"});
