@@ -104,6 +104,10 @@ std::int32_t ConfigSpaceNeed(std::string_view file) {
 }
 
 void LocateProgramDir() {
+  LocateProgramDirWith(nullptr);
+}
+
+void LocateProgramDirWith(void (*before_recording)()) {
   NormalizeIdentity();
   FindMasterEnvironment(MasterEnvBlock);
   EnvFreeBytes = EnvironmentFreeBytes(MasterEnvBlock);
@@ -131,6 +135,7 @@ void LocateProgramDir() {
     HomeDir = kit::EnsureTrailingBackslash(
         kit::DirectoryPart(kit::ExpandToFullPath(dir + ExeName.str())));
     NormalizeIdentity();
+    if (before_recording) before_recording();
     if (!SetEnvVariable(MasterEnvBlock, ProgName, HomeDir)) ErrorExit(ExitKind::EnvTooSmall);
     HomeFound = true;
   }

@@ -1,9 +1,10 @@
-// FOLDBACK as the frame will know it. Its start order: the frame's sections, with FOLDBACK's
-// own display detection in its place.
+// FOLDBACK as the frame knows it: its identity, hooks and main block, and its start order:
+// the frame's sections, with FOLDBACK's own display detection in its place.
 #pragma once
 
 #include <array>
 
+#include "common/program.h"
 #include "common/startup.h"
 
 namespace lb::dirstack {
@@ -30,5 +31,7 @@ constexpr std::array<common::StartSection, 16> FoldbackStartOrder(
       section::KitMenu,
   }};
 }
+
+extern const common::ProgramDescriptor FoldbackProgram;
 
 }  // namespace lb::dirstack

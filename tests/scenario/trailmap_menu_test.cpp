@@ -11,38 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/scenario/snapshot.h"
 #include "tests/scenario/trailmap_scenario.h"
 
 namespace lb::scenario {
 namespace {
-
-// One snapshot file: the rows as text, and each row's attributes.
-struct Snapshot {
-  std::vector<std::string> rows;
-  std::vector<std::vector<int>> attrs;
-
-  int RowWith(const std::string& text) const {
-    for (std::size_t r = 0; r < rows.size(); ++r)
-      if (Contains(rows[r], text)) return int(r);
-    return -1;
-  }
-  // The attribute of a 1-based column of a 0-based row.
-  int Attr(int row, int col) const { return attrs.at(std::size_t(row)).at(std::size_t(col - 1)); }
-};
-
-Snapshot ReadSnapshot(const std::filesystem::path& file) {
-  std::vector<std::string> lines = Lines(ReadFile(file));
-  Snapshot s;
-  std::size_t i = 0;
-  for (; i < lines.size() && !lines[i].empty(); ++i) s.rows.push_back(lines[i]);
-  for (++i; i < lines.size() && !lines[i].empty(); ++i) {
-    std::vector<int> row;
-    for (std::size_t c = 0; c + 1 < lines[i].size(); c += 2)
-      row.push_back(std::stoi(lines[i].substr(c, 2), nullptr, 16));
-    s.attrs.push_back(row);
-  }
-  return s;
-}
 
 const std::vector<std::string> kItems = {
     "Add subpath",
@@ -68,11 +41,7 @@ class TrailmapMenu : public TrailmapMachine {
     return m.RunBin("trailmap", args,
                     {{"LB_KEYS", keys}, {"LB_SNAPSHOTS", (m.folder() / "snaps").string()}});
   }
-  Snapshot Shot(int n) const {
-    char name[16];
-    std::snprintf(name, sizeof name, "%04d.txt", n);
-    return ReadSnapshot(m.folder() / "snaps" / name);
-  }
+  Snapshot Shot(int n) const { return ReadSnapshot(m.folder() / "snaps", n); }
   // Item rows with the attribute of their column 9, inside the text and no hot letter.
   std::map<std::string, int> ItemColours(const Snapshot& s) const {
     std::map<std::string, int> out;

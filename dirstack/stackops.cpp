@@ -1,0 +1,189 @@
+#include "dirstack/stackops.h"
+
+#include <string>
+
+#include "common/dirspec.h"
+#include "common/exitframe.h"
+#include "common/scramble.h"
+#include "dirstack/promptmode.h"
+#include "dirstack/stackfile.h"
+#include "kit/filenames.h"
+#include "kit/screen.h"
+#include "kit/strings.h"
+#include "runtime/args.h"
+#include "runtime/dos_unit.h"
+#include "runtime/io.h"
+
+namespace lb::dirstack {
+
+namespace {
+
+using common::ExitKind;
+
+void ChangeTo(std::string_view dir) {
+  runtime::ChangeDirectory(dir);
+  // The change is not verified; nothing is left pending.
+  (void)runtime::TakeIoResult();
+}
+
+// The end of an operation outside the prompt mode; in it the operation returns.
+void EndUnlessPrompt(ExitKind kind) {
+  if (!PromptMode) common::ErrorExit(kind);
+}
+
+// The end of a failed operation: in the prompt mode the report, else the kind.
+void Fail(ExitKind kind) {
+  if (PromptMode) {
+    ReportPromptFailure();
+    return;
+  }
+  common::ErrorExit(kind);
+}
+
+// The start of a restore: the current directory remembered.
+void NoteStartDir() {
+  ReadCurrentDir();
+  StartDirText = DirWorkText.str();
+}
+
+// The common end of the restores, once the level is off the stack: nothing to do when it is
+// the current directory, else a change to it when it exists. `empty_kind` is the kind of a
+// target that is empty after DirSpecExists.
+void ChangeToTarget(ExitKind empty_kind) {
+  if (StartDirText == DirWorkText.str()) {
+    EndUnlessPrompt(ExitKind::NothingToDo);
+    return;
+  }
+  std::string target = DirWorkText.str();
+  const bool exists = common::DirSpecExists(target);
+  DirWorkText = target;
+  if (!exists) {
+    Fail(DirWorkText.empty() ? empty_kind : ExitKind::DirInvalid);
+    return;
+  }
+  ChangeTo(kit::ShortenPathTo83(DirWorkText.str()));
+  EndUnlessPrompt(ExitKind::Success);
+}
+
+}  // namespace
+
+void SaveCurrentDir() {
+  WorkLevel = 0;
+  ReadCurrentDir();
+  WorkLevel = DirStack.Count;
+  if (DirStack.Count >= MaxDirLevels) {
+    Fail(ExitKind::OutOfRange);
+    return;
+  }
+  ++WorkLevel;
+  DirStack.Count = WorkLevel;
+  SetLevelStored(WorkLevel, common::ScrambleText(DirWorkText.str()));
+  WriteDirStack();
+  ChangeDirAfterSave();
+  EndUnlessPrompt(ExitKind::Success);
+}
+
+void ChangeDirAfterSave() {
+  if (runtime::CommandLineArgumentCount() < 2) return;
+  std::string target = kit::ShortenPathTo83(runtime::CommandLineArgument(2));
+  if (!target.empty() && target.back() == '\\') target.pop_back();
+  if (common::DirSpecExists(target)) ChangeTo(target);
+}
+
+void RestoreLastDir() {
+  if (!StackFileExists()) {
+    Fail(ExitKind::FileLost);
+    return;
+  }
+  NoteStartDir();
+  WorkLevel = DirStack.Count;
+  DirWorkText = LevelPlain(WorkLevel);
+  // A file that holds no level (not one FOLDBACK wrote) has nothing to take off.
+  if (WorkLevel > 0) {
+    ClearLevel(WorkLevel);
+    --WorkLevel;
+  }
+  DirStack.Count = WorkLevel;
+  WriteDirStack();
+  if (WorkLevel == 0) EraseStackFile();
+  ChangeToTarget(ExitKind::FileCorrupt);
+}
+
+void DeleteSavedDirs() {
+  if (!StackFileExists()) {
+    EndUnlessPrompt(ExitKind::NothingToDo);
+    return;
+  }
+  ClearDirStack();
+  WorkLevel = 0;
+  EraseStackFile();
+  EndUnlessPrompt(ExitKind::Success);
+}
+
+void ViewSavedDirs() {
+  if (!StackFileExists()) {
+    Fail(ExitKind::FileLost);
+    return;
+  }
+  WorkLevel = DirStack.Count;
+  if (!PromptMode) OpenTitleWindow();
+  OpenResultFrame();
+  kit::BlankWindow();
+  kit::ConsoleWriteLn();
+  const int inner = kit::ScreenColumns - 2;
+  kit::ConsoleWriteLn(
+      kit::BlankPadRight(" " + common::UnscrambleText(common::ProgramTitle), inner) +
+      kit::BlankPadRight(" FOLDBACK -View Okay! Saved Drive and <DIR> Info is...", inner));
+  for (int i = 1; i <= WorkLevel; ++i) {
+    DirWorkText = LevelPlain(i);
+    kit::ConsoleWriteLn("  " + kit::EnsureTrailingBackslash(kit::ShortenPathTo83(DirWorkText)));
+  }
+  CloseResultAfterKey();
+  if (PromptMode) return;
+  kit::DestroyTextWindow(TitleWindow);
+  kit::ConsoleWriteLn(
+      kit::BlankPadRight(common::UnscrambleText(common::ProgramTitle), kit::ScreenColumns) +
+      "FOLDBACK -View Okay!  Drive and <DIR> Successfully Displayed.");
+  common::ErrorExit(ExitKind::Success);
+}
+
+void RestoreOriginalDir() {
+  if (!StackFileExists()) {
+    Fail(ExitKind::FileLost);
+    return;
+  }
+  NoteStartDir();
+  WorkLevel = 1;
+  DirWorkText = LevelPlain(1);
+  ClearDirStack();
+  WorkLevel = 0;
+  EraseStackFile();
+  ChangeToTarget(ExitKind::FileCorrupt);
+}
+
+void RestoreDirLevel() {
+  if (!StackFileExists()) {
+    Fail(ExitKind::FileLost);
+    return;
+  }
+  NoteStartDir();
+  WorkLevel = DirStack.Count;
+  if (SpecificLevel > WorkLevel || SpecificLevel < 1) {
+    Fail(ExitKind::OutOfRange);
+    return;
+  }
+  DirWorkText = LevelPlain(SpecificLevel);
+  DirStack.Count = std::uint8_t(SpecificLevel - 1);
+  for (int n = SpecificLevel; n <= WorkLevel; ++n) ClearLevel(n);
+  WorkLevel = DirStack.Count;
+  WriteDirStack();
+  if (WorkLevel == 0) {
+    ClearDirStack();
+    WorkLevel = 0;
+    EraseStackFile();
+  }
+  // Unlike the other two restores, an empty target is an invalid directory here.
+  ChangeToTarget(ExitKind::DirInvalid);
+}
+
+}  // namespace lb::dirstack

@@ -1,0 +1,100 @@
+// FOLDBACK's start-up variants in the test process: its display detection (the short
+// diagnostic, MONITOR's monochrome choice, nothing kept for the end of the run) and the offer
+// screen with its bells and its message-window pause with and without a mouse driver.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/display_setup.h"
+#include "common/scramble.h"
+#include "dirstack/display_detect.h"
+#include "dirstack/envoffer.h"
+#include "dirstack/foldback_program.h"
+#include "kit/entry.h"
+#include "kit/mouse.h"
+#include "platform/clock.h"
+#include "tests/common/frame_fixture.h"
+
+namespace lb::dirstack {
+namespace {
+
+using common::testing::FrameTest;
+
+class FoldbackStartup : public FrameTest {
+ protected:
+  void StartWith(const std::vector<std::pair<std::string, std::string>>& vars, bool mouse = false) {
+    StartMachine([mouse](platform::MachineConfig& c) { c.mouse = mouse; });
+    common::Hooks = FoldbackProgram.Hooks;
+    common::ProgramTitle = common::ScrambleText(FoldbackProgram.Title);
+    common::ProgName = "FOLDBACK";
+    common::HomeDir = "C:\\LB\\";
+    common::DisplayDiagnostics = false;
+    common::MonitorSetting = std::string_view();
+    common::UseHercColors = common::ForceMonoColors = false;
+    kit::ForcedAdapterKind = 0xFF;
+    common::EnvBlock master;
+    common::FindMasterEnvironment(master);
+    for (const auto& [name, value] : vars) ASSERT_TRUE(common::SetEnvVariable(master, name, value));
+    ClearScreen();
+  }
+};
+
+TEST_F(FoldbackStartup, TermmodeDiagnosticBeforeAndAfterTheChoice) {
+  StartWith({{"TERMMODE", "on"}, {"MONITOR", "EGA"}});
+  Keys("Enter Enter");
+  DetectDisplay();
+  EXPECT_EQ(KeysLeft(), 0u) << "each diagnostic waits for Enter";
+  const std::vector<std::string> lines = ScreenLines();
+  const std::vector<std::string> expected = {
+      "CurrentDisplay (MonoHerc,CGA,MCGA,EGA,VGA,PGC): 4",
+      "Override Display value (-1 default): -1 Strike any key...",
+      "",
+      "CurrentDisplay (MonoHerc,CGA,MCGA,EGA,VGA,PGC): 3",
+      "Override Display value (-1 default): 3 Strike any key...",
+  };
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5), expected);
+  EXPECT_EQ(kit::DisplayAdapterKind, 3);
+  // Nothing is kept for the end of the run.
+  EXPECT_FALSE(common::DisplayDiagnostics);
+}
+
+TEST_F(FoldbackStartup, MonitorMonoForcesMonochromeAndTheEditingColour) {
+  StartWith({{"MONITOR", " mono "}});
+  DetectDisplay();
+  EXPECT_TRUE(common::ForceMonoColors);
+  EXPECT_EQ(kit::ForcedAdapterKind, 0);
+  EXPECT_EQ(ScreenLines().front(), "") << "no diagnostic without TERMMODE";
+  kit::EntryScreen screen;
+  kit::PrepareEntryScreen(screen);
+  std::string value = "AB";
+  ASSERT_TRUE(kit::AddPictureField(screen, "P", {1, 1}, "XXXX", {1, 3}, 0, 0, {}, value, 4));
+  EXPECT_EQ(screen.fields.at(0).editing_attr, 0x7F);
+  kit::PrepareEntryScreen(screen);
+}
+
+// The offer opens through FOLDBACK's message window: with a mouse driver the window's pause
+// runs FOLDBACK's ShortPause, which is empty, so neither run waits; the cursor is hidden.
+TEST_F(FoldbackStartup, OfferWithItsBellsAndNoPauseWithOrWithoutAMouse) {
+  for (bool mouse : {false, true}) {
+    SCOPED_TRACE(mouse ? "mouse" : "no mouse");
+    StartWith({}, mouse);
+    ASSERT_EQ(kit::MousePresent, mouse);
+    const int bells = platform::video::BellCount();
+    Keys("Enter");
+    const unsigned long paused = platform::clock::TotalPausedMs();
+    OfferEnvironmentSetting();
+    EXPECT_TRUE(OfferAnswer);
+    EXPECT_EQ(platform::video::BellCount() - bells, 3);
+    // SoundAlarm's own two gaps between the bells, nothing more.
+    EXPECT_EQ(platform::clock::TotalPausedMs() - paused, 125u);
+    EXPECT_FALSE(common::MessageWindow) << "removed after the answer";
+  }
+  StartWith({});
+  Keys("\"n\"");
+  OfferEnvironmentSetting();
+  EXPECT_FALSE(OfferAnswer);
+}
+
+}  // namespace
+}  // namespace lb::dirstack

@@ -1,0 +1,151 @@
+// FOLDBACK.DAT between runs: the record byte for byte as FOLDBACK writes it, a file left by an
+// earlier run read back, damaged and short files ending as a corrupted file without a crash,
+// and a batch file's push, change away and pop back by the ErrorLevel.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/scenario/foldback_scenario.h"
+
+namespace lb::scenario {
+namespace {
+
+using FoldbackFile = FoldbackMachine;
+
+TEST_F(FoldbackFile, TheRecordByteForByte) {
+  MakeDir("C:\\WORK");
+  MakeDir("C:\\TEMP\\SUB");
+  Cd("C:\\WORK");
+  ASSERT_EQ(Run({"S"}).status, 0);
+  EXPECT_EQ(StackBytes(), StackRecord({"C:\\WORK"}));
+  Cd("C:\\TEMP\\SUB");
+  ASSERT_EQ(Run({"S"}).status, 0);
+  EXPECT_EQ(StackBytes(), StackRecord({"C:\\WORK", "C:\\TEMP\\SUB"}));
+  // A root keeps its backslash.
+  Cd("C:\\");
+  ASSERT_EQ(Run({"S"}).status, 0);
+  EXPECT_EQ(StackBytes(), StackRecord({"C:\\WORK", "C:\\TEMP\\SUB", "C:\\"}));
+
+  // A level taken off is written as an empty one, nothing of its text left.
+  ASSERT_EQ(Run({"2"}).status, 0);
+  EXPECT_EQ(Dir(), "C:\\TEMP\\SUB");
+  EXPECT_EQ(StackBytes(), StackRecord({"C:\\WORK"}));
+  EXPECT_EQ(StackAttributes(), "27");
+}
+
+TEST_F(FoldbackFile, AFileLeftByAnEarlierRunReadsBack) {
+  MakeDir("C:\\TEMP");
+  MakeDir("C:\\WORK");
+  WriteFile(StackPath(), StackRecord({"C:\\TEMP", "C:\\WORK"}));
+
+  ProcessResult r = Run({"R"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(Dir(), "C:\\WORK");
+  EXPECT_EQ(StackBytes(), StackRecord({"C:\\TEMP"}));
+  EXPECT_EQ(StackAttributes(), "27");
+
+  // Levels in plain text read the same.
+  std::string plain = StackRecord({"C:\\TEMP", "C:\\WORK"});
+  for (std::size_t at = 2; at < 2 + 7; ++at) plain[at] = char(std::uint8_t(plain[at]) - 128);
+  WriteFile(StackPath(), plain);
+  Lbdos({"cd", "C:\\"});
+  r = Run({"1"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(Dir(), "C:\\TEMP");
+  EXPECT_FALSE(HasStack());
+}
+
+struct DamagedCase {
+  std::string name;
+  std::string file;
+  std::vector<std::string> args;
+  int status;
+  std::vector<std::string> lines;
+  std::string dir;
+  std::optional<std::vector<std::string>> levels;  // nullopt: the file is gone
+};
+
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const std::vector<std::string> kCorrupted = {kRule, "File Corrupted, Deleting <DIR> Data.", kRule,
+                                             "ERROR: 7 ... File(s) Corrupted..."};
+
+std::vector<DamagedCase> DamagedCases() {
+  const std::string two = StackRecord({"C:\\TEMP", "C:\\WORK"});
+  std::string count_ten = two;
+  count_ten[0] = 10;
+  std::string long_length = StackRecord({"C:\\TEMP"});
+  long_length[1] = char(200);
+  std::string zero_count = two;
+  zero_count[0] = 0;
+  return {
+      {"count_beyond_nine", count_ten, {"S"}, 7, kCorrupted, "C:\\", std::nullopt},
+      {"count_beyond_nine_in_the_prompt_mode", count_ten, {}, 7, kCorrupted, "C:\\", std::nullopt},
+      {"empty_file_restore", "", {"R"}, 7, kCorrupted, "C:\\", std::nullopt},
+      {"empty_file_save_starts_a_stack",
+       "",
+       {"S"},
+       0,
+       {"FOLDBACK -Save  Okay!  Drive and <DIR> Info Saved."},
+       "C:\\",
+       std::vector<std::string>{"C:\\"}},
+      {"count_zero_original", zero_count, {"O"}, 7, kCorrupted, "C:\\", std::nullopt},
+      {"count_only", std::string(1, '\2'), {"R"}, 7, kCorrupted, "C:\\", std::nullopt},
+      // The newest level is cut off inside its text: it is unusable, the older one is kept.
+      {"cut_inside_the_newest_level",
+       two.substr(0, 80),
+       {"1"},
+       0,
+       {"FOLDBACK -Specific Restore  Okay!  Drive and <DIR> Restored."},
+       "C:\\TEMP",
+       std::nullopt},
+      {"cut_inside_the_newest_level_restored",
+       two.substr(0, 80),
+       {"R"},
+       7,
+       kCorrupted,
+       "C:\\",
+       std::nullopt},
+      {"length_beyond_the_text_area", long_length, {"R"}, 7, kCorrupted, "C:\\", std::nullopt},
+  };
+}
+
+class FoldbackDamagedFile : public FoldbackMachine,
+                            public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(FoldbackDamagedFile, EndsAsTheRecordAllows) {
+  const DamagedCase& c = GetParam();
+  MakeDir("C:\\TEMP");
+  MakeDir("C:\\WORK");
+  WriteFile(StackPath(), c.file);
+  ProcessResult r = Run(c.args, "Esc");
+  EXPECT_EQ(r.status, c.status) << r.out << r.err;
+  EXPECT_TRUE(HasLinesInOrder(r.out, c.lines)) << r.out;
+  EXPECT_EQ(Dir(), c.dir);
+  EXPECT_EQ(Levels(), c.levels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FoldbackDamagedFile, ::testing::ValuesIn(DamagedCases()),
+                         [](const auto& p) { return p.param.name; });
+
+// What a batch file does: FOLDBACK S with a directory to go to, work there, FOLDBACK R to come
+// back; IF ERRORLEVEL 5 after a second R finds nothing saved.
+TEST_F(FoldbackFile, BatchFilePushesChangesAwayAndPopsBack) {
+  MakeDir("C:\\PROJECT");
+  MakeDir("C:\\BUILD");
+  Cd("C:\\PROJECT");
+  EXPECT_EQ(Run({"S", "C:\\BUILD"}).status, 0);
+  EXPECT_EQ(Dir(), "C:\\BUILD");
+  EXPECT_EQ(Run({"R"}).status, 0);
+  EXPECT_EQ(Dir(), "C:\\PROJECT");
+  EXPECT_EQ(Run({"R"}).status, 5);
+  EXPECT_EQ(Dir(), "C:\\PROJECT");
+}
+
+}  // namespace
+}  // namespace lb::scenario
