@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/color_schemes.h"
 #include "common/display_setup.h"
 #include "common/masterenv.h"
-#include "common/screen_colors.h"
 #include "kit/entry.h"
 #include "kit/screen.h"
 #include "kit/strings.h"

@@ -2,11 +2,11 @@
 
 #include <string_view>
 
+#include "common/color_schemes.h"
 #include "common/endmessage.h"
 #include "common/exitframe.h"
 #include "common/frame_windows.h"
 #include "common/scramble.h"
-#include "common/screen_colors.h"
 #include "dirstack/cmdline.h"
 #include "dirstack/stackfile.h"
 #include "dirstack/stackops.h"

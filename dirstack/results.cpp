@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/endmessage.h"
 #include "common/errorlog.h"
+#include "common/propercase.h"
 #include "dirstack/cmdline.h"
 #include "dirstack/promptmode.h"
 #include "dirstack/stackfile.h"

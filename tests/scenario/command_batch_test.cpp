@@ -30,6 +30,8 @@ class CommandBatch : public CommandMachine {
 
 TEST_F(CommandBatch, TrailmapPathAndDirectoryStackBranchingOnErrorlevel) {
   ASSERT_EQ(m.Lbdos({"set", "clock", "fixed", "2026-12-31 08:00:00"}).status, 0);  // no waits
+  // FOLDBACK's directory named, so its first run does not stop to offer setting FOLDBACK=.
+  ASSERT_EQ(m.Lbdos({"env", "set", "LBCFG", "C:\\LB"}).status, 0);
   MakeDir("UTIL");
   WriteDosFile("C:\\CHECK.BAT",
                Batch({"@ECHO OFF",
