@@ -21,6 +21,7 @@
 
 #include "platform/detail/cp437.h"
 #include "platform/detail/term_input.h"
+#include "platform/detail/term_view.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
 
@@ -42,6 +43,9 @@ struct Terminal {
   bool handlers_installed = false;
   // The frame drawn last, to redraw only what changed.
   int rows = 0, cols = 0;
+  int term_rows = 0, term_cols = 0;
+  term_view::View view;  // the part of the screen the terminal shows
+  bool was_cut = false;  // the terminal was smaller than the screen at some time in the run
   std::vector<video::Cell> frame;
   int cursor_row = -1, cursor_col = -1;
   bool cursor_shown = false;
@@ -186,6 +190,8 @@ void Start() {
   term.active = 1;
   term.frame.clear();
   term.rows = term.cols = 0;
+  term.view = {};
+  term.was_cut = false;
   term.cursor_row = term.cursor_col = -1;
   term.cursor_shown = false;
   term.input.clear();
@@ -204,42 +210,76 @@ void Present() {
   int rows = video::Rows(), cols = video::Columns();
   int term_rows = 0, term_cols = 0;
   TerminalSize(term_rows, term_cols);
+  int cr = video::CursorRow(), cc = video::CursorCol();
+  bool visible = video::CursorVisible() && cr < rows && cc < cols;
+  // A terminal smaller than the screen shows the part around the cursor, and the bottom row.
+  const term_view::View view =
+      term_view::Choose(rows, cols, term_rows, term_cols, cr, cc, visible, term.view);
+  if (view.Cut(rows, cols)) term.was_cut = true;
   std::string out;
-  // A new screen size, or a resized terminal, draws everything again.
-  if (rows != term.rows || cols != term.cols || resized) {
+  // A new screen size, a resized terminal or a moved view draws everything again.
+  if (rows != term.rows || cols != term.cols || resized || term_rows != term.term_rows ||
+      term_cols != term.term_cols || !(view == term.view)) {
     resized = 0;
     term.rows = rows;
     term.cols = cols;
+    term.term_rows = term_rows;
+    term.term_cols = term_cols;
     term.frame.assign(std::size_t(rows * cols), video::Cell{0, 0xFF});  // matches no cell
     out += "\x1B[0m\x1B[2J";
   }
+  term.view = view;
   bool mono = video::Mode() == 7;
   int at_row = -1, at_col = -1;
   int sgr_attr = -1;
-  for (int r = 0; r < rows && r < term_rows; ++r) {
-    for (int c = 0; c < cols && c < term_cols; ++c) {
+  for (int tr = 0; tr < term_rows; ++tr) {
+    const int r = term_view::ScreenRow(view, rows, term_rows, tr);
+    if (r < 0) continue;
+    for (int tc = 0; tc < view.columns; ++tc) {
+      const int c = view.left + tc;
       video::Cell cell = video::GetCell(r, c);
       video::Cell& drawn = term.frame[std::size_t(r * cols + c)];
       if (cell == drawn) continue;
       drawn = cell;
-      if (r != at_row || c != at_col) out += CursorTo(r, c);
+      if (tr != at_row || tc != at_col) out += CursorTo(tr, tc);
       if (cell.attr != sgr_attr) {
         out += Sgr(cell.attr, mono);
         sgr_attr = cell.attr;
       }
       out += cp437::ToUtf8(cell.ch);
-      at_row = r;
-      at_col = c + 1;
+      at_row = tr;
+      at_col = tc + 1;
     }
   }
-  int cr = video::CursorRow(), cc = video::CursorCol();
-  bool shown = video::CursorVisible() && cr < rows && cc < cols;
-  if (!out.empty() || cr != term.cursor_row || cc != term.cursor_col) out += CursorTo(cr, cc);
+  const int tr = term_view::TerminalRow(view, rows, term_rows, cr), tc = cc - view.left;
+  bool shown = visible && tr >= 0 && tc >= 0 && tc < view.columns;
+  if (shown && (!out.empty() || tr != term.cursor_row || tc != term.cursor_col))
+    out += CursorTo(tr, tc);
   if (shown != term.cursor_shown) out += shown ? "\x1B[?25h" : "\x1B[?25l";
-  term.cursor_row = cr;
-  term.cursor_col = cc;
+  term.cursor_row = shown ? tr : -1;
+  term.cursor_col = shown ? tc : -1;
   term.cursor_shown = shown;
   if (!out.empty()) WriteAll(out.data(), out.size());
+}
+
+// Said once, when the whole screen can be read again: how the terminal showed a screen larger
+// than itself, and what shows all of it.
+void SayTheViewWasCut() {
+  const int fit_cols = std::clamp(std::min(term.cols, term.term_cols), 40, 132);
+  const int fit_rows = std::clamp(std::min(term.rows, term.term_rows), 12, 100);
+  const std::string note =
+      std::string(program_invocation_short_name) + ": the " + std::to_string(term.term_cols) + "x" +
+      std::to_string(term.term_rows) + " terminal showed the machine's " +
+      std::to_string(term.cols) + "x" + std::to_string(term.rows) +
+      " screen in part (the rows around the cursor, and the bottom row); a larger terminal or "
+      "lbdos set screen " +
+      std::to_string(fit_cols) + "x" + std::to_string(fit_rows) + " shows all of it\n";
+  for (std::size_t done = 0; done < note.size();) {
+    ssize_t w = ::write(2, note.data() + done, note.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) break;
+    done += std::size_t(w);
+  }
 }
 
 void Stop() {
@@ -248,6 +288,8 @@ void Stop() {
   // they are the parent's, as a DOS keyboard buffer outlives the program.
   if (term.parent_fd < 0) ::tcflush(kIn, TCIFLUSH);
   Restore();
+  const bool say_cut = term.was_cut;
+  term.was_cut = false;
   std::string lines;
   for (const auto& l : term.held_lines) lines += l + "\n";
   term.held_lines.clear();
@@ -264,6 +306,8 @@ void Stop() {
     return;
   }
   WriteAll(lines.data(), lines.size());
+  // A child's run leaves this to its parent, whose terminal it is.
+  if (say_cut) SayTheViewWasCut();
 }
 
 void HandTerminalToChild(std::vector<std::string>& env) {

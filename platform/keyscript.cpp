@@ -190,7 +190,7 @@ line ends; # starts a comment that runs to the end of the line.
   Up Down Left Right Home End PgUp PgDn Ins Del   (also with Ctrl- or Alt-)
   F1 .. F12               also Shift-F1, Ctrl-F1, Alt-F1 ...
   Alt-A .. Alt-Z, Alt-0 .. Alt-9, Ctrl-A .. Ctrl-Z
-  Ctrl-Break              the break key (key word 0000h)
+  Ctrl-Break              the break key (key word 0000h); in a terminal, press Ctrl-\
   Click, Click(col,row)   a mouse button press at a text cell (1-based; default 1,1)
   0x1C0D                  a raw key word: scan code * 256 + character
 Names are not case-sensitive. A run whose script is used up while the program waits for a

@@ -10,6 +10,8 @@ namespace lb::platform::term_input {
 namespace {
 
 constexpr char kEsc = '\x1B';
+constexpr unsigned char kCtrlBackslash = 0x1C;
+constexpr std::uint16_t kCtrlBreak = 0x0000;
 
 Decoded Key(std::uint16_t key, std::size_t consumed) {
   return {Outcome::Key, key, consumed};
@@ -257,6 +259,8 @@ Decoded Decode(std::string_view b, bool more_may_follow) {
   auto c = static_cast<unsigned char>(b[0]);
   if (c == 0x1B) return AfterEsc(b, more_may_follow);
   if (c == 0x7F) return Key(0x0E08, 1);  // the terminal's BkSp
+  // Ctrl-\ stands for Ctrl-Break, which no terminal sends (Ctrl-C is DOS's Ctrl-C, 2E03h).
+  if (c == kCtrlBackslash) return Key(kCtrlBreak, 1);
   if (c >= 0x80) return Utf8Char(b, more_may_follow);
   return Key(keys::ForChar(c), 1);
 }

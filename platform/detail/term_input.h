@@ -20,7 +20,8 @@ struct Decoded {
   std::size_t consumed = 0;
 };
 
-// Decodes the first key in `bytes`. With `more_may_follow` false (the short wait after an Esc
+// Decodes the first key in `bytes`. Ctrl-\ (1Ch) gives Ctrl-Break (0000h), which terminals
+// have no key for. With `more_may_follow` false (the short wait after an Esc
 // has passed), an unfinished sequence is decoded as far as it goes: a lone ESC is Esc.
 Decoded Decode(std::string_view bytes, bool more_may_follow);
 

@@ -48,6 +48,8 @@ const Case kKeys[] = {
     {"\t", 0x0F09},
     {"\x01", 0x1E01},
     {"\x18", 0x2D18},
+    {"\x03", 0x2E03},  // Ctrl-C is DOS's Ctrl-C
+    {"\x1C", 0x0000},  // Ctrl-\ is the break key
     {"\x1B[Z", 0x0F00},
     {"\x1B[A", 0x4800},
     {"\x1B[B", 0x5000},

@@ -93,6 +93,19 @@ TEST_F(TrailmapAtTheKeyboard, CtrlBreakLeavesTheMenuAndAnswersTheSetupQuestionsN
   EXPECT_EQ(help.back(), "  Modify the current Path by adding a <DIR>.");
 }
 
+// In a terminal, where no key sends Ctrl-Break, Ctrl-\ does what it does.
+TEST_F(TrailmapMachine, CtrlBackslashIsCtrlBreakInATerminal) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  TmuxPane pane("LB_MACHINE=" + ShellQuoted(m.folder().string()), 80, 25, "lbbreak");
+  ASSERT_TRUE(pane.WaitFor("lbprompt:")) << pane.Screen();
+  pane.Type(ShellQuoted(BinPath("lbdos").string()) + " run 'C:\\LB\\TRAILMAP.EXE'; echo status=$?");
+  pane.Key("Enter");
+  ASSERT_TRUE(pane.WaitFor("0 EXIT (or <ESC> key)")) << pane.Screen();
+  pane.Key("C-\\\\");
+  ASSERT_TRUE(pane.WaitFor("status=0")) << pane.Screen();
+  EXPECT_TRUE(Contains(pane.Screen(), "Thank You for using...")) << pane.Screen();
+}
+
 // A signal, sent to TRAILMAP itself or to the lbdos run that started it.
 struct Kill {
   const char* name;

@@ -2,6 +2,7 @@
 // menu drawn, an item chosen by its hot key, the menu left with Esc, and the shell usable
 // afterwards.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -53,6 +54,45 @@ TEST(TrailmapInTerminal, MenuHotKeyEscAndTheShellAfterwards) {
   pane.Type("echo ok-$((40+2))");
   pane.Key("Enter");
   EXPECT_TRUE(pane.WaitFor("ok-42")) << pane.Screen();
+}
+
+// A default terminal has 24 rows, one fewer than the machine's screen: the help line on the
+// screen's last row stays on the terminal's last row, the rest follows a resize, and the run
+// says afterwards what it did and what shows the whole screen.
+TEST(TrailmapInTerminal, ASmallerTerminalKeepsTheBottomRowAndSaysSo) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  ScenarioMachine m;
+  ASSERT_EQ(m.Lbdos({"init"}).status, 0);
+  TmuxPane pane("LB_MACHINE=" + ShellQuoted(m.folder().string()), 80, 24, "lbsmall");
+  ASSERT_TRUE(pane.WaitFor("lbprompt:")) << pane.Screen();
+  pane.Type(ShellQuoted(BinPath("lbdos").string()) + " run 'C:\\LB\\TRAILMAP.EXE'; echo status=$?");
+  pane.Key("Enter");
+  const std::string help = "  Modify the current Path by adding a <DIR>.";
+  ASSERT_TRUE(pane.WaitFor("0 EXIT (or <ESC> key)")) << pane.Screen();
+  ASSERT_TRUE(pane.WaitFor(help)) << pane.Screen();
+  auto last_row = [&] {
+    auto rows = Lines(pane.Screen());
+    while (!rows.empty() && rows.back().empty()) rows.pop_back();
+    return rows.empty() ? std::string() : rows.back();
+  };
+  EXPECT_TRUE(last_row().starts_with(help)) << pane.Screen();
+  EXPECT_TRUE(Contains(pane.Screen(), " Lanternbrook TrailMap (TM) Path Manager "))
+      << pane.Screen();
+
+  // Resized during the run: drawn again, the help line still on the last row.
+  pane.Tmux("resize-window -t t -x 80 -y 18");
+  ASSERT_TRUE(pane.WaitFor("0 EXIT (or <ESC> key)")) << pane.Screen();
+  for (int i = 0; i < 40 && !last_row().starts_with(help); ++i) ::usleep(50000);
+  EXPECT_TRUE(last_row().starts_with(help)) << pane.Screen();
+  EXPECT_EQ(Lines(pane.Screen()).size(), 18u) << pane.Screen();
+
+  pane.Key("Escape");
+  ASSERT_TRUE(pane.WaitFor("status=0")) << pane.Screen();
+  std::string screen;  // the note as one line, as the terminal wrapped it at 80 columns
+  for (const auto& line : Lines(pane.Screen())) screen += line;
+  EXPECT_TRUE(Contains(screen, "TRAILMAP.EXE: the 80x18 terminal showed the machine's 80x25"))
+      << screen;
+  EXPECT_TRUE(Contains(screen, "lbdos set screen 80x18")) << screen;
 }
 
 }  // namespace
