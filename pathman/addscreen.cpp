@@ -48,9 +48,10 @@ std::string PreviewTail() {
   return EditPath.size() > shown ? kit::StripBoth(EditPath.str().substr(shown)) : std::string();
 }
 
-// ActivePath as the preview shows it, centred when it fits.
-std::string PreviewText(std::string_view path) {
-  std::string p = kit::UpperString(kit::StripBoth(path));
+// ActivePath as the preview shows it ("No Path" for none), centred when it fits.
+std::string PreviewText() {
+  std::string p =
+      IsNoPath(ActivePath) ? std::string(kNoPath) : kit::UpperString(kit::StripBoth(ActivePath));
   if (PathLength < W() - 5) p = kit::CenterInField(p, W() - 5);
   return p;
 }
@@ -81,7 +82,10 @@ bool OfferCurrentDir() {
   return true;
 }
 
+// The entry screen clears its area when it is drawn, after the mark was first written: the
+// mark goes on again before the field is edited.
 void ShowAddKeyHints(kit::EntryScreen&) {
+  MarkOverflow();
   if (ShowKeyHintLine("<F2> Current  ", "<F3> PickList  ")) kit::CursorUnderline();
 }
 
@@ -127,8 +131,7 @@ void AddFields() {
   kit::SetEntryRightJustify(false);
 
   EditPath = std::string_view(kit::StripBoth(EditPath));
-  if (PathLength < W() - 5)
-    EditPath = PreviewText(IsNoPath(ActivePath) ? kNoPath : ActivePath.str());
+  if (PathLength < W() - 5) EditPath = PreviewText();
   const std::string wide(127, '!');
   kit::AddPictureField(AddPathScreen, "\x19 Current Path \x19", {h2 + 1, w2 - 8}, wide, {h2 + 3, 3},
                        W() >= 132 ? W() - 4 : W() - 5, 0, nullptr, EditPath);

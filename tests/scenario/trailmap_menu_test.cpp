@@ -34,14 +34,8 @@ const std::vector<std::string> kItems = {
     "0 EXIT (or <ESC> key)",
 };
 
-class TrailmapMenu : public TrailmapMachine {
+class TrailmapMenu : public TrailmapScreens {
  protected:
-  // TRAILMAP without options, keys from `keys`, a snapshot each time it waits for a key.
-  ProcessResult RunMenus(const std::string& keys, const std::vector<std::string>& args = {}) {
-    return m.RunBin("trailmap", args,
-                    {{"LB_KEYS", keys}, {"LB_SNAPSHOTS", (m.folder() / "snaps").string()}});
-  }
-  Snapshot Shot(int n) const { return ReadSnapshot(m.folder() / "snaps", n); }
   // Item rows with the attribute of their column 9, inside the text and no hot letter.
   std::map<std::string, int> ItemColours(const Snapshot& s) const {
     std::map<std::string, int> out;

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/scenario/snapshot.h"
 #include "tests/support/scenario.h"
 
 namespace lb::scenario {
@@ -70,7 +73,59 @@ class TrailmapMachine : public ::testing::Test {
     std::filesystem::create_directories(m.Drive('C') / relative);
   }
 
+  // A path of exactly `length` characters (5, or 10 and more): C:\LB and sub-paths of the
+  // root of C: whose directories are made for it.
+  std::string MakePathOfLength(int length) const {
+    std::string path = "C:\\LB";
+    for (int k = 0; int(path.size()) < length; ++k) {
+      const int left = length - int(path.size());  // ";C:\" and a name of 1 to 8
+      const int len = left >= 17 ? 8 : left <= 12 ? left - 4 : left - 9;
+      std::string name = std::string(1, char('A' + k % 26)) + std::to_string(k) + "QQQQQQQ";
+      name.resize(std::size_t(len));
+      MakeDir(name);
+      path += ";C:\\" + name;
+    }
+    return path;
+  }
+
+  // Fills the master environment with a variable of its own until `free` bytes are left.
+  void LeaveEnvironmentFree(int free) const {
+    const std::string shown = m.Lbdos({}).out;
+    const std::size_t at = shown.find(" used, ");
+    ASSERT_NE(at, std::string::npos) << shown;
+    const int now = std::stoi(shown.substr(at + 7));
+    ASSERT_GT(now, free + 6);
+    ASSERT_EQ(m.Lbdos({"env", "set", "FILL", std::string(std::size_t(now - free - 6), 'F')}).status,
+              0);
+  }
+
   ScenarioMachine m;
+};
+
+// TRAILMAP at the keyboard: runs with a key script and a snapshot of the screen each time the
+// program waits for a key.
+class TrailmapScreens : public TrailmapMachine {
+ protected:
+  // TRAILMAP (without options unless given), keys from `keys`; the snapshots of an earlier run
+  // are removed first.
+  ProcessResult RunMenus(const std::string& keys, const std::vector<std::string>& args = {}) {
+    std::filesystem::remove_all(m.folder() / "snaps");
+    return m.RunBin("trailmap", args,
+                    {{"LB_KEYS", keys}, {"LB_SNAPSHOTS", (m.folder() / "snaps").string()}});
+  }
+  Snapshot Shot(int n) const { return ReadSnapshot(m.folder() / "snaps", n); }
+  int ShotCount() const { return SnapshotCount(m.folder() / "snaps"); }
+  // The number of the first snapshot from `from` on that shows `text`; 0 when none does.
+  int ShotNumberWith(const std::string& text, int from = 1) const {
+    for (int n = from, last = ShotCount(); n <= last; ++n)
+      if (Shot(n).RowWith(text) >= 0) return n;
+    return 0;
+  }
+  // That snapshot; an empty one when none shows `text`.
+  Snapshot ShotWith(const std::string& text, int from = 1) const {
+    const int n = ShotNumberWith(text, from);
+    return n > 0 ? Shot(n) : Snapshot{};
+  }
 };
 
 }  // namespace lb::scenario
