@@ -20,7 +20,6 @@ class TrailmapAdd : public TrailmapScreens {
   void SetUp() override {
     TrailmapScreens::SetUp();
     MakeDir("UTIL");
-    ASSERT_EQ(m.Lbdos({"set", "clock", "fixed", "2026-12-31 08:00:00"}).status, 0);
     ASSERT_EQ(m.Lbdos({"env", "set", "TRAILMAP", "C:\\LB\\"}).status, 0);
     SetPath(kPath);
   }

@@ -106,6 +106,12 @@ class TrailmapMachine : public ::testing::Test {
 // program waits for a key.
 class TrailmapScreens : public TrailmapMachine {
  protected:
+  // On a fixed clock: the pauses the program makes cost nothing, and the status clock shows the
+  // same time in every run.
+  void SetUp() override {
+    TrailmapMachine::SetUp();
+    ASSERT_EQ(m.Lbdos({"set", "clock", "fixed", "2026-12-31 08:00:00"}).status, 0);
+  }
   // TRAILMAP (without options unless given), keys from `keys`; the snapshots of an earlier run
   // are removed first.
   ProcessResult RunMenus(const std::string& keys, const std::vector<std::string>& args = {}) {
