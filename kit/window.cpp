@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/video.h"
 #include "runtime/heap.h"
+#include "runtime/system.h"
 
 namespace lb::kit {
 
@@ -93,8 +94,9 @@ Rect Interior(const TextWindow& w) {
 }  // namespace
 
 ScreenLayer::~ScreenLayer() {
-  // The machine may be gone by now: only forget the layer.
-  std::erase(layer_stack, this);
+  // The machine may be gone by now: only forget the layer. Off the stack (as every layer is
+  // after the end of a run) it reaches nothing beyond itself.
+  if (on_stack) std::erase(layer_stack, this);
 }
 
 bool PushLayer(ScreenLayer& layer) {
@@ -335,10 +337,16 @@ unsigned RunNumber() {
   return run_number;
 }
 
+void ForgetLayers() {
+  for (ScreenLayer* l : layer_stack) l->on_stack = false;
+  layer_stack.clear();
+}
+
 void StartWindowUnit() {
   ++run_number;
-  for (ScreenLayer* l : layer_stack) l->on_stack = false;
+  ForgetLayers();
   window_unit = WindowUnitState{};
+  runtime::AtEndOfRun(&ForgetLayers);
 }
 
 }  // namespace lb::kit

@@ -115,7 +115,12 @@ void DrawFrame(const Rect& r, const FrameGlyphSet& glyphs, Attr attr, std::strin
                Attr header_attr);
 void FillRect(const Rect& r, Cell c);
 
-// Start section: forgets every window (the stack of a new run is empty).
+// Takes every layer off the stack without touching the screen or the memory (the run they
+// belonged to is over); their owners may be destroyed at any time after.
+void ForgetLayers();
+// Start section: forgets every window (the stack of a new run is empty) and has the end of
+// the run forget them too, so no window, menu or pick list that outlives the run (a global
+// handle, say) reaches the stack when the host process ends.
 void StartWindowUnit();
 // Counts the starts of the window unit: heap blocks taken in an earlier run belong to a heap
 // that is gone.

@@ -60,16 +60,19 @@ int RunProgram(int argc, char** argv, const char* exe_name, void (*main_block)()
     }
     EndOfProgram();
   } catch (const platform::keyboard::ScriptExhausted& e) {
+    RunEndOfRunProcedures();
     Complain(exe_name, e.what());
     EndSessionAfterFailure(exe_name);
     return kStatusKeysUsedUp;
   } catch (const HaltSignal&) {
     // A halt while the run-time error line was written: the run ends as it stands.
   } catch (const std::exception& e) {
+    RunEndOfRunProcedures();
     Complain(exe_name, std::string(msg::kInternalError) + e.what());
     EndSessionAfterFailure(exe_name);
     return kStatusHostFailure;
   }
+  RunEndOfRunProcedures();
   try {
     platform::EndSession();
   } catch (const std::exception& e) {

@@ -1,5 +1,8 @@
 #include "runtime/system.h"
 
+#include <algorithm>
+#include <array>
+#include <stdexcept>
 #include <string_view>
 
 #include "runtime/messages.h"
@@ -9,6 +12,11 @@ namespace lb::runtime {
 namespace {
 
 bool g_inside_hook = false;
+
+// Few units need one; a fixed array has nothing to destroy at the host's exit.
+constexpr std::size_t kMaxEndOfRunProcedures = 8;
+std::array<ExitProcedure, kMaxEndOfRunProcedures> g_end_of_run{};
+std::size_t g_end_of_run_count = 0;
 
 // FNV-1a: a fixed function of the bytes, so an address depends on the source alone.
 std::uint32_t Fnv1a(std::string_view s, std::uint32_t h = 2166136261u) {
@@ -32,6 +40,18 @@ std::string_view SourceKey(std::string_view path) {
 }
 
 }  // namespace
+
+void AtEndOfRun(ExitProcedure proc) {
+  const auto kept = g_end_of_run.begin() + std::ptrdiff_t(g_end_of_run_count);
+  if (std::find(g_end_of_run.begin(), kept, proc) != kept) return;
+  if (g_end_of_run_count == g_end_of_run.size())
+    throw std::logic_error("more end-of-run procedures than the run-time keeps");
+  g_end_of_run[g_end_of_run_count++] = proc;
+}
+
+void RunEndOfRunProcedures() {
+  for (std::size_t i = 0; i < g_end_of_run_count; ++i) g_end_of_run[i]();
+}
 
 void EndProgram(std::uint16_t code) {
   ProgramExitCode = code;

@@ -76,6 +76,14 @@ void RunExitChain();
 // "Runtime error N at SSSS:OOOO." when RunErrorAddress is not nil, else "".
 std::string RunErrorReport();
 
+// A procedure for the end of every run, however the run ends (the key script used up and a
+// host failure too): RunProgram calls each once the program is over, before the state is
+// stored. The units that keep host objects over the run's memory let go of them there. Each
+// procedure is kept once.
+void AtEndOfRun(ExitProcedure proc);
+// Calls them (RunProgram does; tests call it alone).
+void RunEndOfRunProcedures();
+
 // The run-time's own start section, on the running program (dos::CurrentRun()): clean
 // cells, the heap in the program's block, the standard files. RunProgram calls it first.
 void StartRunTime();

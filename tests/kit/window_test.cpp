@@ -268,5 +268,27 @@ TEST_F(WindowTest, AWindowLeftFromAnEarlierRunIsForgottenNotFreed) {
   EXPECT_EQ(LayerCount(), 0);
 }
 
+// The end of a run forgets the stack: a window, menu or pick list that outlives it (in a
+// global handle) is then destroyed without reaching the stack, and leaves the others alone.
+TEST_F(WindowTest, ForgottenLayersAreDestroyedWithoutTheStack) {
+  FillPattern();
+  const auto before = Screen();
+  auto w = std::make_unique<WindowHandle>();
+  ASSERT_TRUE(DefineTextWindow(*w, Spec({1, 1, 80, 25}, 0x1F, 0x1F, 0x1F, "outlives the run")));
+  ASSERT_TRUE(ShowTextWindow(**w));
+  ASSERT_EQ(LayerCount(), 1);
+  ForgetLayers();
+  EXPECT_EQ(LayerCount(), 0);
+  EXPECT_FALSE((*w)->layer.on_stack);
+  WindowHandle next;
+  ASSERT_TRUE(DefineTextWindow(next, Spec({10, 5, 20, 9}, 0x1E, 0x1E, 0x1E, "next")));
+  ASSERT_TRUE(ShowTextWindow(*next));
+  w.reset();  // the host object only
+  EXPECT_EQ(LayerCount(), 1);
+  DestroyTextWindow(next);
+  EXPECT_EQ(LayerCount(), 0);
+  EXPECT_NE(Screen(), before);  // forgetting restores nothing
+}
+
 }  // namespace
 }  // namespace lb::kit

@@ -93,6 +93,29 @@ TEST_F(ProgramTest, UsedUpKeyScriptEndsTheRunWith124) {
   EXPECT_TRUE(fs::exists(folder_ / "memory.img"));  // the state was saved
 }
 
+// The end-of-run procedures run however the run ends, the key script used up included.
+int g_ends = 0;
+
+TEST_F(ProgramTest, EndOfRunProceduresRunAtEveryEnd) {
+  AtEndOfRun([] { ++g_ends; });
+  AtEndOfRun([] { g_ends += 10; });
+  struct Case {
+    const char* name;
+    void (*main_block)();
+  };
+  const Case cases[] = {
+      {"halt", [] { EndProgram(3); }},
+      {"keys used up", [] { platform::keyboard::ReadKey(); }},
+      {"host failure", [] { throw std::runtime_error("broken"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_ends = 0;
+    (void)Run(c.main_block);
+    EXPECT_EQ(g_ends, 11);
+  }
+}
+
 TEST_F(ProgramTest, OtherFailuresAreReportedWith125) {
   Result r = Run([] { throw std::runtime_error("broken"); });
   EXPECT_EQ(r.status, kStatusHostFailure);
