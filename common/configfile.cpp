@@ -10,6 +10,7 @@
 #include "common/progdir.h"
 #include "common/scramble.h"
 #include "kit/drives.h"
+#include "kit/filelookup.h"
 #include "kit/filenames.h"
 #include "kit/screen.h"
 #include "kit/strings.h"

@@ -1,6 +1,5 @@
 #include "common/dirspec.h"
 
-#include "kit/drives.h"
 #include "kit/filenames.h"
 #include "kit/strings.h"
 #include "platform/dos_files.h"
@@ -111,15 +110,15 @@ bool DirAccessible(std::string& s) {
 }
 
 bool DirSpecExists(std::string& s) {
-  kit::LastDosError = 0;
+  runtime::LastDosError = 0;
   ClearIoResult();
   NormaliseDirSpec(s);
-  kit::LastDosError = 0;
+  runtime::LastDosError = 0;
   ClearIoResult();
   if (s.empty()) return false;
   std::string current = runtime::CurrentDirectoryOf(0);
   if (runtime::TakeIoResult() != 0) current.clear();
-  kit::LastDosError = 0;
+  runtime::LastDosError = 0;
   if (!current.empty()) {
     std::string bare = kit::StripBoth(s);
     if (bare == current || bare == current + "\\") return true;
@@ -128,9 +127,9 @@ bool DirSpecExists(std::string& s) {
     std::string pattern = s.substr(0, kMaxSearchPattern);
     runtime::DirEntry entry;
     runtime::FindFirstDirEntry(pattern, kDirectoryMask, entry);
-    if (kit::LastDosError == 0) return true;
+    if (runtime::LastDosError == 0) return true;
     runtime::FindFirstDirEntry(pattern, kDirectoryHiddenMask, entry);
-    return kit::LastDosError == 0;
+    return runtime::LastDosError == 0;
   }
   return DirAccessible(s);
 }

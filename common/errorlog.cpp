@@ -4,7 +4,7 @@
 #include "common/exitframe.h"
 #include "common/pendingerrors.h"
 #include "kit/date.h"
-#include "kit/filenames.h"
+#include "kit/filelookup.h"
 #include "kit/keys.h"
 #include "kit/runerror.h"
 #include "kit/screen.h"

@@ -3,17 +3,17 @@
 #include "common/endmessage.h"
 #include "common/errortexts.h"
 #include "common/propercase.h"
-#include "kit/drives.h"
 #include "kit/screen.h"
+#include "runtime/dos_unit.h"
 #include "runtime/io.h"
 
 namespace lb::common {
 
 void CollectErrors() {
   PendingIoError = runtime::TakeIoResult();
-  PendingWindowError = std::uint16_t(kit::WindowFailureCode);
-  PendingDosError = kit::LastDosError;
-  kit::LastDosError = 0;
+  PendingWindowError = 0;  // no window operation of the kit leaves a failure code
+  PendingDosError = runtime::LastDosError;
+  runtime::LastDosError = 0;
 }
 
 void ErrorStateStart() {

@@ -9,6 +9,7 @@
 #include "common/exitframe.h"
 #include "common/masterenv.h"
 #include "kit/drives.h"
+#include "kit/filelookup.h"
 #include "kit/filenames.h"
 #include "kit/screen.h"
 #include "kit/strings.h"

@@ -6,7 +6,8 @@
 namespace lb::common {
 
 void RunStartSections(std::span<const StartSection> order) {
-  for (const StartSection& s : order) s.Start();
+  for (const StartSection& s : order)
+    if (s.Start) s.Start();
 }
 
 void StartScreenSavingAttribute() {
@@ -21,7 +22,5 @@ void StartScreenPlain() {
 void StartScreenKeepingBreak() {
   kit::StartScreenUnit(true);
 }
-
-void NoStartNeeded() {}
 
 }  // namespace lb::common

@@ -12,7 +12,6 @@
 #include "common/errorlog.h"
 #include "common/masterenv.h"
 #include "common/pendingerrors.h"
-#include "kit/date.h"
 #include "kit/edit.h"
 #include "kit/entry.h"
 #include "kit/menu.h"
@@ -25,9 +24,12 @@ namespace lb::common {
 
 using StartProc = void (*)();
 
+// A unit whose start sets nothing up here has no procedure: it stands in the order for its
+// place (the kit's date unit, its run-time error interception, which the error-log start
+// switches on, and its DOS utilities, which keep no state).
 struct StartSection {
   std::string_view Name;
-  StartProc Start;
+  StartProc Start = nullptr;
 };
 
 // Runs each section in turn; a section that ends the program ends it there.
@@ -38,18 +40,15 @@ void RunStartSections(std::span<const StartSection> order);
 void StartScreenSavingAttribute();
 void StartScreenPlain();
 void StartScreenKeepingBreak();
-// The kit's units whose start sets nothing up here: the run-time error interception is
-// switched on by the error-log start, the DOS utilities keep no state.
-void NoStartNeeded();
 
 namespace section {
 inline constexpr StartSection KitScreen{"kit screen unit", &StartScreenSavingAttribute};
 inline constexpr StartSection KitScreenPlain{"kit screen unit", &StartScreenPlain};
 inline constexpr StartSection KitScreenKeepingBreak{"kit screen unit", &StartScreenKeepingBreak};
 inline constexpr StartSection KitMouse{"kit mouse unit", &kit::StartMouseUnit};
-inline constexpr StartSection KitDate{"kit date unit", &kit::StartDateUnit};
-inline constexpr StartSection KitRunErrors{"kit run-time error interception", &NoStartNeeded};
-inline constexpr StartSection KitDosUtilities{"kit DOS utilities", &NoStartNeeded};
+inline constexpr StartSection KitDate{"kit date unit"};
+inline constexpr StartSection KitRunErrors{"kit run-time error interception"};
+inline constexpr StartSection KitDosUtilities{"kit DOS utilities"};
 inline constexpr StartSection KitWindow{"kit window unit", &kit::StartWindowUnit};
 inline constexpr StartSection Printer{"run-time printer support", &runtime::PrinterUnitStart};
 inline constexpr StartSection KitLineEditor{"kit line editor", &kit::StartLineEditorUnit};

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "kit/filenames.h"
+#include "kit/filelookup.h"
 #include "kit/strings.h"
 #include "platform/dos_memory.h"
 #include "platform/dos_process.h"

@@ -96,6 +96,4 @@ std::string TimeNowInPicture(std::string_view picture) {
   return TimeToPicture(platform::clock::Now(), picture);
 }
 
-void StartDateUnit() {}
-
 }  // namespace lb::kit

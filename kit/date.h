@@ -26,7 +26,4 @@ std::string TodayWeekdayName();
 std::string TodayInPicture(std::string_view picture);
 std::string TimeNowInPicture(std::string_view picture);
 
-// Start section (nothing to set up: the clock is the machine's).
-void StartDateUnit();
-
 }  // namespace lb::kit

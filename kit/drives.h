@@ -1,16 +1,10 @@
-// The kit's DOS utilities: disk space, drive classification, the DOS break flag and the
-// DOS-layer error cell.
+// The kit's DOS utilities: disk space, drive classification and the DOS break flag. A failing
+// call leaves its code in the run-time's runtime::LastDosError.
 #pragma once
 
 #include <cstdint>
 
-#include "runtime/dos_unit.h"
-
 namespace lb::kit {
-
-// The DOS layer's error cell: DOS utilities leave a failing call's code here; programs clear
-// it at fixed points. It is the run-time DOS unit's cell, which its searches also set.
-inline std::uint16_t& LastDosError = runtime::LastDosError;
 
 // DOS get disk free space (36h) for drive 1 = A:. False, with the outputs untouched, when DOS
 // answers FFFFh (no such drive, or no readable disk in it).

@@ -1,4 +1,5 @@
-// The file-name utilities that ask DOS: full paths, file lookups, the own environment.
+#include "kit/filelookup.h"
+
 #include <vector>
 
 #include "kit/filenames.h"

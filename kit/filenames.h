@@ -1,5 +1,5 @@
-// File-name utilities of the kit: 8.3 shortening, directory and name parts, extensions, full
-// paths, and file lookups on the machine's drives. DOS paths use "\" and an optional "X:".
+// File-name utilities of the kit: 8.3 shortening, directory and name parts, extensions. DOS
+// paths use "\" and an optional "X:".
 #pragma once
 
 #include <string>
@@ -20,19 +20,5 @@ std::string FileNamePart(std::string_view path);
 std::string EnsureTrailingBackslash(std::string_view path);
 // Replaces the extension of the file-name part, or adds one; `ext` with or without its ".".
 std::string ReplaceExtension(std::string_view path, std::string_view ext);
-
-// Drive letter and absolute path, resolved against the current drive and its directory, with
-// "." and ".." taken out; upper case. C:\LB\..\DOS -> C:\DOS.
-std::string ExpandToFullPath(std::string_view path);
-// An existing file that is not a directory or volume label, whatever its attribute bits;
-// relative names resolve against the current directory; a missing drive gives false.
-bool PlainFileExists(std::string_view name);
-// `name` when it is a plain file as given (the current directory), else the first entry of
-// the own environment's PATH that holds it, as entry + "\" + name; "" when none does.
-std::string LocateFileAlongPath(std::string_view name);
-
-// The value of a variable in the running program's own environment (the block that word 2Ch
-// of its PSP names); "" when it is missing. Names compare as DOS stores them (exactly).
-std::string OwnEnvironmentValue(std::string_view name);
 
 }  // namespace lb::kit

@@ -15,7 +15,6 @@ void StartKit(const KitStart& start) {
   StartScreenUnit(start.keep_dos_break);
   if (start.after_screen_start) start.after_screen_start();
   if (start.mouse) StartMouseUnit();
-  StartDateUnit();
   StartWindowUnit();
   StartLineEditorUnit();
   StartPickUnit();

@@ -31,9 +31,8 @@ struct ScreenUnitState {
   std::int8_t DisplayAdapterKind = 4;
   std::uint8_t ForcedAdapterKind = 0xFF;  // 0..4 force a kind; anything else detects
   bool ShadowBufferFlag = false;
-  bool MonoColorMapFlag = false;       // attributes are stored as given either way
-  bool BreakCheckFlag = true;          // on: Ctrl-Break read by the kit ends the program
-  std::int16_t WindowFailureCode = 0;  // never changed by the kit
+  bool MonoColorMapFlag = false;  // attributes are stored as given either way
+  bool BreakCheckFlag = true;     // on: Ctrl-Break read by the kit ends the program
 };
 inline ScreenUnitState screen_unit;
 
@@ -46,7 +45,6 @@ inline std::uint8_t& ForcedAdapterKind = screen_unit.ForcedAdapterKind;
 inline bool& ShadowBufferFlag = screen_unit.ShadowBufferFlag;
 inline bool& MonoColorMapFlag = screen_unit.MonoColorMapFlag;
 inline bool& BreakCheckFlag = screen_unit.BreakCheckFlag;
-inline std::int16_t& WindowFailureCode = screen_unit.WindowFailureCode;
 
 // Re-reads the BIOS video mode, the screen size and the adapter kind, applying
 // ForcedAdapterKind.

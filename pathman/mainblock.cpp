@@ -13,7 +13,6 @@
 #include "common/tempshell.h"
 #include "kit/drives.h"
 #include "kit/edit.h"
-#include "kit/filenames.h"
 #include "kit/keys.h"
 #include "kit/menu.h"
 #include "kit/screen.h"

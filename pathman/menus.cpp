@@ -9,7 +9,7 @@
 #include "common/progdir.h"
 #include "common/scramble.h"
 #include "common/tempshell.h"
-#include "kit/filenames.h"
+#include "kit/filelookup.h"
 #include "kit/screen.h"
 #include "kit/strings.h"
 #include "pathman/pathmodel.h"

@@ -11,6 +11,7 @@
 #include "common/progdir.h"
 #include "common/scramble.h"
 #include "kit/drives.h"
+#include "kit/filelookup.h"
 #include "kit/filenames.h"
 #include "kit/screen.h"
 #include "kit/strings.h"
@@ -37,14 +38,14 @@ PathText& StoreLine(int line) {
 
 void PrepareStoreAccess() {
   kit::SetDosBreakCheck(false);
-  kit::LastDosError = 0;
+  runtime::LastDosError = 0;
   kit::CursorHide();
 }
 
 // Start of a read or write of the store; earlier I/O and DOS errors become pending errors.
 void BeginStoreTransfer() {
   kit::SetDosBreakCheck(false);
-  kit::LastDosError = 0;
+  runtime::LastDosError = 0;
   common::CollectErrors();
   common::HideCursorOnEntry();
 }
@@ -143,7 +144,7 @@ void PrepareStoreRead() {
 
 bool WritePathSection() {
   kit::SetDosBreakCheck(false);
-  kit::LastDosError = 0;
+  runtime::LastDosError = 0;
   ConfigCorrupt = false;
   if (!common::HomeFound) common::ErrorExit(common::ExitKind::ProgramVariable);
   const bool values[] = {VerifyFloppies, FullProgramOnError, common::ForceMonoColors};

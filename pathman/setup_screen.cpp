@@ -8,7 +8,6 @@
 #include "common/exitframe.h"
 #include "common/scramble.h"
 #include "kit/edit.h"
-#include "kit/filenames.h"
 #include "kit/screen.h"
 #include "kit/window.h"
 #include "pathman/pathstore.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/scramble.h"
+#include "kit/drives.h"
 #include "platform/dos_system.h"
 #include "runtime/dos_unit.h"
 #include "tests/common/frame_fixture.h"

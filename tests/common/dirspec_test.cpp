@@ -7,6 +7,7 @@
 
 #include "platform/dos_drives.h"
 #include "platform/dos_files.h"
+#include "runtime/dos_unit.h"
 #include "tests/common/frame_fixture.h"
 
 namespace lb::common {
@@ -141,10 +142,10 @@ TEST_F(DirSpecOnMachine, ExistenceTests) {
 TEST_F(DirSpecOnMachine, FailedSearchLeavesTheDosError) {
   std::string s = "C:\\NOWHERE";
   EXPECT_FALSE(DirSpecExists(s));
-  EXPECT_NE(kit::LastDosError, 0);
+  EXPECT_NE(runtime::LastDosError, 0);
   s = "C:\\UTIL";
   EXPECT_TRUE(DirSpecExists(s));
-  EXPECT_EQ(kit::LastDosError, 0);
+  EXPECT_EQ(runtime::LastDosError, 0);
 }
 
 TEST_F(DirSpecOnMachine, PlainFileSatisfiesTheSearch) {
@@ -168,10 +169,10 @@ TEST_F(DirSpecOnMachine, HiddenDirectoryFoundSystemDirectoryNot) {
   ASSERT_EQ(dos::SetFileAttributes("C:\\SYSTEM", dos::attr::kDirectory | dos::attr::kSystem), 0);
   std::string s = "C:\\HIDDEN";
   EXPECT_TRUE(DirSpecExists(s));
-  EXPECT_EQ(kit::LastDosError, 0);
+  EXPECT_EQ(runtime::LastDosError, 0);
   s = "C:\\SYSTEM";
   EXPECT_FALSE(DirSpecExists(s));
-  EXPECT_NE(kit::LastDosError, 0);
+  EXPECT_NE(runtime::LastDosError, 0);
   EXPECT_FALSE(runtime::IoPending());
 }
 
@@ -226,12 +227,12 @@ TEST_F(DirSpecOnMachine, ClearFileAttr) {
     std::uint8_t attr = 0;
     ASSERT_EQ(dos::GetFileAttributes("C:\\DATA.DAT", attr), 0);
     EXPECT_EQ(attr, c.after) << int(c.before) << " " << c.mask;
-    EXPECT_EQ(kit::LastDosError, 0);
+    EXPECT_EQ(runtime::LastDosError, 0);
     ASSERT_EQ(dos::SetFileAttributes("C:\\DATA.DAT", 0x20), 0);
     ASSERT_EQ(dos::DeleteFile("C:\\DATA.DAT"), 0);
   }
   ClearFileAttr("C:\\MISSING.DAT", 1);
-  EXPECT_EQ(kit::LastDosError, 2);
+  EXPECT_EQ(runtime::LastDosError, 2);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "common/errortexts.h"
 #include "common/pendingerrors.h"
 #include "platform/clock.h"
+#include "runtime/dos_unit.h"
 #include "tests/common/frame_fixture.h"
 
 namespace lb::common::testing {
@@ -123,10 +124,10 @@ TEST_F(EndMessage, SoundAlarmRingsThreeTimesWithPauses) {
 TEST_F(EndMessage, TwoPendingCodesEndTheRun) {
   ClearScreen();
   runtime::SetIoResult(2);
-  kit::LastDosError = 5;
+  runtime::LastDosError = 5;
   EXPECT_EQ(Halted([] { ReportPendingErrors(); }), 65535);
   EXPECT_EQ(ScreenLines()[0], "ERROR: 65535 Multiple Errors During Program Operation...");
-  EXPECT_EQ(kit::LastDosError, 0);
+  EXPECT_EQ(runtime::LastDosError, 0);
 }
 
 TEST_F(EndMessage, NoHaltOnceReportsOneCodeAndGoesOn) {
@@ -144,7 +145,7 @@ TEST_F(EndMessage, NoHaltOnceReportsOneCodeAndGoesOn) {
   ReportPendingErrors();
   EXPECT_EQ(ScreenLines()[1], "ERROR: 100 Unknown IO Error");
 
-  kit::LastDosError = 16;
+  runtime::LastDosError = 16;
   SetNoHaltOnce(true);
   ReportPendingErrors();
   EXPECT_EQ(ScreenLines()[2], "ERROR: 16 Cannot Remove Current <DIR>");
@@ -159,7 +160,7 @@ TEST_F(EndMessage, NoHaltOnceReportsOneCodeAndGoesOn) {
 TEST_F(EndMessage, QuotedOptionServesOnlyTheFirstLine) {
   ClearScreen();
   runtime::SetIoResult(2);
-  kit::LastDosError = 16;
+  runtime::LastDosError = 16;
   SetNoHaltOnce(true);
   EXPECT_EQ(Halted([] { ReportPendingErrors(); }), 16);
   std::vector<std::string> lines = ScreenLines();
@@ -170,13 +171,13 @@ TEST_F(EndMessage, QuotedOptionServesOnlyTheFirstLine) {
 
 TEST_F(EndMessage, StartForgetsEarlierErrors) {
   runtime::SetIoResult(3);
-  kit::LastDosError = 2;
+  runtime::LastDosError = 2;
   ErrorStateStart();
   EXPECT_EQ(PendingIoError, 0);
   EXPECT_EQ(PendingDosError, 0);
   EXPECT_EQ(PendingWindowError, 0);
   EXPECT_FALSE(runtime::IoPending());
-  EXPECT_EQ(kit::LastDosError, 0);
+  EXPECT_EQ(runtime::LastDosError, 0);
 }
 
 TEST_F(EndMessage, TablesAreKeyedByTheExactCode) {

@@ -25,7 +25,6 @@
 #include "common/propercase.h"
 #include "common/scramble.h"
 #include "common/tempshell.h"
-#include "kit/drives.h"
 #include "kit/kit.h"
 #include "kit/screen.h"
 #include "kit/window.h"
@@ -34,6 +33,7 @@
 #include "platform/keyscript.h"
 #include "platform/machine.h"
 #include "platform/video.h"
+#include "runtime/dos_unit.h"
 #include "runtime/heap.h"
 #include "runtime/io.h"
 #include "runtime/system.h"
@@ -85,7 +85,7 @@ class FrameTest : public lb::testing::MachineTest {
     runtime::ProgramExitCode = 0;
     runtime::RunErrorAddress = {};
     (void)runtime::TakeIoResult();
-    kit::LastDosError = 0;
+    runtime::LastDosError = 0;
   }
 
   // Runs f, which must halt; returns the exit code it halted with.

@@ -28,7 +28,9 @@ TEST(FoldbackStartOrder, RunsItsOwnDisplayDetectionInItsPlace) {
                                 "CheckScreenColumns", "kit run-time error interception",
                                 "ErrorLogStart", "EnvironmentSwitchStart", "kit menu unit"}));
   EXPECT_EQ(SectionProc(order, "FOLDBACK display detection"), &OwnDisplayDetection);
-  EXPECT_TRUE(SectionsWithoutProc(order).empty());
+  EXPECT_EQ(SectionsWithoutProc(order),
+            (std::vector<std::string>{"kit date unit", "kit DOS utilities",
+                                      "kit run-time error interception"}));
   EXPECT_EQ(SectionProc(order, "kit screen unit"), common::section::KitScreen.Start);
   EXPECT_EQ(SectionProc(order, "ErrorLogStart"), &common::ErrorLogStart);
 }

@@ -28,7 +28,9 @@ TEST(SlotspyStartOrder, RunsItsOwnErrorLogStartInItsPlace) {
                 "kit entry-screen unit", "ErrorStateStart", "DetectDisplay", "CheckScreenColumns",
                 "SLOTSPY error-log start", "EnvironmentSwitchStart", "ConfigMaintenanceStart"}));
   EXPECT_EQ(SectionProc(order, "SLOTSPY error-log start"), &OwnErrorLogStart);
-  EXPECT_TRUE(SectionsWithoutProc(order).empty());
+  EXPECT_EQ(SectionsWithoutProc(order),
+            (std::vector<std::string>{"kit date unit", "kit run-time error interception",
+                                      "kit DOS utilities"}));
   EXPECT_EQ(SectionProc(order, "kit screen unit"), common::section::KitScreen.Start);
 }
 
@@ -42,7 +44,9 @@ TEST(NamepeekStartOrder, RunsItsOwnErrorLogStartInItsPlace) {
                                       "NAMEPEEK error-log start", "kit window unit",
                                       "kit line-editor keys", "EnvironmentSwitchStart"}));
   EXPECT_EQ(SectionProc(order, "NAMEPEEK error-log start"), &OwnErrorLogStart);
-  EXPECT_TRUE(SectionsWithoutProc(order).empty());
+  EXPECT_EQ(SectionsWithoutProc(order),
+            (std::vector<std::string>{"kit date unit", "kit run-time error interception",
+                                      "kit DOS utilities"}));
   EXPECT_EQ(SectionProc(order, "kit screen unit"), common::section::KitScreenPlain.Start);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/filelookup.h"
 #include "platform/dos_drives.h"
 #include "platform/dos_files.h"
 #include "tests/kit/kit_fixture.h"

@@ -54,7 +54,7 @@ template <std::size_t I>
 void TracedSection() {
   const common::StartSection& s = lb::pathman::kTrailmapStartOrder[I];
   if (Tracing()) runtime::WriteLn("START " + std::string(s.Name));
-  s.Start();
+  common::RunStartSections({&s, 1});
 }
 
 template <std::size_t... I>

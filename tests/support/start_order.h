@@ -23,7 +23,8 @@ inline common::StartProc SectionProc(std::span<const common::StartSection> order
   return nullptr;
 }
 
-// The names of the sections that have no procedure to run.
+// The names of the sections that have no procedure to run; only the kit's units that set
+// nothing up may be among them, never a program's own section.
 inline std::vector<std::string> SectionsWithoutProc(std::span<const common::StartSection> order) {
   std::vector<std::string> names;
   for (const common::StartSection& s : order)
