@@ -3,6 +3,9 @@
 // is its own (it stands with the program's descriptor); these are its pieces.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -63,5 +66,23 @@ inline constexpr StartSection ErrorLog{"ErrorLogStart", &ErrorLogStart};
 inline constexpr StartSection EnvironmentSwitch{"EnvironmentSwitchStart", &EnvironmentSwitchStart};
 inline constexpr StartSection ConfigMaintenance{"ConfigMaintenanceStart", &ConfigMaintenanceStart};
 }  // namespace section
+
+// The parts of a start order, one after the other.
+template <std::size_t... N>
+constexpr std::array<StartSection, (N + ...)> JoinSections(
+    const std::array<StartSection, N>&... parts) {
+  std::array<StartSection, (N + ...)> order{};
+  std::size_t at = 0;
+  ((std::copy(parts.begin(), parts.end(), order.begin() + std::ptrdiff_t(at)), at += N), ...);
+  return order;
+}
+
+// The kit's units, the pending-error reset, the display detection and the screen-width check,
+// as the programs with the frame's display set-up start them (TRAILMAP, TMX, SLOTSPY).
+inline constexpr std::array<StartSection, 13> kStartThroughScreenColumns{
+    {section::KitScreen, section::KitMouse, section::KitDate, section::KitRunErrors,
+     section::KitDosUtilities, section::KitWindow, section::Printer, section::KitLineEditor,
+     section::KitPick, section::KitEntry, section::ErrorState, section::Display,
+     section::ScreenColumns}};
 
 }  // namespace lb::common

@@ -12,24 +12,13 @@ namespace lb::dirstack {
 constexpr std::array<common::StartSection, 16> FoldbackStartOrder(
     common::StartProc display_detection) {
   namespace section = common::section;
-  return {{
-      section::KitScreen,
-      section::KitWindow,
-      section::KitMouse,
-      section::KitDate,
-      section::KitDosUtilities,
-      section::Printer,
-      section::KitLineEditor,
-      section::KitPick,
-      section::KitEntry,
-      section::ErrorState,
-      {"FOLDBACK display detection", display_detection},
-      section::ScreenColumns,
-      section::KitRunErrors,
-      section::ErrorLog,
-      section::EnvironmentSwitch,
-      section::KitMenu,
-  }};
+  return common::JoinSections(
+      std::array{section::KitScreen, section::KitWindow, section::KitMouse, section::KitDate,
+                 section::KitDosUtilities, section::Printer, section::KitLineEditor,
+                 section::KitPick, section::KitEntry, section::ErrorState},
+      std::array{common::StartSection{"FOLDBACK display detection", display_detection}},
+      std::array{section::ScreenColumns, section::KitRunErrors, section::ErrorLog,
+                 section::EnvironmentSwitch, section::KitMenu});
 }
 
 extern const common::ProgramDescriptor FoldbackProgram;

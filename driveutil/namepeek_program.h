@@ -12,19 +12,12 @@ namespace lb::driveutil {
 constexpr std::array<common::StartSection, 11> NamepeekStartOrder(
     common::StartProc error_log_start) {
   namespace section = common::section;
-  return {{
-      section::KitScreenPlain,
-      section::KitMouse,
-      section::KitDate,
-      section::KitRunErrors,
-      section::KitDosUtilities,
-      section::Printer,
-      section::ErrorState,
-      {"NAMEPEEK error-log start", error_log_start},
-      section::KitWindow,
-      section::KitLineEditorKeys,
-      section::EnvironmentSwitch,
-  }};
+  return common::JoinSections(
+      std::array{section::KitScreenPlain, section::KitMouse, section::KitDate,
+                 section::KitRunErrors, section::KitDosUtilities, section::Printer,
+                 section::ErrorState},
+      std::array{common::StartSection{"NAMEPEEK error-log start", error_log_start}},
+      std::array{section::KitWindow, section::KitLineEditorKeys, section::EnvironmentSwitch});
 }
 
 }  // namespace lb::driveutil

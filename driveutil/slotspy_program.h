@@ -13,25 +13,11 @@ namespace lb::driveutil {
 
 constexpr std::array<common::StartSection, 16> SlotspyStartOrder(
     common::StartProc error_log_start) {
-  namespace section = common::section;
-  return {{
-      section::KitScreen,
-      section::KitMouse,
-      section::KitDate,
-      section::KitRunErrors,
-      section::KitDosUtilities,
-      section::KitWindow,
-      section::Printer,
-      section::KitLineEditor,
-      section::KitPick,
-      section::KitEntry,
-      section::ErrorState,
-      section::Display,
-      section::ScreenColumns,
-      {"SLOTSPY error-log start", error_log_start},
-      section::EnvironmentSwitch,
-      section::ConfigMaintenance,
-  }};
+  return common::JoinSections(
+      common::kStartThroughScreenColumns,
+      std::array<common::StartSection, 3>{{{"SLOTSPY error-log start", error_log_start},
+                                           common::section::EnvironmentSwitch,
+                                           common::section::ConfigMaintenance}});
 }
 
 inline constexpr auto kSlotspyStartOrder = SlotspyStartOrder(&common::ErrorLogStart);

@@ -7,16 +7,10 @@
 
 namespace lb::pathman {
 
-namespace section = common::section;
-
-inline constexpr common::StartSection kTrailmapStartOrder[] = {
-    section::KitScreen,     section::KitMouse,          section::KitDate,
-    section::KitRunErrors,  section::KitDosUtilities,   section::KitWindow,
-    section::Printer,       section::KitLineEditor,     section::KitPick,
-    section::KitEntry,      section::ErrorState,        section::Display,
-    section::ScreenColumns, section::ErrorLog,          section::EnvironmentSwitch,
-    section::KitMenu,       section::ConfigMaintenance,
-};
+inline constexpr auto kTrailmapStartOrder =
+    common::JoinSections(common::kStartThroughScreenColumns,
+                         std::array{common::section::ErrorLog, common::section::EnvironmentSwitch,
+                                    common::section::KitMenu, common::section::ConfigMaintenance});
 
 extern const common::ProgramDescriptor TrailmapProgram;
 

@@ -11,9 +11,9 @@
 namespace lb::dirstack {
 namespace {
 
+using lb::testing::ExpectOwnSection;
 using lb::testing::SectionNames;
 using lb::testing::SectionProc;
-using lb::testing::SectionsWithoutProc;
 
 void OwnDisplayDetection() {}
 
@@ -27,10 +27,7 @@ TEST(FoldbackStartOrder, RunsItsOwnDisplayDetectionInItsPlace) {
                                 "ErrorStateStart", "FOLDBACK display detection",
                                 "CheckScreenColumns", "kit run-time error interception",
                                 "ErrorLogStart", "EnvironmentSwitchStart", "kit menu unit"}));
-  EXPECT_EQ(SectionProc(order, "FOLDBACK display detection"), &OwnDisplayDetection);
-  EXPECT_EQ(SectionsWithoutProc(order),
-            (std::vector<std::string>{"kit date unit", "kit DOS utilities",
-                                      "kit run-time error interception"}));
+  ExpectOwnSection(order, "FOLDBACK display detection", &OwnDisplayDetection);
   EXPECT_EQ(SectionProc(order, "kit screen unit"), common::section::KitScreen.Start);
   EXPECT_EQ(SectionProc(order, "ErrorLogStart"), &common::ErrorLogStart);
 }

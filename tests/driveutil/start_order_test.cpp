@@ -12,9 +12,9 @@
 namespace lb::driveutil {
 namespace {
 
+using lb::testing::ExpectOwnSection;
 using lb::testing::SectionNames;
 using lb::testing::SectionProc;
-using lb::testing::SectionsWithoutProc;
 
 void OwnErrorLogStart() {}
 
@@ -27,10 +27,7 @@ TEST(SlotspyStartOrder, RunsItsOwnErrorLogStartInItsPlace) {
                 "run-time printer support", "kit line editor", "kit pick-list unit",
                 "kit entry-screen unit", "ErrorStateStart", "DetectDisplay", "CheckScreenColumns",
                 "SLOTSPY error-log start", "EnvironmentSwitchStart", "ConfigMaintenanceStart"}));
-  EXPECT_EQ(SectionProc(order, "SLOTSPY error-log start"), &OwnErrorLogStart);
-  EXPECT_EQ(SectionsWithoutProc(order),
-            (std::vector<std::string>{"kit date unit", "kit run-time error interception",
-                                      "kit DOS utilities"}));
+  ExpectOwnSection(order, "SLOTSPY error-log start", &OwnErrorLogStart);
   EXPECT_EQ(SectionProc(order, "kit screen unit"), common::section::KitScreen.Start);
 }
 
@@ -43,19 +40,14 @@ TEST(NamepeekStartOrder, RunsItsOwnErrorLogStartInItsPlace) {
                                       "run-time printer support", "ErrorStateStart",
                                       "NAMEPEEK error-log start", "kit window unit",
                                       "kit line-editor keys", "EnvironmentSwitchStart"}));
-  EXPECT_EQ(SectionProc(order, "NAMEPEEK error-log start"), &OwnErrorLogStart);
-  EXPECT_EQ(SectionsWithoutProc(order),
-            (std::vector<std::string>{"kit date unit", "kit run-time error interception",
-                                      "kit DOS utilities"}));
+  ExpectOwnSection(order, "NAMEPEEK error-log start", &OwnErrorLogStart);
   EXPECT_EQ(SectionProc(order, "kit screen unit"), common::section::KitScreenPlain.Start);
 }
 
 TEST(PageKickStartOrder, ScreenKeepingDosBreakThenThePrinter) {
   EXPECT_EQ(SectionNames(kPageKickStartOrder),
             (std::vector<std::string>{"kit screen unit", "run-time printer support"}));
-  EXPECT_TRUE(SectionsWithoutProc(kPageKickStartOrder).empty());
-  EXPECT_EQ(SectionProc(kPageKickStartOrder, "kit screen unit"),
-            common::section::KitScreenKeepingBreak.Start);
+  ExpectOwnSection(kPageKickStartOrder, "kit screen unit", &common::StartScreenKeepingBreak);
 }
 
 }  // namespace
