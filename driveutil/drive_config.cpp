@@ -12,7 +12,7 @@
 #include "driveutil/slotspy_options.h"
 #include "kit/drives.h"
 #include "kit/edit.h"
-#include "kit/filenames.h"
+#include "kit/filelookup.h"
 #include "kit/screen.h"
 #include "kit/window.h"
 #include "runtime/textfile.h"
