@@ -14,6 +14,7 @@
 #include "kit/drives.h"
 #include "kit/screen.h"
 #include "runtime/args.h"
+#include "runtime/dos_unit.h"
 
 namespace lb::dirstack {
 
@@ -72,7 +73,7 @@ void DirReturnMain() {
   common::ChoosePickColors();
   common::ChooseEditColors();
 
-  kit::LastDosError = 0;
+  runtime::LastDosError = 0;
   kit::SetDosBreakCheck(false);
   kit::BreakCheckFlag = false;
 

@@ -8,7 +8,7 @@
 #include "dirstack/cmdline.h"
 #include "dirstack/promptmode.h"
 #include "dirstack/stackfile.h"
-#include "kit/filenames.h"
+#include "kit/filelookup.h"
 #include "kit/screen.h"
 #include "kit/strings.h"
 #include "runtime/dos_unit.h"

@@ -7,7 +7,7 @@
 #include "common/exitframe.h"
 #include "common/progdir.h"
 #include "common/scramble.h"
-#include "kit/filenames.h"
+#include "kit/filelookup.h"
 #include "platform/dos_files.h"
 #include "runtime/dos_unit.h"
 #include "runtime/io.h"
