@@ -1,5 +1,7 @@
 #include "dirstack/results.h"
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,8 +20,52 @@ namespace lb::dirstack {
 
 namespace {
 
+// A hook's line for each state that has one.
+struct StateLine {
+  std::uint8_t state;
+  std::string_view text;
+};
+
+constexpr StateLine kSuccessLines[] = {
+    {state::Save, "FOLDBACK -Save  Okay!  Drive and <DIR> Info Saved."},
+    {state::Restore, "FOLDBACK -Restore  Okay!  Drive and <DIR> Restored."},
+    {state::Delete, "FOLDBACK -Delete  Okay!  Drive and <DIR> Info Deleted."},
+    {state::Original, "FOLDBACK -Original Restore  Okay!  Drive and <DIR> Restored."},
+    {state::Specific, "FOLDBACK -Specific Restore  Okay!  Drive and <DIR> Restored."},
+};
+constexpr std::string_view kOtherSuccess = "FOLDBACK -Function Completed Successfully!";
+
+constexpr std::string_view kCannotRestore =
+    "Cannot Restore <DIR>. No Data Saved, Data Deleted, or <DIR> Error.";
+constexpr StateLine kFileLostLines[] = {
+    {state::Restore, kCannotRestore},
+    {state::Original, kCannotRestore},
+    {state::Specific, kCannotRestore},
+    {state::View, "Cannot View Saved <DIR>. No Data Saved, Data Deleted, or <DIR> Error."},
+};
+
+constexpr StateLine kNothingToDoLines[] = {
+    {state::Restore, "FOLDBACK -Restore  Nothing to Do!  Drive and <DIR> Matches Saved Data."},
+    {state::Delete, "FOLDBACK -Delete  Nothing To Do!  No Drive and <DIR> Saved."},
+    {state::Original,
+     "FOLDBACK -Original Restore  Nothing to Do!  Drive and <DIR> Matches Saved Data."},
+    {state::Specific,
+     "FOLDBACK -Specific Restore  Nothing to Do!  Drive and <DIR> Matches Saved Data."},
+};
+
 void Line(std::string_view text) {
   kit::ConsoleWriteLn(text);
+}
+
+// The line of the current state, or `other` when the state has none.
+void StateLineOf(std::span<const StateLine> lines, std::string_view other = {}) {
+  for (const StateLine& l : lines) {
+    if (l.state == ReturnState) {
+      Line(l.text);
+      return;
+    }
+  }
+  if (!other.empty()) Line(other);
 }
 
 // The closing text of a directory names the directory whole: its separators are no word
@@ -34,42 +80,12 @@ common::CharSet PathCharacters() {
 
 void OnExitSuccess() {
   if (PromptMode) return;
-  switch (ReturnState) {
-    case state::Save:
-      Line("FOLDBACK -Save  Okay!  Drive and <DIR> Info Saved.");
-      break;
-    case state::Restore:
-      Line("FOLDBACK -Restore  Okay!  Drive and <DIR> Restored.");
-      break;
-    case state::Delete:
-      Line("FOLDBACK -Delete  Okay!  Drive and <DIR> Info Deleted.");
-      break;
-    case state::Original:
-      Line("FOLDBACK -Original Restore  Okay!  Drive and <DIR> Restored.");
-      break;
-    case state::Specific:
-      Line("FOLDBACK -Specific Restore  Okay!  Drive and <DIR> Restored.");
-      break;
-    default:
-      Line("FOLDBACK -Function Completed Successfully!");
-      break;
-  }
+  StateLineOf(kSuccessLines, kOtherSuccess);
   common::DrawSeparatorLine();
 }
 
 void OnExitFileLost() {
-  switch (ReturnState) {
-    case state::Restore:
-    case state::Original:
-    case state::Specific:
-      Line("Cannot Restore <DIR>. No Data Saved, Data Deleted, or <DIR> Error.");
-      break;
-    case state::View:
-      Line("Cannot View Saved <DIR>. No Data Saved, Data Deleted, or <DIR> Error.");
-      break;
-    default:
-      break;
-  }
+  StateLineOf(kFileLostLines);
   common::DrawSeparatorLine();
 }
 
@@ -90,22 +106,7 @@ void OnExitFileCorrupt() {
 }
 
 void OnExitNothingToDo() {
-  switch (ReturnState) {
-    case state::Restore:
-      Line("FOLDBACK -Restore  Nothing to Do!  Drive and <DIR> Matches Saved Data.");
-      break;
-    case state::Delete:
-      Line("FOLDBACK -Delete  Nothing To Do!  No Drive and <DIR> Saved.");
-      break;
-    case state::Original:
-      Line("FOLDBACK -Original Restore  Nothing to Do!  Drive and <DIR> Matches Saved Data.");
-      break;
-    case state::Specific:
-      Line("FOLDBACK -Specific Restore  Nothing to Do!  Drive and <DIR> Matches Saved Data.");
-      break;
-    default:
-      break;
-  }
+  StateLineOf(kNothingToDoLines);
   common::DrawSeparatorLine();
 }
 

@@ -40,6 +40,13 @@ void Fail(ExitKind kind) {
   common::ErrorExit(kind);
 }
 
+// True when FOLDBACK.DAT is there; otherwise the failure of a missing file, reported or ended.
+bool StackThere() {
+  if (StackFileExists()) return true;
+  Fail(ExitKind::FileLost);
+  return false;
+}
+
 // The start of a restore: the current directory remembered.
 void NoteStartDir() {
   ReadCurrentDir();
@@ -91,10 +98,7 @@ void ChangeDirAfterSave() {
 }
 
 void RestoreLastDir() {
-  if (!StackFileExists()) {
-    Fail(ExitKind::FileLost);
-    return;
-  }
+  if (!StackThere()) return;
   NoteStartDir();
   WorkLevel = DirStack.Count;
   DirWorkText = LevelPlain(WorkLevel);
@@ -121,10 +125,7 @@ void DeleteSavedDirs() {
 }
 
 void ViewSavedDirs() {
-  if (!StackFileExists()) {
-    Fail(ExitKind::FileLost);
-    return;
-  }
+  if (!StackThere()) return;
   WorkLevel = DirStack.Count;
   if (!PromptMode) OpenTitleWindow();
   OpenResultFrame();
@@ -148,10 +149,7 @@ void ViewSavedDirs() {
 }
 
 void RestoreOriginalDir() {
-  if (!StackFileExists()) {
-    Fail(ExitKind::FileLost);
-    return;
-  }
+  if (!StackThere()) return;
   NoteStartDir();
   WorkLevel = 1;
   DirWorkText = LevelPlain(1);
@@ -162,10 +160,7 @@ void RestoreOriginalDir() {
 }
 
 void RestoreDirLevel() {
-  if (!StackFileExists()) {
-    Fail(ExitKind::FileLost);
-    return;
-  }
+  if (!StackThere()) return;
   NoteStartDir();
   WorkLevel = DirStack.Count;
   if (SpecificLevel > WorkLevel || SpecificLevel < 1) {

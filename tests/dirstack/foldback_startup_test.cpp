@@ -7,41 +7,19 @@
 #include <vector>
 
 #include "common/display_setup.h"
-#include "common/scramble.h"
 #include "dirstack/display_detect.h"
-#include "dirstack/envoffer.h"
-#include "dirstack/foldback_program.h"
 #include "kit/entry.h"
 #include "kit/mouse.h"
 #include "platform/clock.h"
-#include "tests/common/frame_fixture.h"
+#include "tests/dirstack/dirstack_fixture.h"
 
-namespace lb::dirstack {
+namespace lb::dirstack::testing {
 namespace {
 
-using common::testing::FrameTest;
-
-class FoldbackStartup : public FrameTest {
- protected:
-  void StartWith(const std::vector<std::pair<std::string, std::string>>& vars, bool mouse = false) {
-    StartMachine([mouse](platform::MachineConfig& c) { c.mouse = mouse; });
-    common::Hooks = FoldbackProgram.Hooks;
-    common::ProgramTitle = common::ScrambleText(FoldbackProgram.Title);
-    common::ProgName = "FOLDBACK";
-    common::HomeDir = "C:\\LB\\";
-    common::DisplayDiagnostics = false;
-    common::MonitorSetting = std::string_view();
-    common::UseHercColors = common::ForceMonoColors = false;
-    kit::ForcedAdapterKind = 0xFF;
-    common::EnvBlock master;
-    common::FindMasterEnvironment(master);
-    for (const auto& [name, value] : vars) ASSERT_TRUE(common::SetEnvVariable(master, name, value));
-    ClearScreen();
-  }
-};
+using FoldbackStartup = DirstackTest;
 
 TEST_F(FoldbackStartup, TermmodeDiagnosticBeforeAndAfterTheChoice) {
-  StartWith({{"TERMMODE", "on"}, {"MONITOR", "EGA"}});
+  StartFoldback({{"TERMMODE", "on"}, {"MONITOR", "EGA"}});
   Keys("Enter Enter");
   DetectDisplay();
   EXPECT_EQ(KeysLeft(), 0u) << "each diagnostic waits for Enter";
@@ -60,7 +38,7 @@ TEST_F(FoldbackStartup, TermmodeDiagnosticBeforeAndAfterTheChoice) {
 }
 
 TEST_F(FoldbackStartup, MonitorMonoForcesMonochromeAndTheEditingColour) {
-  StartWith({{"MONITOR", " mono "}});
+  StartFoldback({{"MONITOR", " mono "}});
   DetectDisplay();
   EXPECT_TRUE(common::ForceMonoColors);
   EXPECT_EQ(kit::ForcedAdapterKind, 0);
@@ -78,7 +56,7 @@ TEST_F(FoldbackStartup, MonitorMonoForcesMonochromeAndTheEditingColour) {
 TEST_F(FoldbackStartup, OfferWithItsBellsAndNoPauseWithOrWithoutAMouse) {
   for (bool mouse : {false, true}) {
     SCOPED_TRACE(mouse ? "mouse" : "no mouse");
-    StartWith({}, mouse);
+    StartFoldback({}, mouse);
     ASSERT_EQ(kit::MousePresent, mouse);
     const int bells = platform::video::BellCount();
     Keys("Enter");
@@ -86,15 +64,15 @@ TEST_F(FoldbackStartup, OfferWithItsBellsAndNoPauseWithOrWithoutAMouse) {
     OfferEnvironmentSetting();
     EXPECT_TRUE(OfferAnswer);
     EXPECT_EQ(platform::video::BellCount() - bells, 3);
-    // SoundAlarm's own two gaps between the bells, nothing more.
+    // The alarm's own two gaps between its bells, nothing more.
     EXPECT_EQ(platform::clock::TotalPausedMs() - paused, 125u);
     EXPECT_FALSE(common::MessageWindow) << "removed after the answer";
   }
-  StartWith({});
+  StartFoldback();
   Keys("\"n\"");
   OfferEnvironmentSetting();
   EXPECT_FALSE(OfferAnswer);
 }
 
 }  // namespace
-}  // namespace lb::dirstack
+}  // namespace lb::dirstack::testing

@@ -12,13 +12,6 @@
 namespace lb::scenario {
 namespace {
 
-// The lines of a batch file as DOS keeps them, with CR LF.
-std::string Batch(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const auto& l : lines) text += l + "\r\n";
-  return text;
-}
-
 class CommandBatch : public CommandMachine {
  protected:
   void SetUp() override {

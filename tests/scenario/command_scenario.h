@@ -31,6 +31,13 @@ inline std::string TypedLines(const std::vector<std::string>& lines) {
   return keys;
 }
 
+// The lines of a batch file as DOS keeps them, with CR LF.
+inline std::string Batch(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& l : lines) text += l + "\r\n";
+  return text;
+}
+
 class CommandMachine : public TrailmapMachine {
  protected:
   void SetUp() override {

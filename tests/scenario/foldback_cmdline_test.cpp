@@ -115,7 +115,7 @@ TEST_P(FoldbackCommandLine, Option) {
   const OptionCase& c = GetParam();
   std::vector<std::string> five;
   for (int i = 1; i <= 5; ++i) five.push_back("C:\\L" + std::to_string(i));
-  for (const std::string& d : five) MakeDir(d);
+  for (const std::string& d : five) MakeDosDir(d);
   WriteFile(StackPath(), StackRecord(five));
 
   ProcessResult r = Run(c.args, c.keys);
@@ -124,7 +124,7 @@ TEST_P(FoldbackCommandLine, Option) {
   if (c.status != 60) {
     EXPECT_FALSE(Contains(r.out, "Valid Directory Return Options")) << r.out;
   }
-  EXPECT_EQ(Dir(), c.dir);
+  EXPECT_EQ(CurrentDir(), c.dir);
   ASSERT_TRUE(Levels().has_value());
   EXPECT_EQ(Levels()->size(), std::size_t(c.levels));
 }
@@ -134,8 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Options, FoldbackCommandLine, ::testing::ValuesIn(Cases
 
 // Four levels kept of two: the count in the second range line.
 TEST_F(FoldbackMachine, LevelFourWithTwoLevelsNamesTheCount) {
-  MakeDir("C:\\L1");
-  MakeDir("C:\\L2");
+  MakeDosDir("C:\\L1");
+  MakeDosDir("C:\\L2");
   WriteFile(StackPath(), StackRecord({"C:\\L1", "C:\\L2"}));
   ProcessResult r = Run({"4"});
   EXPECT_EQ(r.status, 96) << r.out;

@@ -1,6 +1,6 @@
 // FOLDBACK.DAT between runs: the record byte for byte as FOLDBACK writes it, a file left by an
-// earlier run read back, damaged and short files ending as a corrupted file without a crash,
-// and a batch file's push, change away and pop back by the ErrorLevel.
+// earlier run read back, and damaged and short files ending as a corrupted file without a
+// crash.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -16,8 +16,8 @@ namespace {
 using FoldbackFile = FoldbackMachine;
 
 TEST_F(FoldbackFile, TheRecordByteForByte) {
-  MakeDir("C:\\WORK");
-  MakeDir("C:\\TEMP\\SUB");
+  MakeDosDir("C:\\WORK");
+  MakeDosDir("C:\\TEMP\\SUB");
   Cd("C:\\WORK");
   ASSERT_EQ(Run({"S"}).status, 0);
   EXPECT_EQ(StackBytes(), StackRecord({"C:\\WORK"}));
@@ -31,19 +31,19 @@ TEST_F(FoldbackFile, TheRecordByteForByte) {
 
   // A level taken off is written as an empty one, nothing of its text left.
   ASSERT_EQ(Run({"2"}).status, 0);
-  EXPECT_EQ(Dir(), "C:\\TEMP\\SUB");
+  EXPECT_EQ(CurrentDir(), "C:\\TEMP\\SUB");
   EXPECT_EQ(StackBytes(), StackRecord({"C:\\WORK"}));
   EXPECT_EQ(StackAttributes(), "27");
 }
 
 TEST_F(FoldbackFile, AFileLeftByAnEarlierRunReadsBack) {
-  MakeDir("C:\\TEMP");
-  MakeDir("C:\\WORK");
+  MakeDosDir("C:\\TEMP");
+  MakeDosDir("C:\\WORK");
   WriteFile(StackPath(), StackRecord({"C:\\TEMP", "C:\\WORK"}));
 
   ProcessResult r = Run({"R"});
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(Dir(), "C:\\WORK");
+  EXPECT_EQ(CurrentDir(), "C:\\WORK");
   EXPECT_EQ(StackBytes(), StackRecord({"C:\\TEMP"}));
   EXPECT_EQ(StackAttributes(), "27");
 
@@ -54,7 +54,7 @@ TEST_F(FoldbackFile, AFileLeftByAnEarlierRunReadsBack) {
   Lbdos({"cd", "C:\\"});
   r = Run({"1"});
   EXPECT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(Dir(), "C:\\TEMP");
+  EXPECT_EQ(CurrentDir(), "C:\\TEMP");
   EXPECT_FALSE(HasStack());
 }
 
@@ -120,32 +120,18 @@ class FoldbackDamagedFile : public FoldbackMachine,
 
 TEST_P(FoldbackDamagedFile, EndsAsTheRecordAllows) {
   const DamagedCase& c = GetParam();
-  MakeDir("C:\\TEMP");
-  MakeDir("C:\\WORK");
+  MakeDosDir("C:\\TEMP");
+  MakeDosDir("C:\\WORK");
   WriteFile(StackPath(), c.file);
   ProcessResult r = Run(c.args, "Esc");
   EXPECT_EQ(r.status, c.status) << r.out << r.err;
   EXPECT_TRUE(HasLinesInOrder(r.out, c.lines)) << r.out;
-  EXPECT_EQ(Dir(), c.dir);
+  EXPECT_EQ(CurrentDir(), c.dir);
   EXPECT_EQ(Levels(), c.levels);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, FoldbackDamagedFile, ::testing::ValuesIn(DamagedCases()),
                          [](const auto& p) { return p.param.name; });
-
-// What a batch file does: FOLDBACK S with a directory to go to, work there, FOLDBACK R to come
-// back; IF ERRORLEVEL 5 after a second R finds nothing saved.
-TEST_F(FoldbackFile, BatchFilePushesChangesAwayAndPopsBack) {
-  MakeDir("C:\\PROJECT");
-  MakeDir("C:\\BUILD");
-  Cd("C:\\PROJECT");
-  EXPECT_EQ(Run({"S", "C:\\BUILD"}).status, 0);
-  EXPECT_EQ(Dir(), "C:\\BUILD");
-  EXPECT_EQ(Run({"R"}).status, 0);
-  EXPECT_EQ(Dir(), "C:\\PROJECT");
-  EXPECT_EQ(Run({"R"}).status, 5);
-  EXPECT_EQ(Dir(), "C:\\PROJECT");
-}
 
 }  // namespace
 }  // namespace lb::scenario

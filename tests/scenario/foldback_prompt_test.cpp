@@ -27,9 +27,12 @@ const std::vector<std::string> kItems = {
 // The menu colours of a colour screen: disabled items.
 constexpr int kDisabledColour = 0x19;
 
-// A window row's text padded to the inner width of an 80-column window.
-std::string InnerRow(const std::string& text) {
-  return text + std::string(78 - text.size(), ' ');
+// The rows below a full-width window's top row `top` hold `lines` between its frame sides.
+void ExpectInside(const Snapshot& s, int top, const std::vector<std::string>& lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& row = s.rows.at(std::size_t(top) + 1 + i);
+    EXPECT_EQ(row, "\u2551" + lines[i] + std::string(78 - lines[i].size(), ' ') + "\u2551") << i;
+  }
 }
 
 // The 1-based screen column where `text` starts in a snapshot row (rows hold UTF-8).
@@ -67,7 +70,7 @@ class FoldbackPrompt : public FoldbackMachine {
     return enabled;
   }
   void Store(const std::vector<std::string>& levels) const {
-    for (const std::string& l : levels) MakeDir(l);
+    for (const std::string& l : levels) MakeDosDir(l);
     WriteFile(StackPath(), StackRecord(levels));
   }
   std::vector<std::string> Dirs(int n) const {
@@ -108,12 +111,12 @@ TEST_F(FoldbackPrompt, ItemsEnabledByTheNumberOfLevels) {
 }
 
 TEST_F(FoldbackPrompt, EscEndsWithZeroAndOneFatalEntryPair) {
-  MakeDir("C:\\WORK");
+  MakeDosDir("C:\\WORK");
   Cd("C:\\WORK");
   ProcessResult r = Prompt("Esc", {"P"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_FALSE(Contains(r.out, "Thank You")) << r.out;
-  EXPECT_EQ(Dir(), "C:\\WORK");
+  EXPECT_EQ(CurrentDir(), "C:\\WORK");
   const std::vector<std::string> log = Lines(Log());
   ASSERT_EQ(log.size(), 8u) << Log();
   EXPECT_EQ(log[0].substr(0, 19), "C:\\LB\\FOLDBACK.EXE ");
@@ -137,7 +140,7 @@ TEST_F(FoldbackPrompt, PickListOldestFirstAndTheLevelPicked) {
     EXPECT_TRUE(Contains(list.rows[std::size_t(header + i)], "  C:\\L" + std::to_string(i) + "\\"))
         << list.rows[std::size_t(header + i)];
   }
-  EXPECT_EQ(Dir(), "C:\\L2");
+  EXPECT_EQ(CurrentDir(), "C:\\L2");
   EXPECT_EQ(Levels(), (std::vector<std::string>{"C:\\L1"}));
   EXPECT_EQ(StackAttributes(), "27");
   // Back at the menu with one level: no Pick any more.
@@ -192,10 +195,7 @@ TEST_F(FoldbackPrompt, FailuresAreReportedAndTheMenuReturns) {
       " FOLDBACK Prompt Mode  Restore <DIR>  Function.",
       " Cannot Perform Function. No Data Saved, Data Deleted, or <DIR> Error.",
       ""};
-  for (std::size_t i = 0; i < restore_lines.size(); ++i) {
-    const std::string& row = restore.rows[std::size_t(top) + 1 + i];
-    EXPECT_TRUE(Contains(row, "\u2551" + InnerRow(restore_lines[i]) + "\u2551")) << row;
-  }
+  ExpectInside(restore, top, restore_lines);
   EXPECT_TRUE(Contains(restore.rows[std::size_t(top) + 7], "\u255a")) << restore.rows[top + 7];
 
   // The menu again; the pick list of the two levels left (its wait, then Down's); the report of
@@ -212,24 +212,21 @@ TEST_F(FoldbackPrompt, FailuresAreReportedAndTheMenuReturns) {
       " Specified Restore Level has No Currently Stored <DIR> Information.",
       " There are Currently 1 Drive:\\Pathnames Stored. Program Aborted!",
       ""};
-  for (std::size_t i = 0; i < pick_lines.size(); ++i) {
-    const std::string& row = pick.rows[std::size_t(top) + 1 + i];
-    EXPECT_TRUE(Contains(row, "\u2551" + InnerRow(pick_lines[i]) + "\u2551")) << row;
-  }
+  ExpectInside(pick, top, pick_lines);
   EXPECT_EQ(Shots(), 7);
   EXPECT_EQ(Levels(), (std::vector<std::string>{"C:\\WORK"}));
-  EXPECT_EQ(Dir(), "C:\\");
+  EXPECT_EQ(CurrentDir(), "C:\\");
 }
 
 TEST_F(FoldbackPrompt, SavesGoOnToTheDirectoryGivenWithP) {
-  MakeDir("C:\\WORK");
-  MakeDir("C:\\TEMP");
+  MakeDosDir("C:\\WORK");
+  MakeDosDir("C:\\TEMP");
   Cd("C:\\WORK");
   // Save, then save again (now from C:\TEMP), then the newest restored: C:\TEMP again, which
   // is where the run stands, so nothing is reported.
   ProcessResult r = Prompt("\"s\" \"s\" \"r\" Esc", {"P", "C:\\TEMP"});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_EQ(Dir(), "C:\\TEMP");
+  EXPECT_EQ(CurrentDir(), "C:\\TEMP");
   EXPECT_EQ(Levels(), (std::vector<std::string>{"C:\\WORK"}));
   EXPECT_EQ(Shots(), 4) << "no report between the menus";
 }

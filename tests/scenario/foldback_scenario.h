@@ -1,6 +1,6 @@
-// A fresh machine with FOLDBACK installed as a new machine has it, and what the FOLDBACK
-// scenario tests look at after a run: the current drive and directory, FOLDBACK.DAT with its
-// levels and attributes, LBERRORS.LOG and the printed lines.
+// A fresh machine with FOLDBACK installed as a new machine has it (and its interpreter, for
+// batch files), and what the FOLDBACK scenario tests look at after a run: FOLDBACK.DAT with
+// its levels and attributes, LBERRORS.LOG, the current directory and the printed lines.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/scenario/command_scenario.h"
 #include "tests/scenario/trailmap_scenario.h"
 #include "tests/support/scenario.h"
 
@@ -34,11 +35,10 @@ inline std::string StackRecord(const std::vector<std::string>& levels) {
   return bytes;
 }
 
-class FoldbackMachine : public ::testing::Test {
+class FoldbackMachine : public CommandMachine {
  protected:
   void SetUp() override {
-    ProcessResult init = m.Lbdos({"init"});
-    ASSERT_EQ(init.status, 0) << init.err;
+    CommandMachine::SetUp();
     ASSERT_TRUE(std::filesystem::exists(m.Drive('C') / "LB" / "FOLDBACK.EXE"))
         << "a new machine has FOLDBACK installed";
     if (SetVariable()) Lbdos({"env", "set", "FOLDBACK", "C:\\LB\\"});
@@ -61,11 +61,6 @@ class FoldbackMachine : public ::testing::Test {
     return RunProcess(a, env);
   }
 
-  // The machine's current drive and directory, as the next program finds it.
-  std::string Dir() const {
-    std::vector<std::string> lines = Lines(m.Lbdos({"cd"}).out);
-    return lines.empty() ? "" : lines.front();
-  }
   void Cd(const std::string& dir) const { Lbdos({"cd", dir}); }
 
   // The host folder of a DOS directory "C:\X\Y".
@@ -77,7 +72,7 @@ class FoldbackMachine : public ::testing::Test {
       if (c == '\\') c = '/';
     return s;
   }
-  void MakeDir(const std::string& dos) const { std::filesystem::create_directories(Host(dos)); }
+  void MakeDosDir(const std::string& dos) const { std::filesystem::create_directories(Host(dos)); }
 
   std::filesystem::path StackPath() const { return m.Drive('C') / "LB" / "FOLDBACK.DAT"; }
   bool HasStack() const { return std::filesystem::exists(StackPath()); }
@@ -107,14 +102,6 @@ class FoldbackMachine : public ::testing::Test {
     const std::filesystem::path log = m.Drive('C') / "LB" / "LBERRORS.LOG";
     return std::filesystem::exists(log) ? ReadFile(log) : "";
   }
-  // A value of the master environment; nullopt when absent.
-  std::optional<std::string> MasterValue(const std::string& name) const {
-    for (const std::string& line : Lines(m.Lbdos({"env"}).out))
-      if (line.starts_with(name + "=")) return line.substr(name.size() + 1);
-    return std::nullopt;
-  }
-
-  ScenarioMachine m;
 };
 
 }  // namespace lb::scenario

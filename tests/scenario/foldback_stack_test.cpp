@@ -197,8 +197,9 @@ class FoldbackStack : public FoldbackMachine, public ::testing::WithParamInterfa
 
 TEST_P(FoldbackStack, RunsInSequence) {
   Lbdos({"drive", "D:", "fixed"});
-  for (const char* d : {"C:\\WORK", "C:\\TEMP", "C:\\GONE", "C:\\DOS.OLD", "D:\\DATA"}) MakeDir(d);
-  for (const std::string& d : Dirs("C:\\L", 9)) MakeDir(d);
+  for (const char* d : {"C:\\WORK", "C:\\TEMP", "C:\\GONE", "C:\\DOS.OLD", "D:\\DATA"})
+    MakeDosDir(d);
+  for (const std::string& d : Dirs("C:\\L", 9)) MakeDosDir(d);
 
   int n = 0;
   for (const Step& step : GetParam().steps) {
@@ -211,7 +212,7 @@ TEST_P(FoldbackStack, RunsInSequence) {
     ProcessResult r = Run(step.args);
     EXPECT_EQ(r.status, step.status) << r.out << r.err;
     EXPECT_TRUE(HasLinesInOrder(r.out, step.lines)) << r.out;
-    EXPECT_EQ(Dir(), step.dir);
+    EXPECT_EQ(CurrentDir(), step.dir);
     EXPECT_EQ(Levels(), step.levels);
     if (step.unchanged) {
       EXPECT_EQ(StackBytes(), before);

@@ -15,8 +15,8 @@ using FoldbackInTerminal = FoldbackMachine;
 
 TEST_F(FoldbackInTerminal, PromptModeViewRestoreAndEsc) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  MakeDir("C:\\WORK");
-  MakeDir("C:\\TEMP");
+  MakeDosDir("C:\\WORK");
+  MakeDosDir("C:\\TEMP");
   WriteFile(StackPath(), StackRecord({"C:\\WORK", "C:\\TEMP"}));
 
   TmuxPane pane("LB_MACHINE=" + ShellQuoted(m.folder().string()), 80, 25, "lbfold");
@@ -48,7 +48,7 @@ TEST_F(FoldbackInTerminal, PromptModeViewRestoreAndEsc) {
   pane.Key("Escape");
   ASSERT_TRUE(pane.WaitFor("status=0")) << pane.Screen();
   EXPECT_FALSE(Contains(pane.Screen(), "Pick specific saved level")) << pane.Screen();
-  EXPECT_EQ(Dir(), "C:\\TEMP");
+  EXPECT_EQ(CurrentDir(), "C:\\TEMP");
   EXPECT_EQ(Levels(), (std::vector<std::string>{"C:\\WORK"}));
 }
 
