@@ -166,58 +166,45 @@ bool SameBytes(const std::uint8_t* now, const std::uint8_t* was, std::size_t fro
   return was ? std::memcmp(now + from, was + from, to - from) == 0 : AllZero(now + from, to - from);
 }
 
-}  // namespace
-
-std::string ReadConfigText(const fs::path& cfg) {
-  int fd = ::open(cfg.c_str(), O_RDONLY | O_CLOEXEC);
+// A state file opened for reading, `st` its status. Throws for one that is missing, can't be
+// read or is no plain file (saying it is not `what`).
+int OpenStateFile(const fs::path& p, const char* what, struct stat& st) {
+  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT) throw MachineError(cfg.string() + " is missing");
-    Fail(cfg, "can't read", errno);
+    if (errno == ENOENT) throw MachineError(p.string() + " is missing");
+    Fail(p, "can't read", errno);
   }
-  struct stat st {};
   if (::fstat(fd, &st) != 0) {
     int e = errno;
     ::close(fd);
-    Fail(cfg, "can't read", e);
+    Fail(p, "can't read", e);
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    throw MachineError(cfg.string() + " is " +
-                       (S_ISDIR(st.st_mode) ? "a folder" : "not a plain file") +
-                       ", not the machine's settings file");
+    throw MachineError(p.string() + " is " +
+                       (S_ISDIR(st.st_mode) ? "a folder" : "not a plain file") + ", not " + what);
   }
-  std::string text;
-  char buf[8192];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      int e = errno;
-      ::close(fd);
-      Fail(cfg, "can't read", e);
-    }
-    if (n == 0) break;
-    text.append(buf, std::size_t(n));
-  }
+  return fd;
+}
+
+}  // namespace
+
+std::string ReadConfigText(const fs::path& cfg) {
+  struct stat st {};
+  int fd = OpenStateFile(cfg, "the machine's settings file", st);
+  std::string text(std::size_t(st.st_size), '\0');
+  bool ok = ReadAt(fd, reinterpret_cast<std::uint8_t*>(text.data()), text.size(), 0);
+  int e = errno;
   ::close(fd);
+  if (!ok) Fail(cfg, "can't read", e ? e : EIO);
   return text;
 }
 
 void ReadImage(const fs::path& img, Memory& into) {
-  int fd = ::open(img.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) throw MachineError(img.string() + " is missing");
-    Fail(img, "can't read", errno);
-  }
   struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    int e = errno;
+  int fd = OpenStateFile(img, "a machine's memory image", st);
+  if (st.st_size != off_t(kMemoryBytes)) {
     ::close(fd);
-    Fail(img, "can't read", e);
-  }
-  if (!S_ISREG(st.st_mode) || st.st_size != off_t(kMemoryBytes)) {
-    ::close(fd);
-    if (!S_ISREG(st.st_mode)) throw MachineError(img.string() + " is not a plain file");
     throw MachineError(img.string() + ": " + std::to_string(st.st_size) +
                        " bytes, a machine's memory is " + std::to_string(kMemoryBytes));
   }

@@ -44,6 +44,12 @@ std::string MessageOf(const fs::path& folder) {
   return "";
 }
 
+// Nothing of a save is left beside the state files.
+void ExpectNoLeftovers(const fs::path& folder) {
+  for (const char* left : {"machine.cfg.new", "memory.img.new", "state.commit"})
+    EXPECT_FALSE(fs::exists(folder / left)) << left;
+}
+
 // A byte of the master environment, to mark which state a load found.
 constexpr Linear kMark = Memory::Lin(0x0901, 0x100);
 
@@ -352,8 +358,7 @@ TEST(MachineState, InterruptedSavesGiveTheOldOrTheNewState) {
     EXPECT_EQ(mem().Byte(kMark), s.expect);
     EXPECT_EQ(machine().config.mouse, s.expect == 'N');
     UnloadMachine();
-    for (const char* left : {"machine.cfg.new", "memory.img.new", "state.commit"})
-      EXPECT_FALSE(fs::exists(tm.folder / left)) << left;
+    ExpectNoLeftovers(tm.folder);
   }
   LoadMachine(tm.folder);
 }
@@ -392,8 +397,7 @@ TEST(MachineState, AMarkerIsCheckedBeforeItsSaveIsFinished) {
     UnloadMachine();
     EXPECT_EQ(Slurp(tm.folder / "machine.cfg"), old_cfg);
     EXPECT_TRUE(Slurp(tm.folder / "memory.img") == old_img);
-    for (const char* left : {"machine.cfg.new", "memory.img.new", "state.commit"})
-      EXPECT_FALSE(fs::exists(tm.folder / left)) << left;
+    ExpectNoLeftovers(tm.folder);
   }
   LoadMachine(tm.folder);
 }
