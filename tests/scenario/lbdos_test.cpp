@@ -221,6 +221,10 @@ TEST_F(Lbdos, HelpListsSubcommandsAndKeyNotation) {
   }
   for (const char* key : {"Enter", "Esc", "F1", "Alt-", "Ctrl-Break", "Click"})
     EXPECT_TRUE(Contains(help, key)) << key;
+  // The key a terminal sends for Ctrl-Break, in the help and the README.
+  EXPECT_TRUE(Contains(help, "in a terminal, press Ctrl-\\")) << help;
+  EXPECT_TRUE(Contains(ReadFile(std::filesystem::path(LB_SOURCE_DIR) / "README.md"),
+                       "Ctrl-\\ is the break key"));
   // Help after a subcommand's other words too, on standard output; it needs no machine.
   const std::vector<std::vector<std::string>> forms{{"env", "set", "--help"},
                                                     {"floppy", "A:", "insert", "--help"},
