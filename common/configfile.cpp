@@ -40,15 +40,8 @@ void PendIoResult(std::uint16_t code) {
 }
 
 // The copy runs unchecked; a failure stays pending for the caller's CollectErrors.
-class UncheckedIo {
- public:
-  UncheckedIo() : saved_(runtime::IoChecking) { runtime::IoChecking = false; }
-  ~UncheckedIo() { runtime::IoChecking = saved_; }
-  UncheckedIo(const UncheckedIo&) = delete;
-  UncheckedIo& operator=(const UncheckedIo&) = delete;
-
- private:
-  bool saved_;
+struct UncheckedIo : runtime::IoCheckingAs {
+  UncheckedIo() : IoCheckingAs(false) {}
 };
 
 // Erases a file by name; its own failure is dropped and an earlier result stays pending.

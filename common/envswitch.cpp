@@ -14,7 +14,7 @@ void ShowMasterEnvironment() {
                        " with " + std::to_string(EnvironmentFreeBytes(MasterEnvBlock)) +
                        " bytes free";
   kit::ConsoleWrite(kit::CenterInField(header, right));
-  PrintEnvironment(MasterEnvBlock);
+  Hooks.PrintEnvironment(MasterEnvBlock);
   // Clears the row the prompt comes back on of what an earlier program left there.
   if (right > 5) {
     kit::PutTextAt(std::string(std::size_t(right - 5), ' '), kit::CursorRowOnScreen(),
@@ -29,7 +29,7 @@ void CheckEnvironmentSwitch() {
   if (MasterEnvBlock.Segment == 0) {
     kit::ConsoleWriteLn("Environment retrieve error!");
   } else {
-    Hooks.ShowMasterEnvironment();
+    ShowMasterEnvironment();
   }
   runtime::EndProgram(0);
 }

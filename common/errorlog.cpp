@@ -62,9 +62,24 @@ std::string LogCodeText(std::uint16_t code, bool exit_code_was_pending) {
   return exit_code_was_pending ? "see Exit Error above" : "UnExplained I/O Error";
 }
 
+std::string ErrorLogLine1() {
+  return runtime::CommandLineArgument(0) + " " + kit::TodayInPicture("mm/dd/yyyy") + " " +
+         kit::TimeNowInPicture("hh:mm:ss");
+}
+
 std::string ErrorLogLine2() {
   return "ERROR: " + kit::HexWord(runtime::ProgramExitCode) + " " +
          platform::FormatFarPtr(runtime::RunErrorAddress);
+}
+
+void OpenErrorLog(runtime::TextFile& log) {
+  const std::string name = ErrorLogDir.str() + std::string(kErrorLogName);
+  runtime::Assign(log, name);
+  if (kit::PlainFileExists(name)) {
+    runtime::Append(log);
+  } else {
+    runtime::Rewrite(log);
+  }
 }
 
 void LogError(std::uint16_t code, std::string_view msg) {
@@ -80,17 +95,9 @@ void LogError(std::uint16_t code, std::string_view msg) {
   // The log never stops the program: with I/O checking off a failure stays pending.
   bool checking = runtime::IoChecking;
   runtime::IoChecking = false;
-  std::string name = std::string(ErrorLogDir.str()) + std::string(kErrorLogName);
   runtime::TextFile log;
-  runtime::Assign(log, name);
-  if (kit::PlainFileExists(name)) {
-    runtime::Append(log);
-  } else {
-    runtime::Rewrite(log);
-  }
-  std::string line1 = runtime::CommandLineArgument(0) + " " + kit::TodayInPicture("mm/dd/yyyy") +
-                      " " + kit::TimeNowInPicture("hh:mm:ss");
-  runtime::WriteLn(log, line1);
+  OpenErrorLog(log);
+  runtime::WriteLn(log, ErrorLogLine1());
   runtime::WriteLn(log, line2);
   if (code != 0) runtime::Write(log, kit::FormatLong(code) + " ");
   std::string text = msg.empty() ? LogCodeText(code, exit_code_was_pending) : std::string(msg);

@@ -156,7 +156,7 @@ void ErrorExit(ExitKind kind) {
   SetClearScreenOnExit(false);
   SetQuotedProperCase(true);
   const ExitCodeRow& row = ExitCodeTable(kind);
-  if (row.Logged) {
+  if (row.Logged && !ProgramExits->LogsNothing) {
     // In the report-only pass the log entry would clear the ended run's code and address
     // before ReportRuntimeError describes them, so they are put back for it.
     std::uint16_t code = runtime::ProgramExitCode;
@@ -195,7 +195,7 @@ void ProgramExitHandler() {
     // The ended run's exit code stays the run's result; the report only describes it.
     std::uint16_t ended_with = runtime::ProgramExitCode;
     InExitHandler = true;
-    ErrorExit(ExitKind::Fatal);
+    ErrorExit(ProgramExits->FatalKind);
     runtime::ProgramExitCode = ended_with;
   }
   if (!InExitHandler) DrawSeparatorLine();

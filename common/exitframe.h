@@ -51,7 +51,8 @@ void ShortPauseBody();                        // 150 ms
 void CloseAllWindowsBody();                   // FramedWindow, MessageWindow, WorkWindow, MainWindow
 void CloseMainWindows();                      // frame windows
 void OpenMainWindow(std::string_view title);  // frame windows
-void ShowMasterEnvironment();                 // master environment
+struct EnvBlock;
+void PrintEnvironment(const EnvBlock& env);  // master environment
 
 // Procedures the frame calls by fixed name. The frame's own bodies are the defaults; a
 // program puts its bodies in before its start sections run.
@@ -72,7 +73,8 @@ struct FrameHooks {
   HookProc OnExitUnequal = &EmptyHook;
   HookProc OnExitCompareOkay = &EmptyHook;
   void (*OpenMainWindow)(std::string_view title) = &::lb::common::OpenMainWindow;
-  HookProc ShowMasterEnvironment = &::lb::common::ShowMasterEnvironment;  // the XE listing
+  // The listing of a block's strings, as the XE switch shows the master environment.
+  void (*PrintEnvironment)(const EnvBlock& env) = &::lb::common::PrintEnvironment;
 };
 
 // What ends a run of each kind.
@@ -108,6 +110,10 @@ struct ExitTable {
   ExitCodeRow Beyond{};
   // The Halt and NothingToDo endings go through RestoreAttrAndHalt.
   bool HaltRestoresAttribute = false;
+  // No kind writes an error-log entry.
+  bool LogsNothing = false;
+  // The kind the exit handler reports a run that did not end through ErrorExit with.
+  ExitKind FatalKind = ExitKind::Fatal;
   const ExitCodeRow& Row(ExitKind kind) const;
 };
 // The frame's kinds 0 to 23 and 28; every other kind is an unlogged fatal error.

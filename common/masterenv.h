@@ -53,8 +53,8 @@ bool PutProgramPath(const EnvBlock& env, std::string_view path);
 
 // The hidden XE switch: lists the master environment and ends the run with 0.
 void CheckEnvironmentSwitch();
-void ShowMasterEnvironment();  // the frame's XE listing; the switch calls
-                               // Hooks.ShowMasterEnvironment
+// The XE listing: a header, then the master environment through Hooks.PrintEnvironment.
+void ShowMasterEnvironment();
 void EnvironmentSwitchStart();
 
 }  // namespace lb::common

@@ -9,6 +9,7 @@
 #include "common/progdir.h"
 #include "common/program.h"
 #include "driveutil/drive_config.h"
+#include "driveutil/mainblock_start.h"
 #include "driveutil/slotspy_exit.h"
 #include "driveutil/slotspy_options.h"
 #include "kit/screen.h"
@@ -92,16 +93,7 @@ void CheckDisketteDrives() {
     FirstParam = "?";
     ShowDriveUsage();
   }
-  common::InstallProgramExitHandler();
-  common::HideRuntimeLine = true;
-  kit::BreakCheckFlag = false;
-  kit::SetDosBreakCheck(false);
-  kit::ShadowBufferFlag = true;
-  kit::RefreshVideoState();
-
-  common::FindMasterEnvironment(common::MasterEnvBlock);
-  if (common::MasterEnvBlock.Segment == 0) slotspy::ErrorExit(common::ExitKind::EnvReadFailed);
-  common::SetProgramIdentity();
+  StartMainBlock();
   common::LocateProgramDir();
   common::mouse_aware::PauseAndHideCursor();
   kit::SetDosBreakCheck(false);

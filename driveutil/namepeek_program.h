@@ -1,11 +1,13 @@
-// NAMEPEEK as the frame will know it. Its start order: the screen unit leaves the start-up
+// NAMEPEEK as the frame knows it. Its start order: the screen unit leaves the start-up
 // attribute to NAMEPEEK's own error-log start, which runs in its place among the frame's
 // sections.
 #pragma once
 
 #include <array>
 
+#include "common/program.h"
 #include "common/startup.h"
+#include "driveutil/namepeek_frame.h"
 
 namespace lb::driveutil {
 
@@ -19,5 +21,9 @@ constexpr std::array<common::StartSection, 11> NamepeekStartOrder(
       std::array{common::StartSection{"NAMEPEEK error-log start", error_log_start}},
       std::array{section::KitWindow, section::KitLineEditorKeys, section::EnvironmentSwitch});
 }
+
+inline constexpr auto kNamepeekStartOrder = NamepeekStartOrder(&namepeek::ErrorLogStart);
+
+extern const common::ProgramDescriptor NamepeekProgram;
 
 }  // namespace lb::driveutil

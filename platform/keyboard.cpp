@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/clock.h"
+#include "platform/diskettes.h"
 #include "platform/display.h"
 #include "platform/guest.h"
 #include "platform/keyscript.h"
@@ -74,10 +75,28 @@ void BeginWait() {
       "input and output are both one)");
 }
 
-// Presses the next scripted key, reaching the clicks before it. False when none is left.
+// What the user does to a floppy drive before pressing the next key.
+void ChangeDiskette(const keyscript::DisketteChange& change) {
+  try {
+    if (change.insert) {
+      InsertDiskette(change.drive, {.label = change.label});
+    } else {
+      EjectDiskette(change.drive);
+    }
+  } catch (const MachineError& e) {
+    throw ScriptExhausted(std::string("the key script can't go on: ") + e.what());
+  }
+}
+
+// Presses the next scripted key, reaching the clicks and diskette changes before it. False
+// when none is left.
 bool PressFromScript() {
   while (state.next < state.script.size()) {
     const keyscript::Item& item = state.script[state.next++];
+    if (item.diskette) {
+      ChangeDiskette(*item.diskette);
+      continue;
+    }
     if (item.click) {
       state.clicks.emplace_back(item.col, item.row);
       continue;

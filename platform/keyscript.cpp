@@ -13,6 +13,7 @@
 
 #include "platform/detail/cp437.h"
 #include "platform/detail/key_words.h"
+#include "platform/diskettes.h"
 
 namespace lb::platform::keyscript {
 namespace {
@@ -67,6 +68,34 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
   return true;
 }
 
+// Insert(X:), Insert(X:,LABEL) or Eject(X:); the colon after the letter may be left out.
+DisketteChange ParseDisketteChange(std::string_view word, std::size_t pos) {
+  DisketteChange change;
+  change.insert = StartsWithNoCase(word, "insert(");
+  std::string_view inside = word.substr(word.find('(') + 1);
+  if (inside.empty() || inside.back() != ')')
+    Fail("bad diskette change, write Insert(A:), Insert(A:,LABEL) or Eject(A:)", word, pos);
+  inside.remove_suffix(1);
+  const std::size_t comma = inside.find(',');
+  std::string_view drive = inside.substr(0, comma);
+  if (drive.size() == 2 && drive[1] == ':') drive.remove_suffix(1);
+  if (drive.size() != 1 || !std::isalpha(static_cast<unsigned char>(drive[0])))
+    Fail("bad drive in diskette change", word, pos);
+  change.drive = char(std::toupper(static_cast<unsigned char>(drive[0])));
+  if (comma != std::string_view::npos) {
+    if (!change.insert) Fail("Eject takes only a drive", word, pos);
+    const std::string_view label = inside.substr(comma + 1);
+    if (label.find_first_of("()") != std::string_view::npos)
+      Fail("bad volume label in diskette change", word, pos);
+    try {
+      change.label = VolumeLabelArg(label);
+    } catch (const std::invalid_argument& e) {
+      Fail(e.what(), word, pos);
+    }
+  }
+  return change;
+}
+
 Item ParseWord(std::string_view word, std::size_t pos) {
   if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) {
     unsigned v = 0;
@@ -89,6 +118,9 @@ Item ParseWord(std::string_view word, std::size_t pos) {
     click.col = *col;
     click.row = *row;
     return click;
+  }
+  if (StartsWithNoCase(word, "insert(") || StartsWithNoCase(word, "eject(")) {
+    return Item{.diskette = ParseDisketteChange(word, pos)};
   }
   if (auto k = keys::ByName(word)) return Item{*k};
   Fail("unknown key", word, pos);
@@ -141,11 +173,17 @@ std::string Format(const std::vector<Item>& items) {
   std::string out;
   char buf[32];
   for (const Item& item : items) {
+    if (!out.empty()) out += ' ';
+    if (const auto& d = item.diskette) {
+      out += (d->insert ? "Insert(" : "Eject(") + std::string(1, d->drive) + ":";
+      if (d->label) out += "," + (d->label->empty() ? std::string("NONE") : *d->label);
+      out += ")";
+      continue;
+    }
     if (item.click)
       std::snprintf(buf, sizeof buf, "Click(%d,%d)", item.col, item.row);
     else
       std::snprintf(buf, sizeof buf, "0x%04X", unsigned(item.key));
-    if (!out.empty()) out += ' ';
     out += buf;
   }
   return out;
@@ -193,6 +231,10 @@ line ends; # starts a comment that runs to the end of the line.
   Ctrl-Break              the break key (key word 0000h); in a terminal, press Ctrl-\
   Click, Click(col,row)   a mouse button press at a text cell (1-based; default 1,1)
   0x1C0D                  a raw key word: scan code * 256 + character
+  Insert(A:), Insert(A:,LABEL), Eject(A:)
+                          a readable diskette goes into floppy drive A: (labelled LABEL, or
+                          NONE for no label; else keeping its label), or comes out, when the
+                          program waits for the key after it
 Names are not case-sensitive. A run whose script is used up while the program waits for a
 key ends with a message and a failing exit status.
 )";

@@ -25,6 +25,18 @@ void SetIoResult(std::uint16_t code,
 // (and is cleared). Nothing happens when none is pending.
 void StopOnIoError(const std::source_location& where = std::source_location::current());
 
+// I/O checking set to `on` for the life of the object, then put back as it was.
+class IoCheckingAs {
+ public:
+  explicit IoCheckingAs(bool on) : saved_(IoChecking) { IoChecking = on; }
+  ~IoCheckingAs() { IoChecking = saved_; }
+  IoCheckingAs(const IoCheckingAs&) = delete;
+  IoCheckingAs& operator=(const IoCheckingAs&) = delete;
+
+ private:
+  bool saved_;
+};
+
 // For the file operations: true when the operation must do nothing because a result is
 // pending. In checked mode the pending result is raised first (when the program's hook lets it
 // go on, the operation still does nothing).

@@ -1,6 +1,8 @@
 // lbdos cd, drive and floppy: the current directory, the drive set and the diskettes.
 #include <iostream>
+#include <stdexcept>
 
+#include "platform/diskettes.h"
 #include "platform/dos_drives.h"
 #include "platform/dos_files.h"
 #include "platform/dos_path.h"
@@ -39,20 +41,12 @@ std::string DosErrorText(dos::ErrorCode e) {
   }
 }
 
-// The host folder of a drive that gets one: what it had, else drives/X in the machine folder.
-void GiveHostFolder(DriveConfig& d, char letter) {
-  if (d.host.empty()) d.host = std::filesystem::path("drives") / std::string(1, letter);
-  std::filesystem::create_directories(dos::DriveRootFolder(letter));
-}
-
 std::string CheckLabel(std::string_view label) {
-  std::string l = Upper(label);
-  if (l == "NONE") return "";
-  if (l.empty() || l.size() > 11) throw UsageError("a volume label has 1 to 11 characters");
-  for (char c : l)
-    if (std::string_view("*?/\\|.,;:+=<>[]\"").find(c) != std::string_view::npos || c < 0x20)
-      throw UsageError("'" + std::string(label) + "' is not a volume label");
-  return l;
+  try {
+    return VolumeLabelArg(label);
+  } catch (const std::invalid_argument& e) {
+    throw UsageError(e.what());
+  }
 }
 
 }  // namespace
@@ -208,22 +202,10 @@ int CmdFloppy(const Context& ctx, const Args& args) {
         throw UsageError("unknown option '" + a + "'");
       }
     }
-    GiveHostFolder(d, letter);
-    if (blank) {
-      for (const auto& entry : std::filesystem::directory_iterator(dos::DriveRootFolder(letter)))
-        std::filesystem::remove_all(entry.path());
-      std::erase_if(machine().config.attributes,
-                    [&](const auto& kv) { return kv.first.starts_with(x); });
-      d.label.clear();
-      d.current_dir = "\\";
-    }
-    if (format) d.format = *format;
-    if (label) d.label = *label;
-    d.diskette = state;
+    InsertDiskette(letter, {format, label, blank, state});
   } else if (action == "eject") {
     ExpectCount(args, 2, 2);
-    d.diskette = DisketteState::None;
-    d.current_dir = "\\";
+    EjectDiskette(letter);
   } else if (action == "label") {
     ExpectCount(args, 3, 3);
     if (d.diskette == DisketteState::None) throw CommandError("no diskette in " + x);

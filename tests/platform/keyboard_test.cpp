@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/guest.h"
+#include "platform/machine.h"
 #include "platform/mouse.h"
 #include "platform/video.h"
 #include "tests/support/temp_machine.h"
@@ -38,6 +39,35 @@ class KeyboardTest : public ::testing::Test {
   }
   lb::testing::TempMachine m_;
 };
+
+// A diskette change happens when the program waits for the key after it, before that key
+// comes; a change the machine can't make ends the run as a script that can't go on.
+TEST_F(KeyboardTest, DisketteChangesShouldHappenWhenTheProgramWaitsForTheNextKey) {
+  DriveConfig& a = machine().config.drives[0];
+  a.label = "OLD";
+  a.diskette = DisketteState::None;
+  SetScriptText("\"x\" Insert(A:,WORK) Enter Eject(A:) Insert(A:) Esc Eject(A:)");
+  EXPECT_EQ(KeyPress{ReadKey()}, KeyPress{0x2D78});
+  EXPECT_EQ(a.diskette, DisketteState::None) << "not before the program waits again";
+  EXPECT_EQ(KeyPress{ReadKey()}, KeyPress{0x1C0D});
+  EXPECT_EQ(a.diskette, DisketteState::Readable);
+  EXPECT_EQ(a.label, "WORK");
+  Idle();  // waiting presses Esc, after the diskette went out and in again
+  EXPECT_EQ(a.diskette, DisketteState::Readable);
+  EXPECT_EQ(a.label, "WORK") << "an Insert without a label keeps the diskette's";
+  EXPECT_EQ(KeyPress{ReadKey()}, KeyPress{0x011B});
+  EXPECT_THROW(ReadKey(), ScriptExhausted);
+  EXPECT_EQ(a.diskette, DisketteState::None) << "the last change is made before the end";
+
+  SetScriptText("Insert(C:) Enter");
+  try {
+    ReadKey();
+    ADD_FAILURE() << "C: took a diskette";
+  } catch (const ScriptExhausted& e) {
+    EXPECT_NE(std::string(e.what()).find("C: is not a floppy drive"), std::string::npos)
+        << e.what();
+  }
+}
 
 TEST_F(KeyboardTest, ScriptedKeyShouldArriveOnlyWhileTheProgramWaits) {
   SetScript({0x1E61, 0x3062, 0x1C0D});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,27 @@ TEST(KeyScript, ShouldReadClicks) {
   EXPECT_FALSE(items[3].click);
 }
 
+TEST(KeyScript, ShouldReadDisketteChanges) {
+  auto items = Parse("Insert(A:) insert(b,work disk) Eject(A:) INSERT(a:,none) Enter");
+  ASSERT_EQ(items.size(), 5u);
+  const struct {
+    char drive;
+    bool insert;
+    std::optional<std::string> label;
+  } expected[] = {{'A', true, std::nullopt},
+                  {'B', true, "WORK DISK"},
+                  {'A', false, std::nullopt},
+                  {'A', true, ""}};
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    ASSERT_TRUE(items[i].diskette) << i;
+    EXPECT_EQ(items[i].diskette->drive, expected[i].drive) << i;
+    EXPECT_EQ(items[i].diskette->insert, expected[i].insert) << i;
+    EXPECT_EQ(items[i].diskette->label, expected[i].label) << i;
+  }
+  EXPECT_FALSE(items[4].diskette);
+  EXPECT_EQ(items[4].key, 0x1C0D);
+}
+
 TEST(KeyScript, ShouldRefuseBadItemsNamingThem) {
   struct Bad {
     const char* script;
@@ -100,6 +122,12 @@ TEST(KeyScript, ShouldRefuseBadItemsNamingThem) {
       {"Alt-", "'Alt-'"},
       {"F13", "'F13'"},
       {"\"\xE2\x82\xAC\"", "not on the PC's code page"},  // the euro sign
+      {"Insert(AB:)", "'Insert(AB:)'"},
+      {"Insert(1:)", "'Insert(1:)'"},
+      {"Insert(A:", "'Insert(A:'"},
+      {"Insert(A:,TWELVE CHARS)", "1 to 11 characters"},
+      {"Insert(A:,A.B)", "is not a volume label"},
+      {"Eject(A:,WORK)", "'Eject(A:,WORK)'"},
   };
   for (const auto& b : bad) {
     try {
@@ -113,9 +141,13 @@ TEST(KeyScript, ShouldRefuseBadItemsNamingThem) {
 }
 
 TEST(KeyScript, FormatShouldGiveTheItemsBackThroughParse) {
-  const std::vector<Item> items = Parse("\"a\" Ctrl-Break Click(3,4) Enter Click Alt-X 0xFFFF");
+  const std::vector<Item> items = Parse(
+      "\"a\" Ctrl-Break Click(3,4) Enter Click Alt-X 0xFFFF Insert(a:,my disk) Eject(B) "
+      "Insert(A:,NONE) Insert(B:)");
   const std::string text = Format(items);
-  EXPECT_EQ(text, "0x1E61 0x0000 Click(3,4) 0x1C0D Click(1,1) 0x2D00 0xFFFF");
+  EXPECT_EQ(text,
+            "0x1E61 0x0000 Click(3,4) 0x1C0D Click(1,1) 0x2D00 0xFFFF Insert(A:,MY DISK) "
+            "Eject(B:) Insert(A:,NONE) Insert(B:)");
   const std::vector<Item> again = Parse(text);
   ASSERT_EQ(again.size(), items.size());
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -123,13 +155,18 @@ TEST(KeyScript, FormatShouldGiveTheItemsBackThroughParse) {
     EXPECT_EQ(again[i].click, items[i].click) << i;
     EXPECT_EQ(again[i].col, items[i].col) << i;
     EXPECT_EQ(again[i].row, items[i].row) << i;
+    EXPECT_EQ(again[i].diskette.has_value(), items[i].diskette.has_value()) << i;
+    if (items[i].diskette && again[i].diskette) {
+      EXPECT_EQ(again[i].diskette->label, items[i].diskette->label) << i;
+    }
   }
   EXPECT_EQ(Format({}), "");
 }
 
 TEST(KeyScript, NotationShouldNameTheKeys) {
   auto help = Notation();
-  for (const char* word : {"Enter", "Shift-Tab", "Alt-", "Ctrl-Break", "Click", "0x1C0D", "#"})
+  for (const char* word :
+       {"Enter", "Shift-Tab", "Alt-", "Ctrl-Break", "Click", "0x1C0D", "#", "Insert(", "Eject("})
     EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 

@@ -1,0 +1,69 @@
+// NAMEPEEK: shows the volume label of a drive, or compares it with a given label, optionally
+// asking for the right diskette until it is in the drive; the result is the ErrorLevel.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "runtime/shortstring.h"
+
+namespace lb::driveutil::namepeek {
+
+inline constexpr std::string_view LabelParamStripChars = "!-/:\\|";
+inline constexpr unsigned LabelWaitMs = 1500;
+
+// What the parameters ask for; the start values of the run.
+struct LabelRequest {
+  char DriveLetter = 0;
+  runtime::ShortString<130> WantedLabel;  // "" asks for a disk without a label
+  bool WaitForDisk = false;
+  bool ShowOnly = false;
+  bool FirstParamBad = false;
+  bool SecondParamBad = false;
+};
+
+// The run's globals with their start values; `label_check_state = LabelCheckState{}` puts
+// them back.
+struct LabelCheckState {
+  LabelRequest Request;
+  runtime::ShortString<130> DriveParam;
+  runtime::ShortString<130> WaitParam;
+  runtime::ShortString<150> DriveRoot;
+  runtime::ShortString<255> DiskLabel;
+  char WaitKey = 0;
+  // 0 at start, 60 usage shown, 3 parameter error, 100 labels differ, 101 labels match.
+  std::int16_t RunState = 0;
+};
+inline LabelCheckState label_check_state;
+
+inline char& DriveLetter = label_check_state.Request.DriveLetter;
+inline runtime::ShortString<130>& WantedLabel = label_check_state.Request.WantedLabel;
+inline bool& WaitForDisk = label_check_state.Request.WaitForDisk;
+inline bool& ShowOnly = label_check_state.Request.ShowOnly;
+inline bool& FirstParamBad = label_check_state.Request.FirstParamBad;
+inline bool& SecondParamBad = label_check_state.Request.SecondParamBad;
+inline runtime::ShortString<130>& DriveParam = label_check_state.DriveParam;
+inline runtime::ShortString<130>& WaitParam = label_check_state.WaitParam;
+inline runtime::ShortString<150>& DriveRoot = label_check_state.DriveRoot;
+inline runtime::ShortString<255>& DiskLabel = label_check_state.DiskLabel;
+inline char& WaitKey = label_check_state.WaitKey;
+inline std::int16_t& RunState = label_check_state.RunState;
+
+// The main block: never returns.
+void CheckVolumeLabel();
+// Fills the request; a parameter error shows the usage, which ends the run.
+void ParseLabelParams();
+// The usage lines, the invocation block and its error line, then the end.
+void ShowLabelUsage();
+// The label of drive `drive` (1 = A:) in `label` ("" without one). False when the drive can't
+// be read.
+bool ReadVolumeLabel(std::uint8_t drive, std::string& label);
+// The prompt after a failed read: true (Y or Enter) reads again, false (N) gives up.
+bool AskRetryDrive();
+void ShowVolumeLabel();
+void MatchVolumeLabel();
+// RunState to its kind, then NAMEPEEK's error exit; does not return.
+void SelectLabelResultKind();
+
+}  // namespace lb::driveutil::namepeek
