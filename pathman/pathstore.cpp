@@ -92,7 +92,8 @@ void SavePathStore() {
 
   runtime::Rewrite(f);
   for (int line = 1; line <= kSelectPaths + 1; ++line) {
-    PathText value = common::UnscrambleText(kit::StripBoth(StoreLine(line).str()));
+    // Trimmed again once plain: a cleared select path is a scrambled blank.
+    PathText value = kit::StripBoth(common::UnscrambleText(kit::StripBoth(StoreLine(line).str())));
     runtime::WriteLn(f, value.empty() ? kNoPath : std::string_view(value));
     kit::CursorHide();
   }

@@ -46,18 +46,19 @@ bool SelectPathEmpty(int n) {
   return kit::StripBoth(SelectValue(n)).empty();
 }
 
-// The common beginning: the select menu; false when the screen ends there (a width box shown
-// once, or Esc, which must not also end the menu cycle loop).
+// The common beginning: the select menu; false when the screen ends there (a width box shown,
+// or Esc). Esc is looked at first, also after a width box: it must not end the menu cycle loop
+// as well.
 bool ChooseForScreen() {
   kit::CursorHide();
   ChooseSelectPath();
-  if (common::WidthErrorShown) return false;
   if (kit::MenuLastCommand == kit::cmd::MenuEscaped) {
     kit::MenuLastCommand = kit::cmd::MenuChosen;
     MenuChoice = 0;
     kit::CursorHide();
     return false;
   }
+  if (common::WidthErrorShown) return false;
   LoadSelectPathForEdit();
   return true;
 }
@@ -118,7 +119,12 @@ void BuildSelectMenu(kit::MenuHandle& m) {
 kit::MenuKey RunSelectMenu() {
   HideBatchMarker = true;
   kit::CursorHide();
-  if (common::WidthErrorShown) return 0;
+  // After a width box the menu does not run; the flag goes too, or the main menu's key reader
+  // would open the value list over the main menu.
+  if (common::WidthErrorShown) {
+    HideBatchMarker = false;
+    return 0;
+  }
   BuildSelectMenu(SelectMenu);
   if (SkipEmptySelects) {
     SkipEmptySelects = false;
