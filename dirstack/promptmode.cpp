@@ -27,6 +27,8 @@ constexpr unsigned kExplodeStepMs = 5;
 // Blank lines that leave the cursor on a result window's last row, whatever its size.
 constexpr std::uint8_t kFillLines = 25;
 constexpr int kItemWidth = 78;
+constexpr std::string_view kCannotPerform =
+    " Cannot Perform Function. No Data Saved, Data Deleted, or <DIR> Error.";
 
 // The keys the menu items carry.
 namespace item {
@@ -208,7 +210,7 @@ void OpenResultFrame() {
   common::WriteBlankLines(kFillLines);
 }
 
-void ReportPromptFailure() {
+void ReportPromptFailure(bool stack_unwritten) {
   FailureReport = true;
   OpenResultFrame();
   kit::ConsoleWriteLn();
@@ -216,18 +218,16 @@ void ReportPromptFailure() {
   kit::ConsoleWrite(" FOLDBACK Prompt Mode  ");
   kit::ConsoleWrite(StateName(ReturnState));
   kit::ConsoleWriteLn("  Function.");
-  switch (ReturnState) {
-    case state::Save:
-      kit::ConsoleWriteLn(" Currently at Maximum <DIR> Storage, Save Ignored, Program Aborted!");
-      break;
-    case state::Specific:
-      kit::ConsoleWriteLn(" Specified Restore Level has No Currently Stored <DIR> Information.");
-      kit::ConsoleWriteLn(" There are Currently " + kit::FormatLong(WorkLevel) +
-                          " Drive:\\Pathnames Stored. Program Aborted!");
-      break;
-    default:
-      kit::ConsoleWriteLn(" Cannot Perform Function. No Data Saved, Data Deleted, or <DIR> Error.");
-      break;
+  if (stack_unwritten) {
+    kit::ConsoleWriteLn(kCannotPerform);
+  } else if (ReturnState == state::Save) {
+    kit::ConsoleWriteLn(" Currently at Maximum <DIR> Storage, Save Ignored, Program Aborted!");
+  } else if (ReturnState == state::Specific) {
+    kit::ConsoleWriteLn(" Specified Restore Level has No Currently Stored <DIR> Information.");
+    kit::ConsoleWriteLn(" There are Currently " + kit::FormatLong(WorkLevel) +
+                        " Drive:\\Pathnames Stored. Program Aborted!");
+  } else {
+    kit::ConsoleWriteLn(kCannotPerform);
   }
   FailureReport = false;
   CloseResultAfterKey();

@@ -47,8 +47,9 @@ std::string DirLevelItemText(std::uint16_t n);
 void OpenTitleWindow();
 // Opens ResultWindow, sized by ReturnState and FailureReport.
 void OpenResultFrame();
-// The failure of the operation of ReturnState, shown until a key is pressed.
-void ReportPromptFailure();
+// The failure of the operation of ReturnState, shown until a key is pressed; with
+// `stack_unwritten`, a save whose record could not be written (the line of a data error).
+void ReportPromptFailure(bool stack_unwritten = false);
 // Waits for a key with the cursor hidden, then removes ResultWindow.
 void CloseResultAfterKey();
 // FOLDBACK's body of the frame's CloseMainWindows and CloseAllWindows.

@@ -106,13 +106,14 @@ void ReadDirStack() {
   }
 }
 
-void WriteDirStack() {
+bool WriteDirStack() {
   UnprotectStackFile();
   runtime::Rewrite(StackFile, kRecordSize);
   std::uint16_t done = 0;
   runtime::BlockWrite(StackFile, &DirStack, 1, done);
   runtime::Close(StackFile);
-  ForgetIoResult();
+  // A failed step leaves its code pending and the later ones do nothing.
+  return runtime::TakeIoResult() == 0 && done == 1;
 }
 
 void EraseStackFile() {

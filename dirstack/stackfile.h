@@ -75,7 +75,8 @@ void UnprotectStackFile();
 // Loads DirStack from the file when it is there; WorkLevel := Count. Levels above the count
 // read as empty. A file whose count is beyond MaxDirLevels ends the run as a corrupted file.
 void ReadDirStack();
-void WriteDirStack();
+// Rewrites the file with DirStack; false when the record could not be written whole.
+bool WriteDirStack();
 // UnprotectStackFile, then the file deleted.
 void EraseStackFile();
 void SetFileAttrBit(std::string_view name, std::uint16_t bit);

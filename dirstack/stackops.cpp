@@ -85,7 +85,16 @@ void SaveCurrentDir() {
   ++WorkLevel;
   DirStack.Count = WorkLevel;
   SetLevelStored(WorkLevel, common::ScrambleText(DirWorkText.str()));
-  WriteDirStack();
+  if (!WriteDirStack()) {
+    // Nothing was saved, so nothing is reported as saved and the caller stays where it is.
+    ClearLevel(WorkLevel);
+    DirStack.Count = --WorkLevel;
+    if (PromptMode) {
+      ReportPromptFailure(true);
+      return;
+    }
+    common::ErrorExit(ExitKind::HardwareError);
+  }
   ChangeDirAfterSave();
   EndUnlessPrompt(ExitKind::Success);
 }
@@ -108,7 +117,8 @@ void RestoreLastDir() {
     --WorkLevel;
   }
   DirStack.Count = WorkLevel;
-  WriteDirStack();
+  // The file is not verified here: the directory change is what a restore is for.
+  (void)WriteDirStack();
   if (WorkLevel == 0) EraseStackFile();
   ChangeToTarget(ExitKind::FileCorrupt);
 }
@@ -171,7 +181,7 @@ void RestoreDirLevel() {
   DirStack.Count = std::uint8_t(SpecificLevel - 1);
   for (int n = SpecificLevel; n <= WorkLevel; ++n) ClearLevel(n);
   WorkLevel = DirStack.Count;
-  WriteDirStack();
+  (void)WriteDirStack();
   if (WorkLevel == 0) {
     ClearDirStack();
     WorkLevel = 0;

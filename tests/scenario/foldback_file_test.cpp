@@ -3,12 +3,14 @@
 // crash.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "tests/scenario/foldback_scenario.h"
+#include "tests/scenario/snapshot.h"
 
 namespace lb::scenario {
 namespace {
@@ -132,6 +134,33 @@ TEST_P(FoldbackDamagedFile, EndsAsTheRecordAllows) {
 
 INSTANTIATE_TEST_SUITE_P(Files, FoldbackDamagedFile, ::testing::ValuesIn(DamagedCases()),
                          [](const auto& p) { return p.param.name; });
+
+// A save whose record cannot be written (a directory holds the file's name) is no success: the
+// batch file gets an ErrorLevel and stays where it was, and the prompt mode reports it.
+TEST_F(FoldbackFile, ASaveThatCannotBeWrittenIsNoSuccess) {
+  MakeDosDir("C:\\LB\\FOLDBACK.DAT");
+  MakeDosDir("C:\\WORK");
+  MakeDosDir("C:\\TEMP");
+  Cd("C:\\WORK");
+  ProcessResult r = Run({"S", "C:\\TEMP"});
+  EXPECT_EQ(r.status, 98) << r.out;
+  EXPECT_TRUE(HasLine(r.out, "ERROR: 98 ... Hardware Error...")) << r.out;
+  EXPECT_FALSE(Contains(r.out, "Okay")) << r.out;
+  EXPECT_EQ(CurrentDir(), "C:\\WORK");
+  EXPECT_TRUE(Lines(Log()).at(2).starts_with("20 ")) << Log();
+
+  const std::filesystem::path snaps = m.folder() / "snaps";
+  r = Run({}, "\"s\" Enter Esc", {{"LB_SNAPSHOTS", snaps.string()}});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  const Snapshot report = ReadSnapshot(snaps, 2);
+  const int top = report.RowWith(" Hit Any Key to Exit ");
+  ASSERT_GE(top, 0);
+  EXPECT_TRUE(
+      Contains(report.rows[std::size_t(top) + 4], " FOLDBACK Prompt Mode  Save <DIR>  Function."));
+  EXPECT_TRUE(Contains(report.rows[std::size_t(top) + 5],
+                       " Cannot Perform Function. No Data Saved, Data Deleted, or <DIR> Error."));
+  EXPECT_EQ(CurrentDir(), "C:\\WORK");
+}
 
 }  // namespace
 }  // namespace lb::scenario
