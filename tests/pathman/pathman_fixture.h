@@ -34,7 +34,7 @@ inline void ResetPathmanModules() {
   path_model_state = PathModelState{};
   path_store_state = PathStoreState{};
   path_screen_state = PathScreenState{};
-  kit::FreeEntryScreen(AddPathScreen);
+  // Its fields' records were in the heap of the machine before (none to free now).
   add_screen_state = AddScreenState{};
   delete_screen_state = DeleteScreenState{};
   path_edit_state = PathEditState{};

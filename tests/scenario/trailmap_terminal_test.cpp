@@ -1,9 +1,10 @@
 // TRAILMAP's menus in a real terminal: started from a shell in a tmux pane, the backdrop and
-// menu drawn, an item chosen by its hot key, the menu left with Esc, and the shell usable
-// afterwards.
+// menu drawn, an item chosen by its hot key, a sub-path added and viewed, the menu left with
+// Esc, and the shell usable afterwards.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/scenario/tmux_pane.h"
@@ -93,6 +94,51 @@ TEST(TrailmapInTerminal, ASmallerTerminalKeepsTheBottomRowAndSaysSo) {
   EXPECT_TRUE(Contains(screen, "TRAILMAP.EXE: the 80x18 terminal showed the machine's 80x25"))
       << screen;
   EXPECT_TRUE(Contains(screen, "lbdos set screen 80x18")) << screen;
+}
+
+TEST(TrailmapInTerminal, AddASubPathSeeItOnTheViewAndLeave) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  ScenarioMachine m;
+  ASSERT_EQ(m.Lbdos({"init"}).status, 0);
+  std::filesystem::create_directories(m.Drive('C') / "UTIL");
+  ASSERT_EQ(m.Lbdos({"env", "set", "PATH", "C:\\LB;C:\\DOS"}).status, 0);
+
+  TmuxPane pane("LB_MACHINE=" + ShellQuoted(m.folder().string()), 80, 25, "lbadd");
+  ASSERT_TRUE(pane.WaitFor("lbprompt:")) << pane.Screen();
+  pane.Type(ShellQuoted(BinPath("lbdos").string()) + " run 'C:\\LB\\TRAILMAP.EXE'; echo status=$?");
+  pane.Key("Enter");
+  ASSERT_TRUE(pane.WaitFor("0 EXIT (or <ESC> key)")) << pane.Screen();
+
+  // The add screen: the sub-path typed (the field makes capitals after the drive letter) and
+  // Enter.
+  pane.Type("a");
+  ASSERT_TRUE(pane.WaitFor("<Enter> Accept data  <Esc> Exit")) << pane.Screen();
+  EXPECT_TRUE(Contains(pane.Screen(), " SubPaths   2   Path Length   12")) << pane.Screen();
+  pane.Type("c:\\util");
+  ASSERT_TRUE(pane.WaitFor("c:\\UTIL")) << pane.Screen();
+  pane.Key("Enter");
+  ASSERT_TRUE(pane.WaitFor("0 EXIT (or <ESC> key)")) << pane.Screen();
+
+  // The view shows the new path; Esc closes it and leaves the menu.
+  pane.Type("v");
+  ASSERT_TRUE(pane.WaitFor(" Hit Any Key Exit ")) << pane.Screen();
+  std::string screen = pane.Screen();
+  EXPECT_TRUE(Contains(screen, "C:\\LB;C:\\DOS;C:\\UTIL")) << screen;
+  EXPECT_TRUE(Contains(screen, " SubPaths   3   Path Length   20  Largest SubPath   7")) << screen;
+  pane.Key("Escape");
+  ASSERT_TRUE(pane.WaitFor(" Hit Any Key Exit ", false)) << pane.Screen();
+  ASSERT_TRUE(pane.WaitFor("0 EXIT (or <ESC> key)")) << pane.Screen();
+  pane.Key("Escape");
+  ASSERT_TRUE(pane.WaitFor("status=0")) << pane.Screen();
+  screen = pane.Screen();
+  EXPECT_FALSE(Contains(screen, "Add subpath")) << screen;
+  EXPECT_TRUE(Contains(screen, "Thank You for using...")) << screen;
+
+  // The shell works as before, and PATH holds the sub-path.
+  pane.Type("echo ok-$((40+2))");
+  pane.Key("Enter");
+  EXPECT_TRUE(pane.WaitFor("ok-42")) << pane.Screen();
+  EXPECT_TRUE(HasLine(m.Lbdos({"env"}).out, "PATH=C:\\LB;C:\\DOS;C:\\UTIL"));
 }
 
 }  // namespace
