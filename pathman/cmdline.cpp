@@ -21,7 +21,6 @@ namespace lb::pathman {
 
 namespace {
 
-constexpr std::string_view kInvalidOption = "No Option  or  Invalid Option  specified";
 constexpr std::string_view kNoPathname = "No Pathname provided";
 constexpr char kHorizontalRule = char(0xC4);
 
@@ -170,13 +169,17 @@ void ShowSyntax() {
 }
 
 void ShowInvalidSyntax() {
+  ShowInvalidSyntax(!FullProgramOnError);
+}
+
+void ShowInvalidSyntax(bool program_aborted_line) {
   std::string line = kit::FileNamePart(runtime::CommandLineArgument(0)) + " " +
                      runtime::CommandLineArgument(1) + " " + runtime::CommandLineArgument(2);
   CmdArg = std::string_view(line);
   if (!CmdError.empty()) CmdError += "...";
   Line("Invalid Syntax... " + CmdError.str());
   Line(line);  // whole, though CmdArg keeps only 127 characters of it
-  if (!FullProgramOnError) Line("...Program Aborted!");
+  if (program_aborted_line) Line("...Program Aborted!");
 }
 
 void SelectPathCommand() {

@@ -3,6 +3,8 @@
 // the ErrorLevel as the result. TMX runs the same actions behind its own checks.
 #pragma once
 
+#include <string_view>
+
 #include "runtime/shortstring.h"
 
 namespace lb::pathman {
@@ -23,6 +25,8 @@ inline runtime::ShortString<127>& CmdArg = cmd_line_state.CmdArg;
 inline runtime::ShortString<127>& CmdError = cmd_line_state.CmdError;
 inline bool& CmdOK = cmd_line_state.CmdOK;
 
+inline constexpr std::string_view kInvalidOption = "No Option  or  Invalid Option  specified";
+
 // Builds CmdArg from the command line and resets CmdError and CmdOK.
 void BuildCmdArg();
 // True when c may begin an option: + - ? C H P.
@@ -37,8 +41,10 @@ void RunPathOption();
 
 // The usage lines, then the end of the run as UsageShown.
 void ShowSyntax();
-// The error lines for CmdError and the command line.
+// The error lines for CmdError and the command line, then "...Program Aborted!" unless the
+// menus follow (FullProgramOnError); TMX, which has no menus, says which.
 void ShowInvalidSyntax();
+void ShowInvalidSyntax(bool program_aborted_line);
 
 void SelectPathCommand();     // P0 .. P8
 void AddSubPathCommand();     // +Pathname[;Pathname...]

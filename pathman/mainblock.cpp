@@ -45,18 +45,19 @@ void UseMonoColors() {
 
 }  // namespace
 
-void TrailmapMainBlock() {
+void StartPathProgram(const PathProgramStart& start) {
   common::InstallProgramExitHandler();
   common::HideRuntimeLine = true;
 
   kit::MenuKeyReader = &SelectMenuIdleHook;
-  kit::EntryKeyReader = &ShowStatusClock;
-  kit::PickKeyReader = &ShowStatusClock;
-  kit::EditKeyReader = &ShowStatusClock;
+  kit::EntryKeyReader = start.StatusClock;
+  kit::PickKeyReader = start.StatusClock;
+  kit::EditKeyReader = start.StatusClock;
+  StatusClockReader = start.StatusClock;
 
   kit::SetDosBreakCheck(false);
   runtime::LastDosError = 0;
-  common::ShellDisabled = runtime::TotalFreeHeap() < kShellHeapNeed;
+  if (start.MeasureShellHeap) common::ShellDisabled = runtime::TotalFreeHeap() < kShellHeapNeed;
 
   common::FindMasterEnvironment(common::MasterEnvBlock);
   common::EnvFreeBytes = common::EnvironmentFreeBytes(common::MasterEnvBlock);
@@ -65,7 +66,7 @@ void TrailmapMainBlock() {
   kit::EditEchoAnswer = true;
   kit::EditHideCursorInPrompt = true;
 
-  CheckPathOption();
+  start.CheckOption();
 
   common::SetProgramIdentity();
   common::LocateProgramDir();
@@ -76,6 +77,10 @@ void TrailmapMainBlock() {
   common::ChooseMenuColors();
   common::ChoosePickColors();
   common::ChooseEditColors();
+}
+
+void TrailmapMainBlock() {
+  StartPathProgram({.CheckOption = &CheckPathOption, .StatusClock = &ShowStatusClock});
 
   if (runtime::CommandLineArgumentCount() >= 1) RunPathOption();
 

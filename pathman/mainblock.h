@@ -3,6 +3,7 @@
 // of menu cycles.
 #pragma once
 
+#include "kit/keys.h"
 #include "runtime/shortstring.h"
 
 namespace lb::pathman {
@@ -15,6 +16,17 @@ struct MainBlockState {
 inline MainBlockState main_block_state;
 
 inline runtime::ShortString<255>& SubPathPicture = main_block_state.SubPathPicture;
+
+// What TRAILMAP's and TMX's start-up differ in.
+struct PathProgramStart {
+  void (*CheckOption)();         // the early option check, before the identity is set
+  kit::KeyReader StatusClock;    // the screens' key reader, also behind the select menu's
+  bool MeasureShellHeap = true;  // TMX has no shell
+};
+// The start of a run of either program, up to its option: the exit handler, the key readers,
+// the master environment, the early option check, identity and program directory, the
+// configuration section and the colours.
+void StartPathProgram(const PathProgramStart& start);
 
 // The program body, after the start sections.
 void TrailmapMainBlock();

@@ -27,7 +27,7 @@ struct SetupQuestion {
 
 }  // namespace
 
-void EditSetup() {
+void EditSetup(bool ask_full_program_on_error) {
   const int w = kit::ScreenColumns;
   const int h = kit::ScreenRows;
   const kit::Attr color = common::MainColor;
@@ -48,6 +48,7 @@ void EditSetup() {
   };
   kit::EditCoordsInWindow = true;
   for (const SetupQuestion& q : questions) {
+    if (q.option == &FullProgramOnError && !ask_full_program_on_error) continue;
     *q.option =
         kit::AskYesNo(q.text, h / 2 + q.row_offset, w / 2 - 25, attr, *q.option ? 'Y' : 'N');
   }

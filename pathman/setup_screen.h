@@ -5,6 +5,8 @@
 
 namespace lb::pathman {
 
-void EditSetup();
+// TMX asks only the first and the third question; an option not asked is written back as it
+// stands.
+void EditSetup(bool ask_full_program_on_error = true);
 
 }  // namespace lb::pathman

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <thread>
 
@@ -106,6 +107,14 @@ std::uint32_t Ticks() {
 void PauseMs(unsigned ms) {
   state.paused_ms += ms;
   state.pauses.push_back(ms);
+  // A wait is seen by no one on a fixed clock: LB_PAUSES=FILE appends each one's length in ms
+  // as a line to FILE, for tests to read.
+  if (const char* file = std::getenv("LB_PAUSES"); file && *file) {
+    if (std::FILE* f = std::fopen(file, "a")) {
+      std::fprintf(f, "%u\n", ms);
+      std::fclose(f);
+    }
+  }
   // What the program wrote before it waits is on the screen while it waits.
   display::Present();
   if (machine().config.clock.fixed)

@@ -1,0 +1,119 @@
+#include "quickpath/cmdline.h"
+
+#include <string_view>
+
+#include "common/errorlog.h"
+#include "common/exitframe.h"
+#include "common/frame_windows.h"
+#include "kit/screen.h"
+#include "pathman/cmdline.h"
+#include "pathman/defaultpath.h"
+#include "pathman/selectpaths.h"
+#include "pathman/setup_screen.h"
+
+namespace lb::quickpath {
+
+namespace {
+
+// The error lines without "...Program Aborted!", then the end of the run.
+void EndWithOptionError() {
+  pathman::ShowInvalidSyntax(false);
+  common::ErrorExit(common::ExitKind::OptionError);
+}
+
+void ReportInvalidOption() {
+  pathman::CmdError = pathman::kInvalidOption;
+  pathman::CmdOK = false;
+  EndWithOptionError();
+}
+
+bool ValidOption() {
+  return !pathman::CmdArg.empty() && IsQuickOptionLetter(pathman::CmdArg[0]);
+}
+
+// One of TRAILMAP's path screens on the backdrop, which goes with it.
+void OnBackdrop(void (*screen)()) {
+  common::OpenBackdropWindow();
+  screen();
+  common::CloseMainWindows();
+}
+
+}  // namespace
+
+bool IsQuickOptionLetter(char c) {
+  return c != '\0' && std::string_view("+-?CDHPS").find(c) != std::string_view::npos;
+}
+
+// Unlike TRAILMAP's, the check does not let an empty option pass: TMX needs one.
+void CheckQuickOption() {
+  pathman::BuildCmdArg();
+  if (pathman::CmdArg == "?") ShowQuickSyntax();
+  if (!ValidOption()) return ReportInvalidOption();
+  const char first = pathman::CmdArg[0];
+  if (first == 'H' || first == '?') ShowQuickSyntax();
+}
+
+void RunQuickOption() {
+  pathman::BuildCmdArg();
+  if (!ValidOption()) return ReportInvalidOption();
+  common::Hooks.ShortPause();
+  switch (pathman::CmdArg[0]) {
+    case '+':
+      pathman::LoadOptionsAndPath();
+      pathman::AddSubPathCommand();
+      break;
+    case '-':
+      pathman::LoadOptionsAndPath();
+      pathman::RemoveSubPathCommand();
+      break;
+    case '?':
+    case 'H':
+      ShowQuickSyntax();
+      break;
+    case 'C':
+      pathman::LoadOptionsAndPath();
+      EditQuickSetup();
+      break;
+    case 'D':
+      pathman::LoadOptionsAndPath();
+      pathman::LoadPathStoreWithNotice();
+      OnBackdrop(&pathman::EditDefaultPathScreen);
+      break;
+    case 'P':
+      pathman::LoadOptionsAndPath();
+      pathman::LoadPathStoreWithNotice();
+      pathman::SelectPathCommand();
+      break;
+    case 'S':
+      pathman::LoadOptionsAndPath();
+      pathman::LoadPathStoreWithNotice();
+      OnBackdrop(&pathman::EditSelectPathScreen);
+      break;
+  }
+  if (!pathman::CmdOK) return EndWithOptionError();
+  common::ErrorExit(common::ExitKind::Success);
+}
+
+void ShowQuickSyntax() {
+  common::DrawSeparatorLine();
+  for (std::string_view line : {
+           "Syntax... ",
+           "TMX [option]",
+           " s         -Select path maintenance",
+           " d         -Default path maintenance",
+           " c         -Configuration - TRAILMAP (TM) setup",
+           " p0..8     -change Path to requested saved selectable PATH",
+           "            0 or 8 - TrailMap (TM) will set Path to Default Path value",
+           "            1 .. 7 - TrailMap (TM) will set Path matching Select Path value",
+           " +Pathname -TRAILMAP (TM) will add Sub-Path(s) to Current Path",
+           " -Pathname -TRAILMAP (TM) will remove Sub-Path from Current Path",
+       })
+    kit::ConsoleWriteLn(line);
+  common::ErrorExit(common::ExitKind::UsageShown);
+}
+
+void EditQuickSetup() {
+  pathman::EditSetup(/*ask_full_program_on_error=*/false);
+}
+
+}  // namespace lb::quickpath
