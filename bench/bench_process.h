@@ -22,12 +22,21 @@ namespace lb::bench {
 inline pid_t Start(const std::vector<std::string>& args, const std::vector<std::string>& env_add,
                    const char* out_file = nullptr) {
   pid_t pid = fork();
+  // A machine short of processes for a moment: tried again, never taken for a run.
+  for (int i = 0; pid < 0 && i < 1000; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    pid = fork();
+  }
+  if (pid < 0) {
+    std::perror("fork");
+    std::exit(1);
+  }
   if (pid == 0) {
     int null_fd = open("/dev/null", O_RDWR);
     int out_fd = out_file ? open(out_file, O_WRONLY | O_CREAT | O_TRUNC, 0644) : null_fd;
     dup2(null_fd, 0);
     dup2(out_fd, 1);
-    dup2(null_fd, 2);
+    dup2(out_file ? out_fd : null_fd, 2);
     for (const auto& e : env_add) putenv(const_cast<char*>(e.c_str()));
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -63,7 +72,7 @@ inline int Spawn(const std::vector<std::string>& args, const std::vector<std::st
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// What a process printed on stdout, with its status (-1: killed after `limit`).
+// What a process printed (stdout and stderr), with its status (-1: killed after `limit`).
 inline int Capture(const std::vector<std::string>& args, const std::filesystem::path& file,
                    std::string& out, std::chrono::milliseconds limit) {
   int status = WaitFor(Start(args, {}, file.c_str()), limit);

@@ -22,11 +22,15 @@ using namespace std::chrono_literals;
 
 constexpr const char* kProgram = "C:\\BENCH\\COUNT.EXE";
 
+// What lbdos env said last, for a report of a check that failed.
+std::string last_env;
+
 // The count the machine holds, read as a user would; nullopt when the machine does not load.
 // `stuck` is set when lbdos did not finish.
 std::optional<long long> Count(const BenchMachine& m, bool& stuck) {
   std::string out;
   int status = lb::bench::Capture(m.Lbdos({"env"}), m.root / "env.out", out, 10s);
+  last_env = "status " + std::to_string(status) + ": " + out;
   stuck = status == -1;
   if (status != 0) return std::nullopt;
   auto at = out.find("LBCOUNT=");
@@ -68,15 +72,19 @@ int Kill(int kills) {
     const bool was_killed = status == 128 + SIGKILL;
     auto now = Count(m, stuck_now);
     if (stuck_now) ++stuck;
+    bool bad = false;
     if (was_killed) {
       ++killed;
       if (now && *now == count) ++kept_old;
       if (now && *now == count + 1) ++took_new;
-      if (!now || (*now != count && *now != count + 1)) ++corrupt;
+      bad = !now || (*now != count && *now != count + 1);
     } else {
       ++finished;
-      if (!now || *now != count + 1) ++corrupt;
+      bad = !now || *now != count + 1;
     }
+    if (bad && ++corrupt <= 5)
+      std::printf("  check after %s run %d: count was %lld, lbdos env %s\n",
+                  was_killed ? "a killed" : "a finished", tries, count, last_env.c_str());
     if (now) count = *now;
     if (killed % 100 == 0 && was_killed)
       std::printf("  %d kills: %d corrupt, %d stuck\n", killed, corrupt, stuck);
