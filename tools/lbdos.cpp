@@ -6,9 +6,9 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 
 #include "platform/keyscript.h"
+#include "tools/lbdos_out.h"
 
 namespace lb::tools {
 namespace {
@@ -74,7 +74,7 @@ const Subcommand* FindSubcommand(std::string_view name) {
   return nullptr;
 }
 
-void PrintOverview(std::ostream& os) {
+void PrintOverview(Out& os) {
   os << "usage: lbdos [--machine DIR] [SUBCOMMAND [ARGS...]]\n\n"
         "The machine is DIR, else LB_MACHINE, else "
      << "~/.local/share/lanternbrook/machine.\n"
@@ -110,11 +110,11 @@ int Main(int argc, char** argv) {
       else
         machine_arg = args[i].size() > 10 ? args[i].substr(10) : "";
       if (machine_arg->empty()) {
-        std::cerr << "lbdos: --machine needs a folder\n";
+        cerr << "lbdos: --machine needs a folder\n";
         return 2;
       }
     } else if (args[i] == "--help" || args[i] == "-h") {
-      PrintOverview(std::cout);
+      PrintOverview(cout);
       return 0;
     } else {
       break;
@@ -128,7 +128,7 @@ int Main(int argc, char** argv) {
   if (!args.empty()) {
     const Subcommand* sub = FindSubcommand(args[0]);
     if (!sub) {
-      std::cerr << "lbdos: no subcommand '" << args[0] << "' (lbdos --help lists them)\n";
+      cerr << "lbdos: no subcommand '" << args[0] << "' (lbdos --help lists them)\n";
       return 2;
     }
     handler = sub->handler;
@@ -139,8 +139,8 @@ int Main(int argc, char** argv) {
     bool is_run = std::string_view(sub->name) == "run";
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h" ||
                           (!is_run && (args.back() == "--help" || args.back() == "-h")))) {
-      std::cout << sub->help << "\n\nusage:\n" << usage;
-      if (is_run) std::cout << '\n' << platform::keyscript::Notation();
+      cout << sub->help << "\n\nusage:\n" << usage;
+      if (is_run) cout << '\n' << platform::keyscript::Notation();
       return 0;
     }
   }
@@ -150,20 +150,20 @@ int Main(int argc, char** argv) {
         machine_arg ? std::filesystem::absolute(*machine_arg) : platform::DefaultMachineFolder();
     return handler(ctx, args);
   } catch (const UsageError& e) {
-    std::cerr << name << ": " << e.what() << "\nusage:\n" << usage;
+    cerr << name << ": " << e.what() << "\nusage:\n" << usage;
     return 2;
   } catch (const CommandError& e) {
-    std::cerr << name << ": " << e.what() << '\n';
+    cerr << name << ": " << e.what() << '\n';
     return 1;
   } catch (const platform::MachineError& e) {
-    std::cerr << name << ": " << e.what() << '\n';
+    cerr << name << ": " << e.what() << '\n';
     return 1;
   } catch (const std::filesystem::filesystem_error& e) {
     // A host error the command did not foresee: said in one line, with the path it concerns.
-    std::cerr << name << ": " << e.code().message() << ": " << e.path1().string() << '\n';
+    cerr << name << ": " << e.code().message() << ": " << e.path1().string() << '\n';
     return 1;
   } catch (const std::exception& e) {
-    std::cerr << name << ": " << e.what() << '\n';
+    cerr << name << ": " << e.what() << '\n';
     return 1;
   }
 }

@@ -1,5 +1,4 @@
 // lbdos cd, drive and floppy: the current directory, the drive set and the diskettes.
-#include <iostream>
 #include <stdexcept>
 
 #include "platform/diskettes.h"
@@ -7,6 +6,7 @@
 #include "platform/dos_files.h"
 #include "platform/dos_path.h"
 #include "tools/lbdos.h"
+#include "tools/lbdos_out.h"
 
 namespace lb::tools {
 
@@ -55,7 +55,7 @@ int CmdCd(const Context& ctx, const Args& args) {
   ExpectCount(args, 0, 1);
   LoadedMachine lm(ctx);
   if (args.empty()) {
-    std::cout << CurrentPath() << '\n';
+    cout << CurrentPath() << '\n';
     return 0;
   }
   std::string path = Upper(args[0]);
@@ -78,7 +78,7 @@ int CmdCd(const Context& ctx, const Args& args) {
     throw CommandError(DosErrorText(e) + ": " + args[0]);
   }
   lm.Save();
-  std::cout << CurrentPath() << '\n';
+  cout << CurrentPath() << '\n';
   return 0;
 }
 

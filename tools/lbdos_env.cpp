@@ -1,9 +1,9 @@
 // lbdos env: the master environment, listed, changed or dumped.
 #include <cstdio>
-#include <iostream>
 
 #include "platform/dos_environment.h"
 #include "tools/lbdos.h"
+#include "tools/lbdos_out.h"
 
 namespace lb::tools {
 
@@ -39,7 +39,7 @@ void HexDump(const dos::EnvView& env) {
     }
     std::string out(line);
     out.resize(5 + 16 * 3, ' ');
-    std::cout << out << "  " << text << '\n';
+    cout << out << "  " << text << '\n';
   }
 }
 
@@ -71,7 +71,7 @@ int CmdEnv(const Context& ctx, const Args& args) {
     std::size_t taken = 0;
     for (const auto& s : strings) taken += s.size() + 1;
     if (!ended && taken > env.size) strings.pop_back();
-    for (const auto& s : strings) std::cout << s << '\n';
+    for (const auto& s : strings) cout << s << '\n';
     if (!ended) {
       char at[16];
       std::snprintf(at, sizeof at, "%04X:0000", env.start.seg);

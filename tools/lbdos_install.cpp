@@ -1,7 +1,6 @@
 // lbdos init and install: a new machine, and the built programs linked onto its drives.
-#include <iostream>
-
 #include "tools/lbdos.h"
+#include "tools/lbdos_out.h"
 
 namespace lb::tools {
 
@@ -21,7 +20,7 @@ int CmdInit(const Context& ctx, const Args& args) {
                        " (lbdos init --force replaces it)");
   InitMachine(ctx.machine, ctx.self_dir);
   UnloadMachine();
-  std::cout << "new machine in " << ctx.machine.string() << '\n';
+  cout << "new machine in " << ctx.machine.string() << '\n';
   return 0;
 }
 
@@ -39,7 +38,7 @@ int CmdInstall(const Context& ctx, const Args& args_in) {
     kept = InstallPrograms(ctx.self_dir, force);
   }
   lm.Save();
-  for (const auto& k : kept) std::cerr << "lbdos install: " << k << '\n';
+  for (const auto& k : kept) cerr << "lbdos install: " << k << '\n';
   return kept.empty() ? 0 : 1;
 }
 

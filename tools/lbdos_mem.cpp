@@ -1,11 +1,11 @@
 // lbdos mem: the memory control block chain with what each block holds.
 #include <cstdio>
-#include <iostream>
 
 #include "platform/dos_memory.h"
 #include "platform/dos_process.h"
 #include "platform/guest.h"
 #include "tools/lbdos.h"
+#include "tools/lbdos_out.h"
 
 namespace lb::tools {
 
@@ -50,18 +50,18 @@ int CmdMem(const Context& ctx, const Args& args) {
   ExpectCount(args, 0, 0);
   LoadedMachine lm(ctx);
   auto chain = dos::WalkMcbChain();
-  std::cout << "MCB   Sig Owner  Paras    Bytes  Holds\n";
+  cout << "MCB   Sig Owner  Paras    Bytes  Holds\n";
   std::uint32_t next = dos::FirstMcb();
   for (const auto& b : chain) {
     char line[64];
     std::snprintf(line, sizeof line, "%04X  %c   %04X  %5u  %7u  ", b.mcb,
                   (b.signature >= 0x20 && b.signature < 0x7F) ? b.signature : '?', b.owner,
                   unsigned(b.size_paras), unsigned(b.size_paras) * 16u);
-    std::cout << line << Describe(b) << '\n';
+    cout << line << Describe(b) << '\n';
     next = std::uint32_t(b.mcb) + b.size_paras + 1;
   }
   if (chain.empty() || chain.back().signature != 'Z') {
-    std::cout << "chain broken at " << Hex4(unsigned(next)) << '\n';
+    cout << "chain broken at " << Hex4(unsigned(next)) << '\n';
     return 1;
   }
   return 0;

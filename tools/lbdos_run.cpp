@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <iostream>
 #include <iterator>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "platform/dos_files.h"
 #include "platform/keyscript.h"
 #include "tools/lbdos.h"
+#include "tools/lbdos_out.h"
 #include "tools/lbdos_paths.h"
 
 namespace lb::tools {
@@ -170,7 +170,8 @@ class TerminalKeeper {
     if (::isatty(1)) {
       // Colours reset, cursor shown, the shell's own screen back.
       static constexpr char kLeaveScreen[] = "\x1B[0m\x1B[?25h\x1B[?1049l";
-      std::cout << kLeaveScreen << std::flush;
+      cout << kLeaveScreen;
+      cout.flush();
     }
   }
 
@@ -218,10 +219,10 @@ int BecomeProgram(const Context& ctx, const RunRequest& r, const Found& f) {
   std::vector<std::string> argv_s{f.host.string()};
   argv_s.insert(argv_s.end(), r.program_args.begin(), r.program_args.end());
   std::vector<char*> argv = ArgvOf(argv_s);
-  std::cout.flush();
+  cout.flush();
   SetProgramEnvironment(ctx, r, f);
   execv(argv[0], argv.data());
-  std::cerr << "lbdos run: can't start " << argv[0] << ": " << std::strerror(errno) << '\n';
+  cerr << "lbdos run: can't start " << argv[0] << ": " << std::strerror(errno) << '\n';
   return 127;
 }
 
@@ -248,7 +249,7 @@ int RunChild(const Context& ctx, const RunRequest& r, const Found& f, LoadedMach
   }
   // Held back until the child's id is known, so that none is lost in between.
   sigprocmask(SIG_BLOCK, &forwarded, &old_mask);
-  std::cout.flush();
+  cout.flush();
   const TerminalKeeper terminal;
   pid_t pid = fork();
   if (pid == 0) {
@@ -277,7 +278,7 @@ int RunChild(const Context& ctx, const RunRequest& r, const Found& f, LoadedMach
   if (pid < 0 || rc < 0) throw CommandError(std::string("can't run: ") + std::strerror(errno));
   if (WIFSIGNALED(status)) {
     terminal.RestoreAfterSignal();
-    std::cerr << "lbdos run: " << f.dos_path << " ended by signal " << WTERMSIG(status) << '\n';
+    cerr << "lbdos run: " << f.dos_path << " ended by signal " << WTERMSIG(status) << '\n';
     return 128 + WTERMSIG(status);
   }
   return WEXITSTATUS(status);

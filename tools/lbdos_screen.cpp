@@ -1,10 +1,10 @@
 // lbdos screen: video memory as text rows, or with each cell's attribute in hex.
 #include <cstdio>
-#include <iostream>
 
 #include "platform/detail/cp437.h"
 #include "platform/video.h"
 #include "tools/lbdos.h"
+#include "tools/lbdos_out.h"
 
 namespace lb::tools {
 
@@ -34,10 +34,10 @@ int CmdScreen(const Context& ctx, const Args& args) {
     }
     if (attrs) {
       // Every cell counts when attributes are shown, blanks included.
-      std::cout << text << '\n' << hex << '\n';
+      cout << text << '\n' << hex << '\n';
     } else {
       text.resize(kept);
-      std::cout << text << '\n';
+      cout << text << '\n';
     }
   }
   return 0;

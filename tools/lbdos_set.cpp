@@ -1,9 +1,9 @@
 // lbdos set: the machine's settings, one table entry a setting.
 #include <cstdio>
-#include <iostream>
 
 #include "tools/lbdos.h"
 #include "tools/lbdos_apply.h"
+#include "tools/lbdos_out.h"
 
 namespace lb::tools {
 

@@ -1,11 +1,10 @@
 // Bare lbdos: the machine at a glance.
-#include <iostream>
-
 #include "platform/dos_drives.h"
 #include "platform/dos_environment.h"
 #include "platform/dos_path.h"
 #include "platform/video.h"
 #include "tools/lbdos.h"
+#include "tools/lbdos_out.h"
 
 namespace lb::tools {
 
@@ -14,7 +13,7 @@ using namespace lb::platform;
 namespace {
 
 void ShowDrive(char letter, const DriveConfig& d) {
-  std::cout << "  " << letter << ":  ";
+  cout << "  " << letter << ":  ";
   std::string line;
   switch (d.kind) {
     case DriveKind::None:
@@ -31,9 +30,9 @@ void ShowDrive(char letter, const DriveConfig& d) {
   if (!d.label.empty()) line += ", label " + d.label;
   if (d.free_bytes) line += ", " + std::to_string(*d.free_bytes) + " bytes free";
   line += ", current " + std::string(1, letter) + ":" + d.current_dir;
-  std::cout << line << '\n';
+  cout << line << '\n';
   if (d.kind != DriveKind::Mapped)
-    std::cout << "       host " << dos::DriveRootFolder(letter).string() << '\n';
+    cout << "       host " << dos::DriveRootFolder(letter).string() << '\n';
 }
 
 }  // namespace
@@ -42,35 +41,35 @@ int CmdShow(const Context& ctx, const Args& args) {
   ExpectCount(args, 0, 0);
   LoadedMachine lm(ctx);
   const MachineConfig& c = lm.config();
-  std::cout << "Machine      " << machine().folder.string() << '\n';
-  std::cout << "DOS version  " << int(c.dos_major) << "." << (c.dos_minor < 10 ? "0" : "")
-            << int(c.dos_minor) << '\n';
-  std::cout << "Drives\n";
+  cout << "Machine      " << machine().folder.string() << '\n';
+  cout << "DOS version  " << int(c.dos_major) << "." << (c.dos_minor < 10 ? "0" : "")
+       << int(c.dos_minor) << '\n';
+  cout << "Drives\n";
   for (std::size_t i = 0; i < c.drives.size(); ++i)
     if (c.drives[i].kind != DriveKind::None) ShowDrive(char('A' + i), c.drives[i]);
   const DriveConfig& cur = c.drives[std::size_t(c.current_drive - 'A')];
-  std::cout << "Current      " << c.current_drive << ":" << cur.current_dir << '\n';
-  std::cout << "Screen       " << SettingName(c.video.adapter) << ", " << video::Columns() << "x"
-            << video::Rows() << ", mode " << int(video::Mode()) << ", cursor row "
-            << video::CursorRow() + 1 << " column " << video::CursorCol() + 1 << '\n';
+  cout << "Current      " << c.current_drive << ":" << cur.current_dir << '\n';
+  cout << "Screen       " << SettingName(c.video.adapter) << ", " << video::Columns() << "x"
+       << video::Rows() << ", mode " << int(video::Mode()) << ", cursor row "
+       << video::CursorRow() + 1 << " column " << video::CursorCol() + 1 << '\n';
   if (c.video.adapter == AdapterKind::Hercules)
-    std::cout << "Hercules     retrace " << (c.video.herc_retrace ? "on" : "off") << ", light pen "
-              << (c.video.herc_light_pen ? "on" : "off") << ", graphics "
-              << (c.video.herc_graphics ? "on" : "off") << '\n';
-  std::cout << "Mouse        " << (c.mouse ? "driver present" : "none") << '\n';
-  std::cout << "Clock        " << (c.clock.fixed ? "fixed at " + c.clock.start : "host") << '\n';
+    cout << "Hercules     retrace " << (c.video.herc_retrace ? "on" : "off") << ", light pen "
+         << (c.video.herc_light_pen ? "on" : "off") << ", graphics "
+         << (c.video.herc_graphics ? "on" : "off") << '\n';
+  cout << "Mouse        " << (c.mouse ? "driver present" : "none") << '\n';
+  cout << "Clock        " << (c.clock.fixed ? "fixed at " + c.clock.start : "host") << '\n';
   if (dos::EnvView env = dos::MasterEnvironment(); !env.IsNone()) {
-    std::cout << "Environment  " << env.size << " bytes, " << env.Used() << " used, " << env.Free()
-              << " free; copies get " << c.env_slack << " spare\n";
+    cout << "Environment  " << env.size << " bytes, " << env.Used() << " used, " << env.Free()
+         << " free; copies get " << c.env_slack << " spare\n";
   } else {
-    std::cout << "Environment  not found (the interrupt 2Eh vector leads nowhere)\n";
+    cout << "Environment  not found (the interrupt 2Eh vector leads nowhere)\n";
   }
-  std::cout << "Heap         "
-            << (c.heap_limit ? std::to_string(c.heap_limit) + " bytes" : "the whole block") << '\n';
-  std::cout << "Break        " << (c.break_check ? "on" : "off") << '\n';
-  std::cout << "LPT1         " << SettingName(c.lpt1) << ", into "
-            << (c.lpt1_file.is_absolute() ? c.lpt1_file : machine().folder / c.lpt1_file).string()
-            << '\n';
+  cout << "Heap         "
+       << (c.heap_limit ? std::to_string(c.heap_limit) + " bytes" : "the whole block") << '\n';
+  cout << "Break        " << (c.break_check ? "on" : "off") << '\n';
+  cout << "LPT1         " << SettingName(c.lpt1) << ", into "
+       << (c.lpt1_file.is_absolute() ? c.lpt1_file : machine().folder / c.lpt1_file).string()
+       << '\n';
   return 0;
 }
 
