@@ -38,6 +38,13 @@ bool ChoiceIsSelectPath() {
   return MenuChoice >= 1 && MenuChoice <= kSelectPaths;
 }
 
+// True for a select path's number; any other choice becomes 8, which none is.
+bool ChoiceOrNone() {
+  if (ChoiceIsSelectPath()) return true;
+  MenuChoice = 8;
+  return false;
+}
+
 std::string SelectValue(int n) {
   return common::UnscrambleText(SelectPath[std::size_t(n)]);
 }
@@ -195,19 +202,11 @@ void ShowSelectValues() {
 }
 
 void LoadSelectPathForEdit() {
-  if (!ChoiceIsSelectPath()) {
-    MenuChoice = 8;
-    return;
-  }
-  EditPath = std::string_view(SelectValue(MenuChoice));
+  if (ChoiceOrNone()) EditPath = std::string_view(SelectValue(MenuChoice));
 }
 
 void LoadSelectPathOriginal() {
-  if (!ChoiceIsSelectPath()) {
-    MenuChoice = 8;
-    return;
-  }
-  SavedPath = std::string_view(SelectValue(MenuChoice));
+  if (ChoiceOrNone()) SavedPath = std::string_view(SelectValue(MenuChoice));
 }
 
 void StoreSelectPath() {
@@ -217,11 +216,8 @@ void StoreSelectPath() {
 }
 
 void ClearSelectPath() {
-  if (!ChoiceIsSelectPath()) {
-    MenuChoice = 8;
-    return;
-  }
-  SelectPath[std::size_t(MenuChoice)] = std::string_view(common::ScrambleText(" "));
+  if (ChoiceOrNone())
+    SelectPath[std::size_t(MenuChoice)] = std::string_view(common::ScrambleText(" "));
 }
 
 void EditSelectPathScreen() {

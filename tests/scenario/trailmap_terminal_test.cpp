@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "tests/scenario/tmux_pane.h"
@@ -13,18 +14,43 @@
 namespace lb::scenario {
 namespace {
 
+// TRAILMAP started from the shell of a tmux pane of its own on the machine, its menu drawn;
+// the shell echoes "status=" and the ErrorLevel when it ends.
+std::unique_ptr<TmuxPane> StartTrailmap(const ScenarioMachine& m, int columns, int rows,
+                                        const std::string& tag) {
+  auto pane = std::make_unique<TmuxPane>("LB_MACHINE=" + ShellQuoted(m.folder().string()), columns,
+                                         rows, tag);
+  EXPECT_TRUE(pane->WaitFor("lbprompt:")) << pane->Screen();
+  pane->Type(ShellQuoted(BinPath("lbdos").string()) +
+             " run 'C:\\LB\\TRAILMAP.EXE'; echo status=$?");
+  pane->Key("Enter");
+  EXPECT_TRUE(pane->WaitFor("0 EXIT (or <ESC> key)")) << pane->Screen();
+  return pane;
+}
+
+// Esc at the menu ends the run with the thank-you lines on the shell's screen, and the shell
+// reads and echoes lines as before.
+void LeaveWithEsc(const TmuxPane& pane) {
+  ASSERT_TRUE(pane.WaitFor("0 EXIT (or <ESC> key)")) << pane.Screen();
+  pane.Key("Escape");
+  ASSERT_TRUE(pane.WaitFor("status=0")) << pane.Screen();
+  const std::string screen = pane.Screen();
+  EXPECT_FALSE(Contains(screen, "Add subpath")) << screen;
+  EXPECT_TRUE(Contains(screen, "Thank You for using...")) << screen;
+  pane.Type("echo ok-$((40+2))");
+  pane.Key("Enter");
+  EXPECT_TRUE(pane.WaitFor("ok-42")) << pane.Screen();
+}
+
 TEST(TrailmapInTerminal, MenuHotKeyEscAndTheShellAfterwards) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   ScenarioMachine m;
   ASSERT_EQ(m.Lbdos({"init"}).status, 0);
 
-  TmuxPane pane("LB_MACHINE=" + ShellQuoted(m.folder().string()), 80, 25, "lbtrail");
-  ASSERT_TRUE(pane.WaitFor("lbprompt:")) << pane.Screen();
-  pane.Type(ShellQuoted(BinPath("lbdos").string()) + " run 'C:\\LB\\TRAILMAP.EXE'; echo status=$?");
-  pane.Key("Enter");
+  const std::unique_ptr<TmuxPane> started = StartTrailmap(m, 80, 25, "lbtrail");
+  const TmuxPane& pane = *started;
 
   // The backdrop with the title, the menu in its double frame, the first help line.
-  ASSERT_TRUE(pane.WaitFor("0 EXIT (or <ESC> key)")) << pane.Screen();
   std::string screen = pane.Screen();
   EXPECT_TRUE(Contains(screen, " Lanternbrook TrailMap (TM) Path Manager ")) << screen;
   EXPECT_TRUE(Contains(screen, "Add subpath")) << screen;
@@ -40,21 +66,11 @@ TEST(TrailmapInTerminal, MenuHotKeyEscAndTheShellAfterwards) {
   ASSERT_TRUE(pane.WaitFor("Execute TrailMap in Monographics (B&W) mode?")) << pane.Screen();
   pane.Key("Enter");
 
-  // Back in the menu; Esc ends the run with the thank-you lines on the shell's screen.
+  // Back in the menu; Esc ends the run.
   ASSERT_TRUE(pane.WaitFor("Verify All Paths", false)) << pane.Screen();
-  ASSERT_TRUE(pane.WaitFor("0 EXIT (or <ESC> key)")) << pane.Screen();
-  pane.Key("Escape");
-  ASSERT_TRUE(pane.WaitFor("status=0")) << pane.Screen();
-  screen = pane.Screen();
-  EXPECT_FALSE(Contains(screen, "Add subpath")) << screen;
-  EXPECT_TRUE(Contains(screen, "Thank You for using...")) << screen;
+  LeaveWithEsc(pane);
   EXPECT_EQ(ReadFile(m.Drive('C') / "LB" / "LBCFG.DAT"),
             "TRAILMAP\r\nFALSE\r\nTRUE\r\nFALSE\r\nEND\r\n");
-
-  // The shell reads and echoes lines as before.
-  pane.Type("echo ok-$((40+2))");
-  pane.Key("Enter");
-  EXPECT_TRUE(pane.WaitFor("ok-42")) << pane.Screen();
 }
 
 // A default terminal has 24 rows, one fewer than the machine's screen: the help line on the
@@ -64,12 +80,9 @@ TEST(TrailmapInTerminal, ASmallerTerminalKeepsTheBottomRowAndSaysSo) {
   if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   ScenarioMachine m;
   ASSERT_EQ(m.Lbdos({"init"}).status, 0);
-  TmuxPane pane("LB_MACHINE=" + ShellQuoted(m.folder().string()), 80, 24, "lbsmall");
-  ASSERT_TRUE(pane.WaitFor("lbprompt:")) << pane.Screen();
-  pane.Type(ShellQuoted(BinPath("lbdos").string()) + " run 'C:\\LB\\TRAILMAP.EXE'; echo status=$?");
-  pane.Key("Enter");
+  const std::unique_ptr<TmuxPane> started = StartTrailmap(m, 80, 24, "lbsmall");
+  const TmuxPane& pane = *started;
   const std::string help = "  Modify the current Path by adding a <DIR>.";
-  ASSERT_TRUE(pane.WaitFor("0 EXIT (or <ESC> key)")) << pane.Screen();
   ASSERT_TRUE(pane.WaitFor(help)) << pane.Screen();
   auto last_row = [&] {
     auto rows = Lines(pane.Screen());
@@ -103,11 +116,8 @@ TEST(TrailmapInTerminal, AddASubPathSeeItOnTheViewAndLeave) {
   std::filesystem::create_directories(m.Drive('C') / "UTIL");
   ASSERT_EQ(m.Lbdos({"env", "set", "PATH", "C:\\LB;C:\\DOS"}).status, 0);
 
-  TmuxPane pane("LB_MACHINE=" + ShellQuoted(m.folder().string()), 80, 25, "lbadd");
-  ASSERT_TRUE(pane.WaitFor("lbprompt:")) << pane.Screen();
-  pane.Type(ShellQuoted(BinPath("lbdos").string()) + " run 'C:\\LB\\TRAILMAP.EXE'; echo status=$?");
-  pane.Key("Enter");
-  ASSERT_TRUE(pane.WaitFor("0 EXIT (or <ESC> key)")) << pane.Screen();
+  const std::unique_ptr<TmuxPane> started = StartTrailmap(m, 80, 25, "lbadd");
+  const TmuxPane& pane = *started;
 
   // The add screen: the sub-path typed (the field makes capitals after the drive letter) and
   // Enter.
@@ -127,17 +137,8 @@ TEST(TrailmapInTerminal, AddASubPathSeeItOnTheViewAndLeave) {
   EXPECT_TRUE(Contains(screen, " SubPaths   3   Path Length   20  Largest SubPath   7")) << screen;
   pane.Key("Escape");
   ASSERT_TRUE(pane.WaitFor(" Hit Any Key Exit ", false)) << pane.Screen();
-  ASSERT_TRUE(pane.WaitFor("0 EXIT (or <ESC> key)")) << pane.Screen();
-  pane.Key("Escape");
-  ASSERT_TRUE(pane.WaitFor("status=0")) << pane.Screen();
-  screen = pane.Screen();
-  EXPECT_FALSE(Contains(screen, "Add subpath")) << screen;
-  EXPECT_TRUE(Contains(screen, "Thank You for using...")) << screen;
-
-  // The shell works as before, and PATH holds the sub-path.
-  pane.Type("echo ok-$((40+2))");
-  pane.Key("Enter");
-  EXPECT_TRUE(pane.WaitFor("ok-42")) << pane.Screen();
+  LeaveWithEsc(pane);
+  // PATH holds the sub-path.
   EXPECT_TRUE(HasLine(m.Lbdos({"env"}).out, "PATH=C:\\LB;C:\\DOS;C:\\UTIL"));
 }
 
