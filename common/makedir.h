@@ -1,8 +1,15 @@
 // The make-directory command of TRAILMAP's menu: asks for a drive and directory and creates
-// every missing level of it, from the root down.
+// every missing level of it, from the root down, then changes into it and back to where the
+// user started.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
+
+#include "kit/entry.h"
+#include "kit/window.h"
+#include "runtime/shortstring.h"
 
 namespace lb::common {
 
@@ -12,15 +19,41 @@ struct MakeDirState {
   // the prompt was left with Esc (the menu then shows no failure box).
   bool RestoreDirAfterMake = false;
   bool MakeDirAbandoned = false;
+  // The default drive's directory when the command started, the directory to create, its
+  // drive, and the level being examined or created (kept from one call to the next).
+  runtime::ShortString<79> StartDir;
+  runtime::ShortString<79> MakeTarget;
+  runtime::ShortString<79> MakeDrive;
+  runtime::ShortString<79> MakeLevel;
+  std::uint16_t MakeLevelIndex = 0;
+  // The prompt window and its entry screen, reused on every call.
+  kit::WindowHandle MakeDirWindow;
+  kit::EntryScreen DirEntryScreen;
 };
 inline MakeDirState make_dir_state;
 
 inline bool& RestoreDirAfterMake = make_dir_state.RestoreDirAfterMake;
 inline bool& MakeDirAbandoned = make_dir_state.MakeDirAbandoned;
+inline runtime::ShortString<79>& StartDir = make_dir_state.StartDir;
+inline runtime::ShortString<79>& MakeTarget = make_dir_state.MakeTarget;
+inline runtime::ShortString<79>& MakeDrive = make_dir_state.MakeDrive;
+inline runtime::ShortString<79>& MakeLevel = make_dir_state.MakeLevel;
+inline std::uint16_t& MakeLevelIndex = make_dir_state.MakeLevelIndex;
+inline kit::WindowHandle& MakeDirWindow = make_dir_state.MakeDirWindow;
+inline kit::EntryScreen& DirEntryScreen = make_dir_state.DirEntryScreen;
 
-// True when the directory exists or was created; an empty path asks for it. Not built yet:
-// it asks nothing, creates nothing and ends as a prompt left with Esc, so no failure is
-// reported for a command that did not run.
+// True when the directory exists or was created; an empty path asks for it.
 bool MakeDirectoryPath(std::string_view path);
+// The framed prompt: the cleaned, upper-cased and valid answer in dir; false when nothing
+// usable was entered.
+bool MakeDirPrompt(std::string& dir);
+// Runs the entry screen; dir receives the field's value (empty after Esc).
+bool AskDirectoryToCreate(std::string& dir);
+void SetUpDirEntryScreen();
+// The field's check: refuses an untouched field (10), invalid characters (9) and a drive that
+// cannot be made current (14).
+bool ValidateDirEntry(const kit::EntryField& field, std::uint8_t& code, std::string& message);
+// The entry screen's error hook: the message and a key prompt below the field, then a key.
+void ShowEntryError(kit::EntryScreen& screen, std::uint8_t code, std::string_view message);
 
 }  // namespace lb::common

@@ -1,9 +1,97 @@
 #include "common/tempshell.h"
 
+#include <initializer_list>
+#include <string>
+
+#include "common/display_setup.h"
+#include "common/endmessage.h"
+#include "common/exitframe.h"
+#include "common/frame_windows.h"
 #include "common/masterenv.h"
+#include "common/pendingerrors.h"
+#include "common/propercase.h"
 #include "kit/child.h"
+#include "kit/screen.h"
+#include "kit/strings.h"
+#include "runtime/dos_unit.h"
+#include "runtime/heap.h"
+#include "runtime/system.h"
 
 namespace lb::common {
+
+namespace {
+
+// The shell needs a memory figure above this (64 KB of free heap give 61).
+constexpr std::uint32_t kLeastShellFigure = 60;
+constexpr std::int16_t kNoMemory = -6;
+constexpr int kNarrowestScreen = 40;
+constexpr std::uint16_t kUnsupportedWidthExit = 32767;
+
+// About the memory the shell has, in K: the free heap div 1024, less 4 percent.
+std::uint32_t MemoryFigure() {
+  return runtime::TotalFreeHeap() / 1024 * 96 / 100;
+}
+
+// In the interpreter's PROMPT syntax $p is the current drive and directory.
+std::string ShellPrompt(std::uint32_t k) {
+  return "Approximately " + kit::FormatLong(long(k)) + "K available\r\n" +
+         "Type EXIT to return to system\r\n" + "<HatchOut><$p>";
+}
+
+// The lines share their left column: the blanks are part of them.
+void ShowShellBox(std::initializer_list<std::string_view> lines) {
+  kit::CursorHide();
+  OpenShellWindow();
+  int row = kit::ScreenRows / 2 - 1;
+  for (std::string_view line : lines) kit::PutTextCentered(row++, line, kit::ActiveTextAttribute);
+  PressAnyKey(kit::ScreenRows);
+  kit::DestroyTextWindow(ShellBoxWindow);
+}
+
+void PutCentredOnCursorRow(std::string_view text) {
+  kit::PutTextCentered(kit::CursorRowOnScreen(), text, kit::ActiveTextAttribute,
+                       kit::Coords::Screen);
+}
+
+// The failure's own line, or the report of the DOS exec error, then "Shell Aborted!" and the
+// key prompt, below what the interpreter left on the screen.
+void ReportShellFailure(std::int16_t result) {
+  WriteBlankLines(std::uint8_t(kit::ScreenRows / 2));
+  kit::CursorHide();
+  switch (result) {
+    case -7:
+      PutCentredOnCursorRow("Undetermined Error...");
+      break;
+    case -6:
+    case -4:
+    case -2:
+    case -1:
+      PutCentredOnCursorRow("Insufficient Memory Error...");
+      break;
+    case -5:
+      PutCentredOnCursorRow("Environment Retrieve Error...");
+      break;
+    case -3:
+      PutCentredOnCursorRow("SubProgram Processing Error...");
+      break;
+    default:
+      // The exec's DOS error is what the report names, as the DOS unit's error cell holds it
+      // after a failed exec. The run goes on to the menu, so the report must not end it.
+      runtime::LastDosError = std::uint16_t(result);
+      SetNoHaltOnce(true);
+      ReportPendingErrors();
+      SetNoHaltOnce(true);
+      SetClearScreenOnExit(false);
+      SetQuotedProperCase(true);
+      break;
+  }
+  WriteBlankLines(1);
+  PutCentredOnCursorRow("Shell Aborted!");
+  WriteBlankLines(1);
+  PressAnyKey(kit::ScreenRows);
+}
+
+}  // namespace
 
 int RunPromptedShell(std::string_view prompt) {
   EnvBlock own;
@@ -30,6 +118,69 @@ int RunPromptedShell(std::string_view prompt) {
   return result;
 }
 
-void RunDosShell() {}
+void RunDosShell() {
+  ShellResult = -7;
+  if (ShellDisabled) {
+    ShowShellDisabled();
+    return;
+  }
+  ShellResult = 0;
+  const std::string prompt = ShellPrompt(MemoryFigure());
+  if (MemoryFigure() <= kLeastShellFigure) {
+    ShowShellMemoryError();
+    ShellResult = kNoMemory;
+    return;
+  }
+
+  kit::CursorUnderline();
+  const kit::Attr a = SavedAttribute;
+  kit::WindowHandle shell;
+  if (!kit::DefineTextWindow(shell, 1, 1, kit::ScreenColumns, kit::ScreenRows, false, true, true, a,
+                             a, a, "") ||
+      !kit::ShowTextWindow(shell)) {
+    kit::DestroyTextWindow(shell);
+    ShowShellMemoryError();
+    ShellResult = kNoMemory;
+    return;
+  }
+  kit::BlankWindow();  // the screen cleared in the attribute found at start
+
+  ShellResult = std::int16_t(RunPromptedShell(prompt));
+  if (ShellResult != 0) ReportShellFailure(ShellResult);
+
+  kit::DestroyTextWindow(shell);  // the screen as it was before the shell
+  if (kit::ScreenColumns <= kNarrowestScreen) {
+    ShowUnsupportedWidth();
+    runtime::EndProgram(kUnsupportedWidthExit);
+  }
+  kit::CursorUnderline();
+}
+
+void OpenShellWindow() {
+  kit::CursorHide();
+  const kit::Attr a = kit::ActiveTextAttribute;
+  if (!kit::DefineTextWindow(ShellBoxWindow, 1, 1, kit::ScreenColumns, kit::ScreenRows, true, true,
+                             true, a, a, a, " Operating System Shell ")) {
+    return;
+  }
+  if (!kit::ShowTextWindow(ShellBoxWindow)) {
+    kit::DestroyTextWindow(ShellBoxWindow);
+    return;
+  }
+  kit::CursorHide();
+  kit::BlankWindow();
+  kit::CursorHide();
+}
+
+void ShowShellMemoryError() {
+  ShowShellBox({" Insufficient Memory available or Memory Allocation ",
+                "                     ERROR                          ",
+                "               Selection Aborted!                   "});
+}
+
+void ShowShellDisabled() {
+  ShowShellBox(
+      {" System Shell Disabled by Calling Program ", "               Selection Aborted!         "});
+}
 
 }  // namespace lb::common

@@ -1,8 +1,12 @@
 // The temporary command shell of TRAILMAP's menu: the command interpreter that COMSPEC names
-// runs as a child, with a prompt of its own in a copy of the program's environment.
+// runs as a child on a cleared screen, with a prompt of its own in a copy of the program's
+// environment, until the user types EXIT.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
+
+#include "kit/window.h"
 
 namespace lb::common {
 
@@ -10,16 +14,28 @@ namespace lb::common {
 struct TempShellState {
   // Set by the main block when the free heap is too small for a shell; the shell is refused.
   bool ShellDisabled = false;
+  // The last attempt: -7 before anything ran, 0 success, else RunPromptedShell's result, or -6
+  // when the shell was refused for memory.
+  std::int16_t ShellResult = -7;
+  // The framed box of the two refusals, while one is shown.
+  kit::WindowHandle ShellBoxWindow;
 };
 inline TempShellState temp_shell_state;
 
 inline bool& ShellDisabled = temp_shell_state.ShellDisabled;
+inline std::int16_t& ShellResult = temp_shell_state.ShellResult;
+inline kit::WindowHandle& ShellBoxWindow = temp_shell_state.ShellBoxWindow;
 
 // An interactive command interpreter with PROMPT=prompt in a copy of the own environment:
 // 0, a DOS exec error, or a negative failure code.
 int RunPromptedShell(std::string_view prompt);
 
-// The menu's shell. Not built yet: it runs nothing.
+// The menu's shell; the outcome is left in ShellResult. The screen, the cursor and the menus
+// are as before afterwards; the child's changes of drive and directory stay.
 void RunDosShell();
+// The full-screen framed box " Operating System Shell " of the refusals, cleared.
+void OpenShellWindow();
+void ShowShellMemoryError();
+void ShowShellDisabled();
 
 }  // namespace lb::common

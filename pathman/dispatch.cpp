@@ -6,8 +6,10 @@
 #include "common/tempshell.h"
 #include "kit/menu.h"
 #include "pathman/addscreen.h"
+#include "pathman/batchedit.h"
 #include "pathman/defaultpath.h"
 #include "pathman/deletescreen.h"
+#include "pathman/docviewer.h"
 #include "pathman/menus.h"
 #include "pathman/pathboxes.h"
 #include "pathman/pathmodel.h"
@@ -19,11 +21,6 @@
 namespace lb::pathman {
 
 namespace {
-
-// Screens of the menu that are not built yet: each keeps its item reachable and does nothing
-// until the real screen replaces it.
-void RunDocViewer() {}
-void EditBatchFilePath() {}
 
 // The batch menu's two items that set the path under edit directly.
 void SetBatchPath(std::string_view path) {

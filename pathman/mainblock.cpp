@@ -17,6 +17,7 @@
 #include "kit/menu.h"
 #include "kit/screen.h"
 #include "kit/strings.h"
+#include "pathman/batchedit.h"
 #include "pathman/cmdline.h"
 #include "pathman/dispatch.h"
 #include "pathman/menus.h"
@@ -104,6 +105,7 @@ void InteractiveLoop() {
     ResetPathScreensForCycle();
     ReadActivePath();
     NormalizePath();
+    if (BatchEditMode) WriteBatchMarker();
     kit::CursorHide();
     MenuChoice = RunMainMenu();
     kit::CursorHide();

@@ -30,7 +30,8 @@ void StartPathProgram(const PathProgramStart& start);
 
 // The program body, after the start sections.
 void TrailmapMainBlock();
-// Menu cycles until the menu is left with Esc or the exit item.
+// Menu cycles until the menu is left with Esc or the exit item; while a batch file is edited,
+// the batch menu's, with its marker.
 void InteractiveLoop();
 
 }  // namespace lb::pathman

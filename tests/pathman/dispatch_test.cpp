@@ -36,6 +36,10 @@ struct ReachCase {
 // screens leave with the item picked in the main menu (MenuChoice is theirs afterwards).
 TEST_F(Dispatch, EveryItemIsChosenByItsKeyAndKeepsTheLoopGoing) {
   StatusClockReader = &kit::WaitKeyWord;  // no clock drawn on the screen compared
+  // On the backdrop, as in the program: the batch edit shades its marker's place again.
+  common::OpenBackdropWindow();
+  kit::ActiveTextAttribute = 0x07;
+  common::PaintBackdrop();
   const ReachCase cases[] = {
       {R"("a" Esc)", item::AddSubPath, 9},
       {R"("d" Esc)", item::DeleteSubPath, 9},
@@ -45,10 +49,12 @@ TEST_F(Dispatch, EveryItemIsChosenByItsKeyAndKeepsTheLoopGoing) {
       {R"("r" Esc)", 0, 9},
       {R"("s" Esc)", 0, 9},
       {R"("v" "x")", item::ViewCurrentPath, 9},
-      {R"("2")", item::DosShell, 9},
-      {R"("5")", item::Documentation, 9},
+      // No interpreter on this machine: the shell is aborted, the start of the documentation
+      // program fails; each waits for a key.
+      {R"("2" "x")", item::DosShell, 9},
+      {R"("5" "x" "x")", item::Documentation, 9},
       // The batch-menu loop ends as escaped; that must not end the main loop too.
-      {R"("e")", item::EditBatchFile, 0},
+      {R"("e" Esc)", item::EditBatchFile, 0},
   };
   for (const ReachCase& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -74,11 +80,10 @@ TEST_F(Dispatch, ExitItemAndEscEndTheCycleLoop) {
   EXPECT_EQ(Screen(), before);
 }
 
-// The failure box itself is tested with the boxes; the command is not built yet and ends as
-// abandoned, which shows no box.
+// The failure box itself is tested with the boxes; a prompt left with Esc shows none.
 TEST_F(Dispatch, MakeDirectoryItemReachesItsCommandAndAnAbandonedOneShowsNoBox) {
   const auto before = Screen();
-  Cycle(R"("y")");
+  Cycle(R"("y" Esc)");
   EXPECT_EQ(MenuChoice, item::MakeDirectory);
   EXPECT_TRUE(common::RestoreDirAfterMake);
   EXPECT_TRUE(common::MakeDirAbandoned);

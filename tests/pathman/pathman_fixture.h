@@ -13,6 +13,7 @@
 #include "pathman/addscreen.h"
 #include "pathman/cmdline.h"
 #include "pathman/deletescreen.h"
+#include "pathman/docviewer.h"
 #include "pathman/mainblock.h"
 #include "pathman/menus.h"
 #include "pathman/pathedit.h"
@@ -41,6 +42,7 @@ inline void ResetPathmanModules() {
   kit::DisposeMenu(SelectMenu);
   kit::DestroyTextWindow(ValuesWindow);
   select_paths_state = SelectPathsState{};
+  doc_viewer_state = DocViewerState{};
 }
 
 class PathmanTest : public common::testing::FrameTest {

@@ -149,14 +149,14 @@ TEST_F(TrailmapMenu, DisabledHotKeyDoesNothing) {
 TEST_F(TrailmapMenu, EveryEnabledItemComesBackToTheMenu) {
   WriteFile(m.Drive('C') / "LEAFVIEW.EXE", "MZ");
   // Each hot letter in menu order (either case), each screen left at once, a letter no item
-  // carries, the set-up questions answered, and the exit item last.
+  // carries, the shell left with EXIT, the set-up questions answered, the documentation
+  // program started (the interpreter finds no program in the file), and the exit item last.
   ProcessResult r = RunMenus(
-      R"("a" Esc "d" Esc "f" Esc "m" Esc "p" "n" "s" Esc "v" "x" "y" "x" "e23" Enter Enter Enter)"
-      R"( "50")");
+      R"("a" Esc "d" Esc "f" Esc "m" Esc "p" "n" "s" Esc "v" "x" "y" Esc "x" "e" Esc "2" "EXIT")"
+      R"( Enter "3" Enter Enter Enter "5" "0")");
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   // A wait for every key.
-  ASSERT_TRUE(std::filesystem::exists(m.folder() / "snaps" / "0024.txt"));
-  EXPECT_FALSE(std::filesystem::exists(m.folder() / "snaps" / "0025.txt"));
+  ASSERT_EQ(ShotCount(), 31);
   const std::map<int, std::string> screens = {
       {2, " SubPath "},
       {4, " Select SubPath "},
@@ -165,12 +165,15 @@ TEST_F(TrailmapMenu, EveryEnabledItemComesBackToTheMenu) {
       {10, "Confirm Restoration of Default Path."},
       {12, " Current Values "},
       {14, " Hit Any Key Exit "},
-      {20, "Verify All Paths including on Drives A: and B: ?"},
+      {16, " Make <DIR> "},
+      {19, "Edit File : C:\\AUTOEXEC.BAT"},
+      {21, "Type EXIT to return to system"},
+      {27, "Verify All Paths including on Drives A: and B: ?"},
   };
   for (const auto& [n, text] : screens) EXPECT_GE(Shot(n).RowWith(text), 0) << n << ": " << text;
-  EXPECT_LT(Shot(16).RowWith("General Execution failure"), 0);  // nothing ran, nothing failed
-  for (int n : {1, 3, 5, 7, 9, 11, 13, 15, 16, 17, 18, 19, 23, 24})
+  for (int n : {1, 3, 5, 7, 9, 11, 13, 15, 17, 18, 20, 26, 30, 31})
     EXPECT_TRUE(Contains(Shot(n).rows[3], "Add subpath")) << n;
+  EXPECT_EQ(ShotNumberWith("General Execution failure"), 0);  // nothing failed
   EXPECT_EQ(MasterPath(), "C:\\LB;C:\\DOS");
 }
 

@@ -1,0 +1,106 @@
+#include "pathman/docviewer.h"
+
+#include <cstring>
+#include <vector>
+
+#include "common/errorlog.h"
+#include "common/frame_windows.h"
+#include "kit/child.h"
+#include "kit/filelookup.h"
+#include "kit/filenames.h"
+#include "kit/keys.h"
+#include "kit/screen.h"
+#include "pathman/menus.h"
+#include "pathman/pathboxes.h"
+#include "runtime/heap.h"
+
+namespace lb::pathman {
+
+namespace {
+
+constexpr std::uint16_t kMissingViewerCode = 10;
+constexpr std::string_view kMissingViewerText = "LEAFVIEW.EXE File missing for execution";
+constexpr std::string_view kFailureTitle = "Lanternbrook (TM) Software";
+constexpr unsigned kFailedStartPauseMs = 2500;
+constexpr unsigned kAfterViewerPauseMs = 3000;
+
+kit::Rect WholeScreen() {
+  return kit::Rect{1, 1, kit::ScreenColumns, kit::ScreenRows};
+}
+
+void DiscardWaitingKey() {
+  if (kit::KeyIsWaiting()) (void)kit::ReadCharKey();
+}
+
+void SaveScreen() {
+  std::vector<kit::Cell> cells(ScreenSaveSize / 2);
+  kit::SaveScreenRect(WholeScreen(), cells);
+  std::uint8_t* to = runtime::HostPointer(ScreenSave);
+  for (const kit::Cell& c : cells) {
+    *to++ = c.ch;
+    *to++ = c.attr;
+  }
+}
+
+void RestoreScreen() {
+  std::vector<kit::Cell> cells(ScreenSaveSize / 2);
+  const std::uint8_t* from = runtime::HostPointer(ScreenSave);
+  for (kit::Cell& c : cells) {
+    c.ch = *from++;
+    c.attr = *from++;
+  }
+  kit::RestoreScreenRect(WholeScreen(), cells);
+}
+
+}  // namespace
+
+void RunDocViewer() {
+  kit::CursorHide();
+  DiscardWaitingKey();
+  ScreenSave = {};
+  if (!kit::PlainFileExists(kDocViewerFile)) {
+    common::LogError(kMissingViewerCode, kMissingViewerText);
+    return;
+  }
+  ScreenSaveSize = std::uint16_t(kit::ScreenRows * kit::ScreenColumns * 2);
+  ScreenSave = runtime::TryGetMem(ScreenSaveSize);
+  if (ScreenSave.IsNil()) {
+    // No room to keep the screen: nothing is started.
+    ShowMemoryErrorBox("");
+    return;
+  }
+  const int result = kit::RunChildCommand(kDocViewerFile, true, &ViewerExecHook);
+  runtime::FreeMem(ScreenSave, ScreenSaveSize);
+  ScreenSave = {};
+  if (result != 0) {
+    ShowExecFailureBox(kFailureTitle);
+    DocViewerUsable = false;
+  }
+}
+
+void ViewerExecHook(std::uint8_t stage, std::uint16_t) {
+  switch (stage) {
+    case 0:
+      SaveScreen();
+      common::HideCursorOnEntry();
+      DiscardWaitingKey();
+      break;
+    case 2:
+      kit::PauseMs(kFailedStartPauseMs);
+      AfterViewerPause();
+      break;
+    case 3:
+      kit::ConsoleWriteLn("TEST");
+      kit::PauseMs(kAfterViewerPauseMs);
+      RestoreScreen();
+      break;
+    default:
+      break;
+  }
+}
+
+void AfterViewerPause() {
+  common::PressAnyKey(kit::ScreenRows);
+}
+
+}  // namespace lb::pathman
