@@ -4,6 +4,7 @@
 #include "platform/guest.h"
 #include "runtime/heap.h"
 #include "tests/common/frame_fixture.h"
+#include "tests/support/env_layout.h"
 
 namespace lb::common::testing {
 namespace {
@@ -37,12 +38,6 @@ class MasterEnv : public FrameTest {
     mem().Read(Base(env), s.data(), s.size());
     return s;
   }
-  static std::string Layout(const std::vector<std::string>& strings, std::size_t size) {
-    std::string s;
-    for (const std::string& x : strings) s += x + '\0';
-    s.resize(size, '\0');
-    return s;
-  }
 };
 
 TEST_F(MasterEnv, RoomRuleOnA160ByteBlock) {
@@ -56,7 +51,8 @@ TEST_F(MasterEnv, RoomRuleOnA160ByteBlock) {
 
   EXPECT_TRUE(SetEnvVariable(env, "X", std::string(144, 'v')));
   std::string after = Bytes(env);
-  EXPECT_EQ(after, Layout({"PATH=C:\\DOS", "X=" + std::string(144, 'v')}, 160));
+  EXPECT_EQ(after,
+            lb::testing::EnvironmentLayout({"PATH=C:\\DOS", "X=" + std::string(144, 'v')}, 160));
   EXPECT_EQ(after[157], 'v');
   EXPECT_EQ(after[158], '\0');
   EXPECT_EQ(after[159], '\0');
@@ -70,22 +66,25 @@ TEST_F(MasterEnv, NewVariableNeedsRoomForItsZero) {
   EXPECT_FALSE(SetEnvVariable(env, "NEW", std::string(139, 'n')));  // 16 + 143 + 1 = 160
   EXPECT_EQ(Bytes(env), before);
   EXPECT_TRUE(SetEnvVariable(env, "NEW", std::string(138, 'n')));
-  EXPECT_EQ(Bytes(env), Layout({"PATH=C:\\DOS", "X=1", "NEW=" + std::string(138, 'n')}, 160));
+  EXPECT_EQ(Bytes(env), lb::testing::EnvironmentLayout(
+                            {"PATH=C:\\DOS", "X=1", "NEW=" + std::string(138, 'n')}, 160));
 }
 
 TEST_F(MasterEnv, ChangedVariableMovesToTheEnd) {
   EnvBlock env = Master(256, {"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\DOS", "PROMPT=$p$g"});
   EXPECT_TRUE(SetEnvVariable(env, "path", "C:\\UTIL"));
-  EXPECT_EQ(Bytes(env), Layout({"COMSPEC=C:\\COMMAND.COM", "PROMPT=$p$g", "PATH=C:\\UTIL"}, 256));
+  EXPECT_EQ(Bytes(env), lb::testing::EnvironmentLayout(
+                            {"COMSPEC=C:\\COMMAND.COM", "PROMPT=$p$g", "PATH=C:\\UTIL"}, 256));
   EXPECT_TRUE(SetEnvVariable(env, "PROMPT=", ""));  // its "=" is not doubled
-  EXPECT_EQ(Bytes(env), Layout({"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\UTIL"}, 256));
+  EXPECT_EQ(Bytes(env),
+            lb::testing::EnvironmentLayout({"COMSPEC=C:\\COMMAND.COM", "PATH=C:\\UTIL"}, 256));
 }
 
 TEST_F(MasterEnv, RemovingAnAbsentVariableZeroFillsTheRest) {
   // Behind the strings: a program path as DOS 3 leaves it.
   EnvBlock env = Master(160, {"PATH=C:\\DOS"}, 20);
   EXPECT_TRUE(SetEnvVariable(env, "NOPE", ""));
-  EXPECT_EQ(Bytes(env), Layout({"PATH=C:\\DOS"}, 160));
+  EXPECT_EQ(Bytes(env), lb::testing::EnvironmentLayout({"PATH=C:\\DOS"}, 160));
 }
 
 TEST_F(MasterEnv, RefusesWithoutBlockOrName) {

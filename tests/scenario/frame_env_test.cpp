@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/scenario/frame_skeleton.h"
+#include "tests/support/env_layout.h"
 
 namespace lb::scenario {
 namespace {
@@ -35,12 +36,6 @@ class FrameEnv : public SkeletonMachine {
       }
     }
     return bytes;
-  }
-  static std::string Layout(const std::vector<std::string>& strings, std::size_t size) {
-    std::string s;
-    for (const std::string& x : strings) s += x + '\0';
-    s.resize(size, '\0');
-    return s;
   }
 };
 
@@ -93,7 +88,7 @@ TEST_F(FrameEnv, XeOnlyAsTheFirstArgument) {
 TEST_F(FrameEnv, RoomRuleOnA160ByteBlock) {
   SmallBlock();
   const std::string before = Raw();
-  ASSERT_EQ(before, Layout({"PATH=C:\\DOS", "X=1"}, 160));
+  ASSERT_EQ(before, lb::testing::EnvironmentLayout({"PATH=C:\\DOS", "X=1"}, 160));
   // 16 used + 147 >= 160 + 3: refused, and nothing changes.
   ProcessResult refused = Run({"SETENV", "X", "*145"});
   EXPECT_TRUE(HasLine(refused.out, "SET FALSE")) << refused.out;
@@ -103,7 +98,8 @@ TEST_F(FrameEnv, RoomRuleOnA160ByteBlock) {
   ProcessResult accepted = Run({"SETENV", "X", "*144"});
   EXPECT_TRUE(HasLine(accepted.out, "SET TRUE")) << accepted.out;
   std::string after = Raw();
-  EXPECT_EQ(after, Layout({"PATH=C:\\DOS", "X=" + std::string(144, 'v')}, 160));
+  EXPECT_EQ(after,
+            lb::testing::EnvironmentLayout({"PATH=C:\\DOS", "X=" + std::string(144, 'v')}, 160));
   ASSERT_EQ(after.size(), 160u);
   EXPECT_EQ(after.substr(157), std::string("v\0\0", 3));
 
@@ -134,12 +130,12 @@ TEST_F(FrameEnv, RemovingAnAbsentVariableZeroFillsTheBlock) {
   ProcessResult litter = Run({"LITTER"});
   ASSERT_EQ(litter.status, 0) << litter.out << litter.err;
   std::string littered = Raw();
-  ASSERT_EQ(littered.substr(0, 17), Layout({"PATH=C:\\DOS", "X=1"}, 17));
+  ASSERT_EQ(littered.substr(0, 17), lb::testing::EnvironmentLayout({"PATH=C:\\DOS", "X=1"}, 17));
   ASSERT_EQ(littered.substr(17), std::string(143, '\xEE'));
 
   ProcessResult r = Run({"SETENV", "NOPE"});
   EXPECT_TRUE(HasLine(r.out, "SET TRUE")) << r.out;
-  EXPECT_EQ(Raw(), Layout({"PATH=C:\\DOS", "X=1"}, 160));
+  EXPECT_EQ(Raw(), lb::testing::EnvironmentLayout({"PATH=C:\\DOS", "X=1"}, 160));
 }
 
 }  // namespace
