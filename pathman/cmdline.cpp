@@ -159,12 +159,7 @@ void ShowSyntax() {
   common::DrawSeparatorLine();
   Line("Syntax... ");
   Line("TRAILMAP [option]");
-  Line(" c         -Configuration - TRAILMAP (TM) setup");
-  Line(" p0..8     -change Path to requested saved selectable PATH");
-  Line("            0 or 8 - TrailMap (TM) will set Path to Default Path value");
-  Line("            1 .. 7 - TrailMap (TM) will set Path matching Select Path value");
-  Line(" +Pathname -TRAILMAP (TM) will add Sub-Path(s) to Current Path");
-  Line(" -Pathname -TRAILMAP (TM) will remove Sub-Path from Current Path");
+  for (std::string_view line : kSharedUsageLines) Line(line);
   common::ErrorExit(common::ExitKind::UsageShown);
 }
 

@@ -26,6 +26,15 @@ inline runtime::ShortString<127>& CmdError = cmd_line_state.CmdError;
 inline bool& CmdOK = cmd_line_state.CmdOK;
 
 inline constexpr std::string_view kInvalidOption = "No Option  or  Invalid Option  specified";
+// The usage lines of the options TMX shares, after each program's own first lines.
+inline constexpr std::string_view kSharedUsageLines[] = {
+    " c         -Configuration - TRAILMAP (TM) setup",
+    " p0..8     -change Path to requested saved selectable PATH",
+    "            0 or 8 - TrailMap (TM) will set Path to Default Path value",
+    "            1 .. 7 - TrailMap (TM) will set Path matching Select Path value",
+    " +Pathname -TRAILMAP (TM) will add Sub-Path(s) to Current Path",
+    " -Pathname -TRAILMAP (TM) will remove Sub-Path from Current Path",
+};
 
 // Builds CmdArg from the command line and resets CmdError and CmdOK.
 void BuildCmdArg();

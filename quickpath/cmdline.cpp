@@ -44,6 +44,10 @@ bool IsQuickOptionLetter(char c) {
   return c != '\0' && std::string_view("+-?CDHPS").find(c) != std::string_view::npos;
 }
 
+bool OptionUsesPathStore(char c) {
+  return c != '\0' && std::string_view("DPS").find(c) != std::string_view::npos;
+}
+
 // Unlike TRAILMAP's, the check does not let an empty option pass: TMX needs one.
 void CheckQuickOption() {
   pathman::BuildCmdArg();
@@ -57,36 +61,27 @@ void RunQuickOption() {
   pathman::BuildCmdArg();
   if (!ValidOption()) return ReportInvalidOption();
   common::Hooks.ShortPause();
-  switch (pathman::CmdArg[0]) {
+  const char option = pathman::CmdArg[0];
+  if (option == '?' || option == 'H') return ShowQuickSyntax();
+  pathman::LoadOptionsAndPath();
+  if (OptionUsesPathStore(option)) pathman::LoadPathStoreWithNotice();
+  switch (option) {
     case '+':
-      pathman::LoadOptionsAndPath();
       pathman::AddSubPathCommand();
       break;
     case '-':
-      pathman::LoadOptionsAndPath();
       pathman::RemoveSubPathCommand();
       break;
-    case '?':
-    case 'H':
-      ShowQuickSyntax();
-      break;
     case 'C':
-      pathman::LoadOptionsAndPath();
       EditQuickSetup();
       break;
     case 'D':
-      pathman::LoadOptionsAndPath();
-      pathman::LoadPathStoreWithNotice();
       OnBackdrop(&pathman::EditDefaultPathScreen);
       break;
     case 'P':
-      pathman::LoadOptionsAndPath();
-      pathman::LoadPathStoreWithNotice();
       pathman::SelectPathCommand();
       break;
     case 'S':
-      pathman::LoadOptionsAndPath();
-      pathman::LoadPathStoreWithNotice();
       OnBackdrop(&pathman::EditSelectPathScreen);
       break;
   }
@@ -96,19 +91,10 @@ void RunQuickOption() {
 
 void ShowQuickSyntax() {
   common::DrawSeparatorLine();
-  for (std::string_view line : {
-           "Syntax... ",
-           "TMX [option]",
-           " s         -Select path maintenance",
-           " d         -Default path maintenance",
-           " c         -Configuration - TRAILMAP (TM) setup",
-           " p0..8     -change Path to requested saved selectable PATH",
-           "            0 or 8 - TrailMap (TM) will set Path to Default Path value",
-           "            1 .. 7 - TrailMap (TM) will set Path matching Select Path value",
-           " +Pathname -TRAILMAP (TM) will add Sub-Path(s) to Current Path",
-           " -Pathname -TRAILMAP (TM) will remove Sub-Path from Current Path",
-       })
+  for (std::string_view line : {"Syntax... ", "TMX [option]", " s         -Select path maintenance",
+                                " d         -Default path maintenance"})
     kit::ConsoleWriteLn(line);
+  for (std::string_view line : pathman::kSharedUsageLines) kit::ConsoleWriteLn(line);
   common::ErrorExit(common::ExitKind::UsageShown);
 }
 

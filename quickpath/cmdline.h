@@ -7,6 +7,8 @@ namespace lb::quickpath {
 
 // True when c may begin an option: + - ? C D H P S.
 bool IsQuickOptionLetter(char c);
+// True for the options that work on the stored paths: D, P, S.
+bool OptionUsesPathStore(char c);
 
 // The early check: the usage for "?" and "H"; no option or an invalid one is reported and
 // ends the run.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <string_view>
 
 #include "common/exitframe.h"
 #include "common/frame_windows.h"
@@ -17,15 +16,6 @@
 
 namespace lb::quickpath {
 
-namespace {
-
-bool OptionUsesPathStore() {
-  return !pathman::CmdArg.empty() &&
-         std::string_view("PSD").find(pathman::CmdArg[0]) != std::string_view::npos;
-}
-
-}  // namespace
-
 void QuickCommandMain() {
   pathman::StartPathProgram({.CheckOption = &CheckQuickOption,
                              .StatusClock = &common::mouse_aware::ShowStatusClock,
@@ -38,7 +28,8 @@ void QuickCommandMain() {
 
 void TestEnvironmentRoom() {
   pathman::ReadActivePath();
-  if (OptionUsesPathStore()) pathman::LoadPathStoreWithNotice();
+  if (!pathman::CmdArg.empty() && OptionUsesPathStore(pathman::CmdArg[0]))
+    pathman::LoadPathStoreWithNotice();
   std::size_t longest = std::max(pathman::ActivePath.size(), pathman::DefaultPath.size());
   for (std::size_t n = 1; n < pathman::SelectPath.size(); ++n)
     longest = std::max(longest, pathman::SelectPath[n].size());

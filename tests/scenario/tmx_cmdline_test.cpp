@@ -14,11 +14,6 @@
 namespace lb::scenario {
 namespace {
 
-constexpr const char* kStore =
-    "C:\\GONE;C:\\LOST\r\nNo Path\r\nC:\\DOS;C:\\UTIL\r\nNo Path\r\nNo Path\r\nNo Path\r\n"
-    "No Path\r\nC:\\LB;C:\\BIN\r\n";
-constexpr const char* kPath = "C:\\LB;C:\\DOS";
-
 std::string Config(bool verify, bool full_program, bool mono) {
   auto v = [](bool b) { return b ? "TRUE\r\n" : "FALSE\r\n"; };
   return std::string("TRAILMAP\r\n") + v(verify) + v(full_program) + v(mono) + "END\r\n";

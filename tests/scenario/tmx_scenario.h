@@ -17,6 +17,12 @@
 namespace lb::scenario {
 
 inline constexpr const char* kTmxTitle = " Lanternbrook TMX (TM) Quick Path Command ";
+// The path store the tests start from: select paths 1 (its directories gone) and 3, and the
+// default path; and PATH.
+inline constexpr const char* kStore =
+    "C:\\GONE;C:\\LOST\r\nNo Path\r\nC:\\DOS;C:\\UTIL\r\nNo Path\r\nNo Path\r\nNo Path\r\n"
+    "No Path\r\nC:\\LB;C:\\BIN\r\n";
+inline constexpr const char* kPath = "C:\\LB;C:\\DOS";
 // A fixed clock: the program's 150 ms waits cost no time, and the status clock shows this day.
 inline const std::vector<std::string> kFixedClock = {"set", "clock", "fixed",
                                                      "2026-12-31 12:00:00"};

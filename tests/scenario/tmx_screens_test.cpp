@@ -14,11 +14,6 @@
 namespace lb::scenario {
 namespace {
 
-constexpr const char* kStore =
-    "C:\\GONE;C:\\LOST\r\nNo Path\r\nC:\\DOS;C:\\UTIL\r\nNo Path\r\nNo Path\r\nNo Path\r\n"
-    "No Path\r\nC:\\LB;C:\\BIN\r\n";
-constexpr const char* kPath = "C:\\LB;C:\\DOS";
-
 // The stored line n (from 1) of TRAILMAP.DAT.
 std::string StoreLine(const std::string& store, int n) {
   std::vector<std::string> lines = Lines(store);
