@@ -62,14 +62,18 @@ int Kill(int kills) {
     return 1;
   }
   std::mt19937 rng(20261231);
-  std::uniform_real_distribution<double> delay(0, run_us * 1.2);
+  std::uniform_real_distribution<double> share(0, 1);
+  // The kills fall anywhere in a window that follows how long runs take now (the syncs of a
+  // save take longer on a busy disk): it narrows when a run ends before its kill.
+  double window_us = run_us * 1.2;
   int killed = 0, finished = 0, corrupt = 0, stuck = 0, kept_old = 0, took_new = 0;
-  for (int tries = 0; killed < kills && tries < kills * 3; ++tries) {
+  for (int tries = 0; killed < kills && tries < kills * 10; ++tries) {
     pid_t pid = lb::bench::Start(RunArgs(m), {});
-    std::this_thread::sleep_for(std::chrono::microseconds(long(delay(rng))));
+    std::this_thread::sleep_for(std::chrono::microseconds(long(share(rng) * window_us)));
     kill(pid, SIGKILL);
     int status = lb::bench::WaitFor(pid);
     const bool was_killed = status == 128 + SIGKILL;
+    window_us = std::clamp(window_us * (was_killed ? 1.02 : 0.9), 200.0, run_us * 4);
     auto now = Count(m, stuck_now);
     if (stuck_now) ++stuck;
     bool bad = false;
