@@ -71,6 +71,22 @@ TEST_F(TmxScreens, EscInTheSelectMenuEndsWithZero) {
   EXPECT_TRUE(Contains(r.out, "Thank You for using...")) << r.out;
 }
 
+// Monochrome from TRAILMAP's section: the backdrop and the select menu in greys.
+TEST_F(TmxScreens, MonochromeOptionDrawsInGreys) {
+  for (bool mono : {false, true}) {
+    SCOPED_TRACE(mono ? "mono" : "colour");
+    WriteFile(Home("LBCFG.DAT"), std::string("TRAILMAP\r\nFALSE\r\nTRUE\r\n") +
+                                     (mono ? "TRUE" : "FALSE") + "\r\nEND\r\n");
+    ProcessResult r = RunTmx({"S"}, "Esc");
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    ASSERT_EQ(Shots(), 1);
+    const Snapshot menu = Shot(1);
+    // The backdrop's frame, and a select menu item that is not highlighted.
+    EXPECT_EQ(menu.Attr(0, 1) == 0x07, mono) << menu.Attr(0, 1);
+    EXPECT_EQ(menu.Attr(6, 8) == 0x0F, mono) << menu.Attr(6, 8);
+  }
+}
+
 // A path stored by TMX's editor is activated by TRAILMAP P2.
 TEST_F(TmxScreens, SelectPathStoredByTmxIsActivatedByTrailmap) {
   ProcessResult r = RunTmx({"S"}, "\"2\" \"c:\\\\util;c:\\\\bin\" Enter \"Y\" \"N\"");
