@@ -63,12 +63,10 @@ void RunDocViewer() {
     return;
   }
   ScreenSaveSize = std::uint16_t(kit::ScreenRows * kit::ScreenColumns * 2);
-  ScreenSave = runtime::TryGetMem(ScreenSaveSize);
-  if (ScreenSave.IsNil()) {
-    // No room to keep the screen: nothing is started.
-    ShowMemoryErrorBox("");
-    return;
-  }
+  // No room to keep the screen is the run-time's heap error; when the program's hook lets
+  // the run go on, nothing is started.
+  ScreenSave = runtime::GetMem(ScreenSaveSize);
+  if (ScreenSave.IsNil()) return;
   const int result = kit::RunChildCommand(kDocViewerFile, true, &ViewerExecHook);
   runtime::FreeMem(ScreenSave, ScreenSaveSize);
   ScreenSave = {};
