@@ -1,7 +1,6 @@
-// The README's section on the command interpreter, run as written: each command block in a
-// shell from a folder whose build/ is this build, on a machine of the test's own, and the
-// lines the text block after it shows found in its output in that order ("..." stands for
-// lines left out).
+// The README's sessions, run as written: each command block in a shell from a folder whose
+// build/ is this build, on a machine of the test's own, and the lines the text block after it
+// shows found in its output in that order ("..." stands for lines left out).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -94,6 +93,21 @@ TEST_F(ReadmeSession, TheCommandInterpreterSectionRunsAsWritten) {
     EXPECT_TRUE(HasLinesInOrder(outputs[0], {"C:\\UTIL>CD", "C:\\UTIL"})) << outputs[0];
   }
   EXPECT_EQ(MasterPath(), "C:\\LB;C:\\DOS;C:\\UTIL");
+}
+
+// The machine command's session, from the build's parent folder on a machine that does not
+// exist yet: every line ends well, and what it set up is on the machine afterwards.
+TEST_F(ReadmeSession, TheMachineCommandSectionRunsAsWritten) {
+  const std::vector<Block> blocks = SectionBlocks("## The machine command");
+  ASSERT_EQ(blocks.size(), 1u) << "the session";
+  const fs::path fresh = m.folder().parent_path() / "fresh";
+  ProcessResult r = RunProcess(
+      {"/bin/bash", "-e", "-c", "cd " + ShellQuoted(dir_.string()) + " && " + blocks[0].commands},
+      {{"LB_MACHINE", fresh.string()}});
+  EXPECT_EQ(r.status, 0) << blocks[0].commands << r.out << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_TRUE(fs::exists(fresh / "machine.cfg"));
+  EXPECT_NE(r.out.find("Thank You for using..."), std::string::npos) << r.out;
 }
 
 }  // namespace
