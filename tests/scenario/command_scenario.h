@@ -56,25 +56,6 @@ class CommandMachine : public TrailmapMachine {
   ProcessResult Session(const std::vector<std::string>& lines) const {
     return SessionKeys(TypedLines(lines));
   }
-
-  // A file on drive C: (a DOS path below C:\, written with host upper-case names).
-  void WriteDosFile(const std::string& dos_path, const std::string& text) const {
-    std::filesystem::path p = m.Drive('C');
-    std::string rest = dos_path.substr(3);
-    for (std::size_t i = 0; i <= rest.size();) {
-      std::size_t j = rest.find('\\', i);
-      if (j == std::string::npos) j = rest.size();
-      p /= rest.substr(i, j - i);
-      i = j + 1;
-    }
-    std::filesystem::create_directories(p.parent_path());
-    WriteFile(p, text);
-  }
-
-  std::string CurrentDir() const {
-    std::vector<std::string> lines = Lines(m.Lbdos({"cd"}).out);
-    return lines.empty() ? "" : lines.front();
-  }
 };
 
 }  // namespace lb::scenario

@@ -36,24 +36,9 @@ class TrailmapBatch : public TrailmapScreens {
     SetPath(kPath);
   }
 
-  // The host file behind a DOS path on a drive of the machine.
-  std::filesystem::path Host(const std::string& dos_path) const {
-    std::filesystem::path p = m.Drive(dos_path[0]);
-    for (std::size_t i = 3; i < dos_path.size();) {
-      std::size_t j = dos_path.find('\\', i);
-      if (j == std::string::npos) j = dos_path.size();
-      p /= dos_path.substr(i, j - i);
-      i = j + 1;
-    }
-    return p;
-  }
-  void Write(const std::string& dos_path, const std::string& text) const {
-    std::filesystem::create_directories(Host(dos_path).parent_path());
-    WriteFile(Host(dos_path), text);
-  }
   std::optional<std::string> Read(const std::string& dos_path) const {
-    if (!std::filesystem::exists(Host(dos_path))) return std::nullopt;
-    return ReadFile(Host(dos_path));
+    if (!std::filesystem::exists(HostFile(dos_path))) return std::nullopt;
+    return ReadFile(HostFile(dos_path));
   }
   static std::string WithExtension(const std::string& dos_path, const std::string& ext) {
     return dos_path.substr(0, dos_path.rfind('.')) + "." + ext;
@@ -99,9 +84,9 @@ TEST_P(TrailmapBatchCases, TheFileAndItsBakAsTheEditLeavesThem) {
     const std::size_t at = text ? text->find("<114>") : std::string::npos;
     if (at != std::string::npos) text->replace(at, 5, MakePathOfLength(114));
   }
-  Write(c.edited, c.before);
+  WriteDosFile(c.edited, c.before);
   const std::string other_text = "PATH=C:\\LB\r\n";
-  if (!c.other.empty()) Write(c.other, other_text);
+  if (!c.other.empty()) WriteDosFile(c.other, other_text);
 
   ProcessResult r = EditBatch(c.prompt, c.menus);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
@@ -159,7 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TrailmapBatch, TheBatchMenuShowsItsMarkerAndTheMainMenuIsBackAfterIt) {
-  Write(kAutoexec, "PATH=C:\\DOS\r\n");
+  WriteDosFile(kAutoexec, "PATH=C:\\DOS\r\n");
   ProcessResult r = EditBatch("Enter", "Esc");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   // The prompt with the offered name, on the framed window's middle row.
@@ -187,7 +172,7 @@ TEST_F(TrailmapBatch, TheBatchMenuShowsItsMarkerAndTheMainMenuIsBackAfterIt) {
 
 TEST_F(TrailmapBatch, AFileWithoutAStatementIsCopiedAndSaysSo) {
   const std::string text = "@ECHO OFF\r\nPATH C:\\DOS\r\n";
-  Write(kAutoexec, text);
+  WriteDosFile(kAutoexec, text);
   ProcessResult r = EditBatch("Enter", "\"x\"");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   Snapshot box = ShotWith("No Path statement found in file.");
@@ -212,7 +197,7 @@ TEST_F(TrailmapBatch, AMissingFileIsWarnedAboutAndNothingIsMade) {
 
 TEST_F(TrailmapBatch, ASecondEditReplacesTheBakWithTheFirstEditsResult) {
   const std::string first = "PATH=C:\\DOS\r\n";
-  Write(kAutoexec, first);
+  WriteDosFile(kAutoexec, first);
   ASSERT_EQ(EditBatch("Enter", R"("a" "C:\\UTIL" Enter Esc)").status, 0);
   const std::string second = "PATH=C:\\DOS;C:\\UTIL\r\n";
   EXPECT_EQ(Read(kAutoexec), second);
@@ -248,8 +233,8 @@ TEST_P(TrailmapBatchFailures, LeaveTheFileAndItsBakWhole) {
     const char* how = o == Obstacle::FullDisk ? "--blank" : "--protected";
     ASSERT_EQ(m.Lbdos({"floppy", "A:", "insert", how}).status, 0);
   }
-  Write(file, text);
-  Write(bak, old_bak);
+  WriteDosFile(file, text);
+  WriteDosFile(bak, old_bak);
   if (o == Obstacle::ReadOnlyFile) SetAttributes(file, "21");
   if (o == Obstacle::ReadOnlyBak) SetAttributes(bak, "21");
   if (o == Obstacle::FullDisk) {
@@ -275,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(Batch, TrailmapBatchFailures,
 
 // The machine started afresh runs the edited AUTOEXEC.BAT: its PATH is the edited one.
 TEST_F(TrailmapBatch, TheNextBootRunsTheEditedAutoexec) {
-  Write(kAutoexec, "@ECHO OFF\r\nPROMPT $P$G\r\nSET PATH=C:\\LB\r\n");
+  WriteDosFile(kAutoexec, "@ECHO OFF\r\nPROMPT $P$G\r\nSET PATH=C:\\LB\r\n");
   ASSERT_EQ(EditBatch("Enter", R"("a" "C:\\UTIL" Enter Esc)").status, 0);
   EXPECT_EQ(Read(kAutoexec), "@ECHO OFF\r\nPROMPT $P$G\r\nPATH=C:\\LB;C:\\UTIL\r\n");
   EXPECT_EQ(MasterPath(), kPath);

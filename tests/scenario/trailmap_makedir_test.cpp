@@ -31,10 +31,6 @@ class TrailmapMakeDir : public TrailmapScreens {
   bool IsDir(const std::string& relative) const {
     return std::filesystem::is_directory(m.Drive('C') / relative);
   }
-  std::string CurrentDir() const {
-    std::vector<std::string> lines = Lines(m.Lbdos({"cd"}).out);
-    return lines.empty() ? "" : lines.front();
-  }
 };
 
 TEST_F(TrailmapMakeDir, EveryMissingLevelIsCreatedAndTheStartDirectoryIsBack) {

@@ -73,6 +73,31 @@ class TrailmapMachine : public ::testing::Test {
     std::filesystem::create_directories(m.Drive('C') / relative);
   }
 
+  // The host file behind a full DOS path on a drive of the machine (upper-case names).
+  std::filesystem::path HostFile(const std::string& dos_path) const {
+    std::filesystem::path p = m.Drive(dos_path.at(0));
+    for (std::size_t i = 3; i < dos_path.size();) {
+      std::size_t j = dos_path.find('\\', i);
+      if (j == std::string::npos) j = dos_path.size();
+      p /= dos_path.substr(i, j - i);
+      i = j + 1;
+    }
+    return p;
+  }
+
+  // A file on a drive of the machine, its folders made as needed.
+  void WriteDosFile(const std::string& dos_path, const std::string& text) const {
+    const std::filesystem::path p = HostFile(dos_path);
+    std::filesystem::create_directories(p.parent_path());
+    WriteFile(p, text);
+  }
+
+  // The current drive and directory as the next run finds them.
+  std::string CurrentDir() const {
+    std::vector<std::string> lines = Lines(m.Lbdos({"cd"}).out);
+    return lines.empty() ? "" : lines.front();
+  }
+
   // A path of exactly `length` characters (5, or 10 and more): C:\LB and sub-paths of the
   // root of C: whose directories are made for it.
   std::string MakePathOfLength(int length) const {

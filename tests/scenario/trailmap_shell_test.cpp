@@ -51,10 +51,6 @@ class TrailmapChild : public TrailmapScreens {
   void MissingInterpreter() const {
     ASSERT_EQ(m.Lbdos({"env", "set", "COMSPEC", "C:\\NONE.COM"}).status, 0);
   }
-  std::string CurrentDir() const {
-    std::vector<std::string> lines = Lines(m.Lbdos({"cd"}).out);
-    return lines.empty() ? "" : lines.front();
-  }
   // The attribute of an item's row in the menu, inside its text.
   static int ItemColour(const Snapshot& s, const std::string& item) {
     const int row = s.RowWith(item);
