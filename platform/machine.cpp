@@ -101,7 +101,8 @@ void WriteAutoexec(const fs::path& drive_c) {
   std::string path;
   for (const auto& s : detail::DefaultEnvironment())
     if (s.starts_with("PATH=")) path = s.substr(5);
-  std::string text = "@ECHO OFF\r\nPROMPT $P$G\r\nPATH " + path + "\r\n";
+  // "PATH=" is the form TRAILMAP's batch editing looks for.
+  std::string text = "@ECHO OFF\r\nPROMPT $P$G\r\nPATH=" + path + "\r\n";
   detail::WriteSmallFile(drive_c / "AUTOEXEC.BAT", text);
 }
 

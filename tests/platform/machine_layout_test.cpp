@@ -134,7 +134,7 @@ TEST(MachineLayout, NewMachineHasItsProgramsAndStartupFile) {
   EXPECT_TRUE(std::filesystem::is_symlink(tm.HostPath("C:\\LB\\TEST.EXE")));
   std::ifstream in(tm.HostPath("C:\\AUTOEXEC.BAT"), std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find("PATH C:\\LB;C:\\DOS\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\r\nPATH=C:\\LB;C:\\DOS\r\n"), std::string::npos) << text;
   for (char l : {'A', 'B'}) {
     const DriveConfig& d = machine().config.drives[std::size_t(l - 'A')];
     EXPECT_EQ(d.kind, DriveKind::Floppy);

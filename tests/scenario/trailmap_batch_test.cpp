@@ -269,5 +269,11 @@ TEST_F(TrailmapBatch, TheNextBootRunsTheEditedAutoexec) {
   EXPECT_EQ(MasterPath(), "C:\\LB;C:\\UTIL");
 }
 
+// A new machine's own AUTOEXEC.BAT carries a PATH statement the batch menu edits.
+TEST_F(TrailmapBatch, ANewMachinesAutoexecIsEdited) {
+  ASSERT_EQ(EditBatch("Enter", R"("a" "C:\\UTIL" Enter Esc)").status, 0);
+  EXPECT_EQ(Read(kAutoexec), "@ECHO OFF\r\nPROMPT $P$G\r\nPATH=C:\\LB;C:\\DOS;C:\\UTIL\r\n");
+}
+
 }  // namespace
 }  // namespace lb::scenario
