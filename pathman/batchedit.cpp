@@ -5,6 +5,7 @@
 
 #include "common/color_schemes.h"
 #include "common/frame_windows.h"
+#include "common/masterenv.h"
 #include "kit/edit.h"
 #include "kit/filelookup.h"
 #include "kit/filenames.h"
@@ -71,6 +72,21 @@ class BatchRewrite {
         work_(kit::ReplaceExtension(name_, "$$$")),
         entry_path_(std::move(entry_path)),
         title_(std::move(title)) {}
+  BatchRewrite(const BatchRewrite&) = delete;
+  BatchRewrite& operator=(const BatchRewrite&) = delete;
+
+  // A run that ends inside the edit (an error exit in a batch screen, a PATH statement the
+  // master environment has no room for) leaves no work file, and the PATH of before.
+  ~BatchRewrite() {
+    if (!work_made_ && !editing_statement_) return;
+    const runtime::IoCheckingAs unchecked(false);
+    (void)runtime::TakeIoResult();
+    DropWorkFile();
+    if (editing_statement_) {
+      (void)common::SetEnvVariable(common::MasterEnvBlock, "PATH",
+                                   IsNoPath(entry_path_) ? std::string() : entry_path_);
+    }
+  }
 
   void Run() {
     if (!kit::PlainFileExists(name_)) {
@@ -88,6 +104,7 @@ class BatchRewrite {
     runtime::Assign(out_, work_);
     runtime::Rewrite(out_);
     if (Failed()) return;
+    work_made_ = true;
     bool found = false;
     while (!runtime::Eof(in_)) {
       std::string line = runtime::ReadLn(in_);
@@ -112,11 +129,13 @@ class BatchRewrite {
     // Whole sub-paths only: a sub-path cut in its middle may name another directory.
     ActivePath = kit::StripBoth(CutToWholeSubPaths(upper).substr(prefix));
     BatchOriginalPath = ActivePath;
+    editing_statement_ = true;
     RunBatchMenu();
     line = "PATH=" + (IsNoPath(ActivePath) ? std::string() : ActivePath.str());
     ActivePath = entry_path_;
     NormalizePath();
     ReadActivePath();
+    editing_statement_ = false;
     return true;
   }
 
@@ -128,12 +147,18 @@ class BatchRewrite {
   }
 
   void Abandon() {
+    DropWorkFile();
+    ShowExecFailureBox(title_);
+  }
+
+  // Both files closed, the work file gone (when it is still there).
+  void DropWorkFile() {
     for (runtime::TextFile* f : {&in_, &out_})
       if (f->mode != runtime::TextFile::Mode::Closed) runtime::Close(*f);
     (void)runtime::TakeIoResult();
-    runtime::Erase(out_);
+    if (work_made_) runtime::Erase(out_);
     (void)runtime::TakeIoResult();
-    ShowExecFailureBox(title_);
+    work_made_ = false;
   }
 
   // The old .BAK goes, the file becomes the .BAK and the work file the file. A failure puts
@@ -145,7 +170,10 @@ class BatchRewrite {
     runtime::Rename(in_, backup_);
     if (Failed()) return false;
     runtime::Rename(out_, name_);
-    if (runtime::TakeIoResult() == 0) return true;
+    if (runtime::TakeIoResult() == 0) {
+      work_made_ = false;
+      return true;
+    }
     runtime::Rename(in_, name_);  // in_ carries the .BAK name now
     (void)runtime::TakeIoResult();
     Abandon();
@@ -164,6 +192,8 @@ class BatchRewrite {
 
   std::string name_, backup_, work_, entry_path_, title_;
   runtime::TextFile in_, out_;
+  bool work_made_ = false;          // the work file is there, not yet in the batch file's place
+  bool editing_statement_ = false;  // the statement's path is PATH while the batch menu runs
 };
 
 }  // namespace

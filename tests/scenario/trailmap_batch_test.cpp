@@ -258,6 +258,32 @@ INSTANTIATE_TEST_SUITE_P(Batch, TrailmapBatchFailures,
                                                        Obstacle::WriteProtectedDiskette}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A run that ends in the middle of an edit leaves no half-written work file, the batch file and
+// its .BAK as they were, and the PATH of before: a statement too long for the master
+// environment (the run ends with ErrorLevel 40), and a run whose keys run out in the batch menu.
+TEST_F(TrailmapBatch, ARunEndedInTheMiddleOfAnEditLeavesTheFilesAndPath) {
+  const std::string old_bak = "PATH=C:\\OLD\r\n";
+  WriteDosFile("C:\\AUTOEXEC.BAK", old_bak);
+  const std::string text = "@ECHO OFF\r\nPATH=C:\\DOS\r\nPATH=" + MakePathOfLength(114) + "\r\n";
+  WriteDosFile(kAutoexec, text);
+  ASSERT_EQ(m.Lbdos({"set", "envsize", "160"}).status, 0);
+  ProcessResult r = RunMenus(R"("e" Enter "a" "C:\\UTIL" Enter Esc Esc Esc)");
+  EXPECT_EQ(r.status, 40) << r.out << r.err;
+  EXPECT_TRUE(Contains(r.out, "Error Setting DOS Environment")) << r.out;
+  EXPECT_EQ(Read(kAutoexec), text);
+  EXPECT_EQ(Read("C:\\AUTOEXEC.BAK"), old_bak);
+  EXPECT_FALSE(Read("C:\\AUTOEXEC.$$$")) << "no half-written work file";
+  EXPECT_EQ(MasterPath(), kPath);
+
+  ASSERT_EQ(m.Lbdos({"set", "envsize", "512"}).status, 0);
+  r = RunMenus(R"("e" Enter "a" "C:\\UTIL" Enter)");
+  EXPECT_NE(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(Read(kAutoexec), text);
+  EXPECT_EQ(Read("C:\\AUTOEXEC.BAK"), old_bak);
+  EXPECT_FALSE(Read("C:\\AUTOEXEC.$$$")) << "no half-written work file";
+  EXPECT_EQ(MasterPath(), kPath);
+}
+
 // The machine started afresh runs the edited AUTOEXEC.BAT: its PATH is the edited one.
 TEST_F(TrailmapBatch, TheNextBootRunsTheEditedAutoexec) {
   WriteDosFile(kAutoexec, "@ECHO OFF\r\nPROMPT $P$G\r\nSET PATH=C:\\LB\r\n");
