@@ -107,7 +107,7 @@ class BatchRewrite {
     work_made_ = true;
     bool found = false;
     while (!runtime::Eof(in_)) {
-      std::string line = runtime::ReadLn(in_);
+      std::string line = runtime::ReadWholeLn(in_);  // other lines are copied whole
       if (Failed()) return;
       if (EditStatement(line)) found = true;
       runtime::WriteLn(out_, line);

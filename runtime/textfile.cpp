@@ -207,14 +207,16 @@ void Rename(TextFile& f, std::string_view new_name, const Where& where) {
   detail::RenameNamed(f, new_name, where);
 }
 
-std::string ReadLn(TextFile& f, std::size_t max_len, const Where& where) {
+namespace {
+
+// Reads to the line end; characters beyond max_len up to the line end are skipped.
+std::string ReadLine(TextFile& f, std::size_t max_len, const Where& where) {
   if (IoBlocked(where)) return {};
   if (std::uint16_t bad = ModeError(f, TextFile::Mode::Input)) {
     SetIoResult(bad, where);
     return {};
   }
-  max_len = std::min<std::size_t>(max_len, 255);
-  if (f.console) return platform::console::ReadLine(max_len);
+  if (f.console) return platform::console::ReadLine(std::min<std::size_t>(max_len, 255));
   std::string line;
   for (int c = Peek(f, where); c >= 0; c = Peek(f, where)) {
     ++f.pos;
@@ -226,6 +228,16 @@ std::string ReadLn(TextFile& f, std::size_t max_len, const Where& where) {
     if (line.size() < max_len) line.push_back(char(c));
   }
   return line;
+}
+
+}  // namespace
+
+std::string ReadLn(TextFile& f, std::size_t max_len, const Where& where) {
+  return ReadLine(f, std::min<std::size_t>(max_len, 255), where);
+}
+
+std::string ReadWholeLn(TextFile& f, const Where& where) {
+  return ReadLine(f, std::string::npos, where);
 }
 
 bool Eof(TextFile& f, const Where& where) {

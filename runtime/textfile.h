@@ -1,5 +1,6 @@
 // Text files over DOS handles: CR LF lines, a Ctrl-Z ends the text, lines of up to 255
-// characters. The console (standard input and output) is a text file through the screen.
+// characters (ReadWholeLn reads one of any length). The console (standard input and output) is a
+// text file through the screen.
 //
 // Every operation follows the I/O result rules of io.h: while a result is pending it does
 // nothing; a failure is left pending, or raised when I/O checking is on. Failures are DOS codes
@@ -44,6 +45,8 @@ void Rename(TextFile& f, std::string_view new_name, const Where& where = Where::
 // Reads to the line end (CR LF, LF or a lone CR); characters beyond max_len up to the line end
 // are skipped. At the end of the text: "" and no error.
 std::string ReadLn(TextFile& f, std::size_t max_len = 255, const Where& where = Where::current());
+// The whole line, however long: for a copy that must keep every character of a file.
+std::string ReadWholeLn(TextFile& f, const Where& where = Where::current());
 bool Eof(TextFile& f, const Where& where = Where::current());  // also true at a Ctrl-Z
 void Write(TextFile& f, std::string_view text, const Where& where = Where::current());
 void WriteLn(TextFile& f, std::string_view text = {}, const Where& where = Where::current());

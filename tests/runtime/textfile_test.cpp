@@ -89,6 +89,22 @@ TEST_F(TextFileTest, LinesReadBack) {
   }
 }
 
+TEST_F(TextFileTest, AWholeLineIsReadWhateverItsLength) {
+  const std::string long300 = std::string(255, 'a') + std::string(45, 'b');
+  PutHost("IN.TXT", long300 +
+                        "\r\nZ\nlast\x1A"
+                        "after");
+  TextFile f;
+  Assign(f, "IN.TXT");
+  Reset(f);
+  EXPECT_EQ(ReadWholeLn(f), long300);
+  EXPECT_EQ(ReadWholeLn(f), "Z");
+  EXPECT_EQ(ReadWholeLn(f), "last");
+  EXPECT_TRUE(Eof(f));
+  Close(f);
+  EXPECT_EQ(TakeIoResult(), 0);
+}
+
 TEST_F(TextFileTest, ReadingPastTheEndGivesEmptyLinesWithoutError) {
   PutHost("IN.TXT", "only\r\n");
   TextFile f;

@@ -140,7 +140,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "SETPATH=X\nPATH=C:\\DOS\nEcho Last \x01",
                   "Enter", "Esc",
                   "rem Keep Me  \r\n\tpath c:\\x\r\nPATH C:\\LB\r\n  PATH=C:\\LB\r\nPATHS=X\r\n"
-                  "SETPATH=X\r\nPATH=C:\\DOS\r\nEcho Last \x01\r\n"}),
+                  "SETPATH=X\r\nPATH=C:\\DOS\r\nEcho Last \x01\r\n"},
+        // A line longer than a line the program reads otherwise is copied whole.
+        BatchCase{"ALongLineCopiedWhole", kAutoexec,
+                  "REM " + std::string(300, 'x') + "\r\nPATH=C:\\DOS\r\n", "Enter", "Esc",
+                  "REM " + std::string(300, 'x') + "\r\nPATH=C:\\DOS\r\n"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(TrailmapBatch, TheBatchMenuShowsItsMarkerAndTheMainMenuIsBackAfterIt) {
