@@ -264,7 +264,7 @@ INSTANTIATE_TEST_SUITE_P(Batch, TrailmapBatchFailures,
 
 // A run that ends in the middle of an edit leaves no half-written work file, the batch file and
 // its .BAK as they were, and the PATH of before: a statement too long for the master
-// environment (the run ends with ErrorLevel 40), and a run whose keys run out in the batch menu.
+// environment, and a batch screen without the memory for its window (both end the run).
 TEST_F(TrailmapBatch, ARunEndedInTheMiddleOfAnEditLeavesTheFilesAndPath) {
   const std::string old_bak = "PATH=C:\\OLD\r\n";
   WriteDosFile("C:\\AUTOEXEC.BAK", old_bak);
@@ -279,9 +279,13 @@ TEST_F(TrailmapBatch, ARunEndedInTheMiddleOfAnEditLeavesTheFilesAndPath) {
   EXPECT_FALSE(Read("C:\\AUTOEXEC.$$$")) << "no half-written work file";
   EXPECT_EQ(MasterPath(), kPath);
 
+  // The add screen's entry screen finds no memory (about 8000 to 8600 bytes of heap let the
+  // batch menu run but not that), with C:\DOS as PATH meanwhile.
   ASSERT_EQ(m.Lbdos({"set", "envsize", "512"}).status, 0);
-  r = RunMenus(R"("e" Enter "a" "C:\\UTIL" Enter)");
-  EXPECT_NE(r.status, 0) << r.out << r.err;
+  ASSERT_EQ(m.Lbdos({"set", "heap", "8300"}).status, 0);
+  r = RunMenus(R"("e" Enter "a" "C:\\UTIL" Enter Space Esc Esc)");
+  EXPECT_EQ(r.status, 20) << r.out << r.err;
+  EXPECT_GT(ShotNumberWith("Insufficient memory"), 0);
   EXPECT_EQ(Read(kAutoexec), text);
   EXPECT_EQ(Read("C:\\AUTOEXEC.BAK"), old_bak);
   EXPECT_FALSE(Read("C:\\AUTOEXEC.$$$")) << "no half-written work file";
