@@ -3,6 +3,7 @@
 // stored.
 #include "platform/session.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -106,6 +107,9 @@ std::string ResolveProgramPath(const char* argv0, std::string_view exe_name) {
 }
 
 void BeginSession(int argc, char** argv, std::string_view exe_name, RunKind kind) {
+  // Output that no one reads (a pipe closed early, as `| head` does) is a screen nobody looks
+  // at: the run goes on to its end and keeps what it changed instead of dying unsaved.
+  std::signal(SIGPIPE, SIG_IGN);
   LoadMachine(DefaultMachineFolder());
   try {
     // The screen's size in the BIOS data is what every program draws by.

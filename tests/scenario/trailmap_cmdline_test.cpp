@@ -1,6 +1,8 @@
 // TRAILMAP's command-line mode run as a batch file would: one option on a fresh machine, the
 // printed result lines, the ErrorLevel, and PATH in the master environment afterwards.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <optional>
 #include <ostream>
@@ -385,6 +387,29 @@ TEST_F(TrailmapMachine, PathStoreIsProtectedAfterARun) {
   ProcessResult r = RunTrailmap({"P3"});
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(Contains(ReadFile(m.folder() / "machine.cfg"), "attr C:\\LB\\TRAILMAP.DAT 27"));
+}
+
+// A batch file's output piped into a reader that has gone (`| head -1`): the run goes on to its
+// end, and PATH holds what it printed.
+TEST_F(TrailmapMachine, ARunWhoseOutputNoOneReadsKeepsItsChange) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ::close(fds[0]);  // every write to fds[1] now fails with a broken pipe
+  const std::string machine = m.folder().string();
+  const std::string lbdos = BinPath("lbdos").string();
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::dup2(fds[1], 1);
+    ::execl(lbdos.c_str(), "lbdos", "--machine", machine.c_str(), "run", "C:\\LB\\TRAILMAP.EXE",
+            "-C:\\DOS", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(fds[1]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(MasterPath(), "C:\\LB");
 }
 
 }  // namespace
