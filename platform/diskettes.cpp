@@ -63,4 +63,22 @@ void EjectDiskette(char letter) {
   d.current_dir = "\\";
 }
 
+void ApplyFloppyChange(const FloppyChange& change) {
+  switch (change.action) {
+    case FloppyChange::Action::Insert:
+      InsertDiskette(change.drive, change.insert);
+      break;
+    case FloppyChange::Action::Eject:
+      EjectDiskette(change.drive);
+      break;
+    case FloppyChange::Action::Label: {
+      DriveConfig& d = FloppyDrive(change.drive);
+      if (d.diskette == DisketteState::None)
+        throw MachineError("no diskette in " + std::string(1, change.drive) + ":");
+      d.label = change.label;
+      break;
+    }
+  }
+}
+
 }  // namespace lb::platform

@@ -2,6 +2,7 @@
 // what a key script's Insert and Eject items do while a program waits for a key.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,5 +30,17 @@ struct DisketteInsert {
 // the letter is not a floppy drive.
 void InsertDiskette(char letter, const DisketteInsert& what);
 void EjectDiskette(char letter);
+
+// What lbdos floppy does to a floppy drive.
+struct FloppyChange {
+  enum class Action : std::uint8_t { Insert, Eject, Label };
+  char drive = 'A';
+  Action action = Action::Insert;
+  DisketteInsert insert{};  // Insert
+  std::string label;        // Label: the new label of the diskette in the drive ("" none)
+};
+// Makes the change on the loaded machine. Throws MachineError when the letter is not a floppy
+// drive, or a label is given to a drive without a diskette.
+void ApplyFloppyChange(const FloppyChange& change);
 
 }  // namespace lb::platform

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/diskettes.h"
 #include "platform/display.h"
+#include "platform/floppy_handover.h"
 #include "platform/guest.h"
 #include "platform/keyscript.h"
 #include "platform/machine.h"
@@ -116,6 +117,8 @@ bool WaitStep(int terminal_ms) {
     Exhausted();
   }
   if (!display::Active()) Exhausted();
+  // What the user does to the floppy drives with lbdos floppy while the program waits.
+  TakeHandedFloppyChange();
   if (auto k = display::ReadTerminalKey(terminal_ms)) {
     SetPressed(*k);
     return true;

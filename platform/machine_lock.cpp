@@ -83,7 +83,9 @@ std::time_t StartOf(long pid) {
 
 // "process 1234 (trailmap +C:\UTIL) since 13:05:22": the holder of the folder's lock as the
 // kernel's lock table names it.
-std::string HolderText(const fs::path& folder) {
+}  // namespace
+
+std::string FolderHolder(const fs::path& folder) {
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0) return "another process";
   char id[64];
@@ -109,6 +111,8 @@ std::string HolderText(const fs::path& folder) {
   return text;
 }
 
+namespace {
+
 [[noreturn]] void Fail(const fs::path& folder, const char* what, int e, int fd) {
   if (fd >= 0) ::close(fd);
   throw MachineError(folder.string() + ": " + what + ": " + std::strerror(e));
@@ -129,7 +133,7 @@ int LockFolder(const fs::path& folder) {
     if (errno != EWOULDBLOCK) Fail(folder, "can't lock the machine", errno, fd);
     if (std::chrono::steady_clock::now() - start >= kQuietWait) {
       std::fprintf(stderr, "%s: the machine %s is in use by %s; waiting for it (Ctrl-C stops)\n",
-                   program_invocation_short_name, folder.c_str(), HolderText(folder).c_str());
+                   program_invocation_short_name, folder.c_str(), FolderHolder(folder).c_str());
       while (::flock(fd, LOCK_EX) != 0)
         if (errno != EINTR) Fail(folder, "can't lock the machine", errno, fd);
       break;
@@ -138,6 +142,17 @@ int LockFolder(const fs::path& folder) {
     pause = std::min(pause * 2, std::chrono::microseconds(10000));
   }
   return fd;
+}
+
+bool FolderHeld(const fs::path& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int r;
+  while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  }
+  const bool held = r != 0 && errno == EWOULDBLOCK;
+  ::close(fd);  // releases it when this look took it
+  return held;
 }
 
 }  // namespace lb::platform::detail

@@ -43,7 +43,9 @@ constexpr Subcommand kSubcommands[] = {
     {"floppy", CmdFloppy, "insert, eject or label a diskette",
      "lbdos floppy X: insert [--format F] [--label L] [--blank] [--unreadable|--protected]\n"
      "lbdos floppy X: eject\n"
-     "lbdos floppy X: label LABEL|none\n"},
+     "lbdos floppy X: label LABEL|none\n"
+     "          while a program waits for a key at a terminal (the prompt of lbdos shell too),\n"
+     "          the diskette changes under it, as a user changes a real one\n"},
     {"set", CmdSet, "change a machine setting",
      "lbdos set screen COLSxROWS          columns 40 to 132, rows 12 to 60\n"
      "lbdos set adapter mono|herc|cga|mcga|ega|vga\n"

@@ -5,6 +5,7 @@
 #include "platform/dos_drives.h"
 #include "platform/dos_files.h"
 #include "platform/dos_path.h"
+#include "platform/floppy_handover.h"
 #include "tools/lbdos.h"
 #include "tools/lbdos_out.h"
 
@@ -47,6 +48,49 @@ std::string CheckLabel(std::string_view label) {
   } catch (const std::invalid_argument& e) {
     throw UsageError(e.what());
   }
+}
+
+// The change the arguments ask for; a floppy drive and a diskette in it are checked where
+// it is made.
+FloppyChange FloppyChangeOf(const Args& args) {
+  FloppyChange change;
+  change.drive = DriveLetterArg(args[0]);
+  const std::string& action = args[1];
+  if (action == "insert") {
+    change.action = FloppyChange::Action::Insert;
+    DisketteInsert& what = change.insert;
+    for (std::size_t i = 2; i < args.size(); ++i) {
+      const std::string& a = args[i];
+      auto value = [&]() -> const std::string& {
+        if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
+        return args[++i];
+      };
+      if (a == "--format") {
+        what.format = ParseFormat(value());
+        if (!what.format) throw UsageError("no floppy format '" + args[i] + "'");
+      } else if (a == "--label") {
+        what.label = CheckLabel(value());
+      } else if (a == "--blank") {
+        what.blank = true;
+      } else if (a == "--unreadable") {
+        what.state = DisketteState::Unreadable;
+      } else if (a == "--protected") {
+        what.state = DisketteState::WriteProtected;
+      } else {
+        throw UsageError("unknown option '" + a + "'");
+      }
+    }
+  } else if (action == "eject") {
+    ExpectCount(args, 2, 2);
+    change.action = FloppyChange::Action::Eject;
+  } else if (action == "label") {
+    ExpectCount(args, 3, 3);
+    change.action = FloppyChange::Action::Label;
+    change.label = CheckLabel(args[2]);
+  } else {
+    throw UsageError("unknown action '" + action + "'");
+  }
+  return change;
 }
 
 }  // namespace
@@ -169,50 +213,14 @@ int CmdDrive(const Context& ctx, const Args& args) {
 
 int CmdFloppy(const Context& ctx, const Args& args) {
   ExpectCount(args, 2, 9);
-  char letter = DriveLetterArg(args[0]);
-  std::string action = args[1];
-  LoadedMachine lm(ctx);
-  DriveConfig& d = Drive(letter);
-  std::string x = std::string(1, letter) + ":";
-  if (d.kind != DriveKind::Floppy) throw CommandError(x + " is not a floppy drive");
-
-  if (action == "insert") {
-    std::optional<FloppyFormat> format;
-    std::optional<std::string> label;
-    bool blank = false;
-    DisketteState state = DisketteState::Readable;
-    for (std::size_t i = 2; i < args.size(); ++i) {
-      const std::string& a = args[i];
-      auto value = [&]() -> const std::string& {
-        if (i + 1 >= args.size()) throw UsageError(a + " needs a value");
-        return args[++i];
-      };
-      if (a == "--format") {
-        format = ParseFormat(value());
-        if (!format) throw UsageError("no floppy format '" + args[i] + "'");
-      } else if (a == "--label") {
-        label = CheckLabel(value());
-      } else if (a == "--blank") {
-        blank = true;
-      } else if (a == "--unreadable") {
-        state = DisketteState::Unreadable;
-      } else if (a == "--protected") {
-        state = DisketteState::WriteProtected;
-      } else {
-        throw UsageError("unknown option '" + a + "'");
-      }
-    }
-    InsertDiskette(letter, {format, label, blank, state});
-  } else if (action == "eject") {
-    ExpectCount(args, 2, 2);
-    EjectDiskette(letter);
-  } else if (action == "label") {
-    ExpectCount(args, 3, 3);
-    if (d.diskette == DisketteState::None) throw CommandError("no diskette in " + x);
-    d.label = CheckLabel(args[2]);
-  } else {
-    throw UsageError("unknown action '" + action + "'");
+  const FloppyChange change = FloppyChangeOf(args);
+  // A run that holds the machine (a program waiting for the diskette) makes the change itself.
+  if (auto outcome = HandFloppyChangeToHolder(ctx.machine, change)) {
+    if (!outcome->empty()) throw CommandError(*outcome);
+    return 0;
   }
+  LoadedMachine lm(ctx);
+  ApplyFloppyChange(change);
   lm.Save();
   return 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace lb::platform::detail {
 
@@ -16,5 +17,11 @@ inline constexpr const char* kLockFdVariable = "LB_LOCK_FD";
 // there is ignored. Another process holding the folder is waited for; after a moment the wait
 // says on stderr which process it is and since when. Throws MachineError.
 int LockFolder(const std::filesystem::path& folder);
+
+// True when another process holds `folder` now: a look, without waiting (false for a folder
+// that can't be opened).
+bool FolderHeld(const std::filesystem::path& folder);
+// "process 1234 (trailmap +C:\UTIL) since 13:05:22": the holder, as the lock table names it.
+std::string FolderHolder(const std::filesystem::path& folder);
 
 }  // namespace lb::platform::detail
