@@ -46,6 +46,7 @@ struct Terminal {
   int term_rows = 0, term_cols = 0;
   term_view::View view;  // the part of the screen the terminal shows
   bool was_cut = false;  // the terminal was smaller than the screen at some time in the run
+  int cut_term_rows = 0, cut_term_cols = 0, cut_rows = 0, cut_cols = 0;  // the last time it was
   std::vector<video::Cell> frame;
   int cursor_row = -1, cursor_col = -1;
   bool cursor_shown = false;
@@ -215,7 +216,14 @@ void Present() {
   // A terminal smaller than the screen shows the part around the cursor, and the bottom row.
   const term_view::View view =
       term_view::Choose(rows, cols, term_rows, term_cols, cr, cc, visible, term.view);
-  if (view.Cut(rows, cols)) term.was_cut = true;
+  if (view.Cut(rows, cols)) {
+    // The note at the end names these, not a terminal made larger since.
+    term.was_cut = true;
+    term.cut_term_rows = term_rows;
+    term.cut_term_cols = term_cols;
+    term.cut_rows = rows;
+    term.cut_cols = cols;
+  }
   std::string out;
   // A new screen size, a resized terminal or a moved view draws everything again.
   if (rows != term.rows || cols != term.cols || resized || term_rows != term.term_rows ||
@@ -265,12 +273,12 @@ void Present() {
 // Said once, when the whole screen can be read again: how the terminal showed a screen larger
 // than itself, and what shows all of it.
 void SayTheViewWasCut() {
-  const int fit_cols = std::clamp(std::min(term.cols, term.term_cols), 40, 132);
-  const int fit_rows = std::clamp(std::min(term.rows, term.term_rows), 12, 100);
+  const int fit_cols = std::clamp(std::min(term.cut_cols, term.cut_term_cols), 40, 132);
+  const int fit_rows = std::clamp(std::min(term.cut_rows, term.cut_term_rows), 12, 100);
   const std::string note =
-      std::string(program_invocation_short_name) + ": the " + std::to_string(term.term_cols) + "x" +
-      std::to_string(term.term_rows) + " terminal showed the machine's " +
-      std::to_string(term.cols) + "x" + std::to_string(term.rows) +
+      std::string(program_invocation_short_name) + ": the " + std::to_string(term.cut_term_cols) +
+      "x" + std::to_string(term.cut_term_rows) + " terminal showed the machine's " +
+      std::to_string(term.cut_cols) + "x" + std::to_string(term.cut_rows) +
       " screen in part (the rows around the cursor, and the bottom row); a larger terminal or "
       "lbdos set screen " +
       std::to_string(fit_cols) + "x" + std::to_string(fit_rows) + " shows all of it\n";

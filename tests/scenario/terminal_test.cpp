@@ -56,6 +56,30 @@ TEST(Terminal, ShowsTheScreenReadsKeysAndLeavesTheTerminalUsable) {
   EXPECT_TRUE(pane.WaitFor("ok-42")) << pane.Screen();
 }
 
+// A terminal too small for the screen, made large enough during the run: the note at the end
+// names the terminal that cut the screen and the screen size that fits it.
+TEST(Terminal, TheNoteOfACutScreenNamesTheTerminalThatCutIt) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  ScenarioMachine m;
+  ASSERT_EQ(m.Lbdos({"init"}).status, 0);
+  ASSERT_EQ(m.Lbdos({"install", BinPath("termdemo").string(), "C:\\LB\\TERMDEMO.EXE"}).status, 0);
+  TmuxPane pane("LB_MACHINE=" + ShellQuoted(m.folder().string()), 100, 20, "lbcut");
+  ASSERT_TRUE(pane.WaitFor("lbprompt:")) << pane.Screen();
+  pane.Type(BinPath("termdemo").string() + "; echo status=$?");
+  pane.Key("Enter");
+  ASSERT_TRUE(pane.WaitFor("Lanternbrook terminal demo")) << pane.Screen();
+  pane.Tmux("resize-window -t t -x 100 -y 30");
+  pane.Type("x");
+  ASSERT_TRUE(pane.WaitFor("key 2D78")) << pane.Screen();
+  pane.Key("Enter");
+  ASSERT_TRUE(pane.WaitFor("status=0")) << pane.Screen();
+  std::string screen;  // the note as one line, as the terminal wrapped it
+  for (const auto& line : Lines(pane.Screen())) screen += line;
+  EXPECT_TRUE(Contains(screen, "the 100x20 terminal showed the machine's 80x25 screen in part"))
+      << screen;
+  EXPECT_TRUE(Contains(screen, "lbdos set screen 80x20 shows all of it")) << screen;
+}
+
 // The same program without a terminal: keys from the script, the console's rows printed, a
 // snapshot at each wait, and a script that runs dry ends the run.
 TEST(Terminal, WithoutOneKeysComeFromTheScriptAndRowsArePrinted) {
