@@ -5,6 +5,9 @@
 namespace lb::command::msg {
 
 inline constexpr const char* kBadCommand = "Bad command or file name";
+// After kBadCommand, behind the path of a program link whose build was moved or removed.
+inline constexpr const char* kBuildGone =
+    " links to a build that is gone (lbdos install puts it back)";
 inline constexpr const char* kFileNotFound = "File not found";
 inline constexpr const char* kFileNotFoundNamed = "File not found - ";  // + the name
 inline constexpr const char* kInvalidDirectory = "Invalid directory";

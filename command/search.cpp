@@ -29,7 +29,8 @@ bool IsBatchFile(std::string_view dos_path) {
   return Upper(dos_path).ends_with(".BAT");
 }
 
-std::optional<std::string> FindProgram(std::string_view word_in, std::string_view path) {
+std::optional<std::string> FindProgram(std::string_view word_in, std::string_view path,
+                                       std::string* gone) {
   const std::string word = Upper(word_in);
   if (word.empty() || word.find_first_of("*?") != std::string::npos) return std::nullopt;
   const std::size_t name_at = word.find_last_of("\\:") + 1;  // npos + 1 == 0
@@ -47,7 +48,9 @@ std::optional<std::string> FindProgram(std::string_view word_in, std::string_vie
     if (!prefix.empty() && !prefix.ends_with('\\') && !prefix.ends_with(':')) prefix += '\\';
     for (const char* r : kRunnable) {
       if (!ext.empty() && ext != r) continue;
-      if (auto found = ExistingFile(prefix + base + "." + r)) return found;
+      const std::string candidate = prefix + base + "." + r;
+      if (auto found = ExistingFile(candidate)) return found;
+      if (gone && gone->empty() && dos::GoneProgramOf(candidate)) *gone = Upper(candidate);
     }
     return std::nullopt;
   };

@@ -54,9 +54,11 @@ void RunProgramFile(Shell& shell, const std::string& path, std::string_view rest
 
 // A program or batch file named by the command word.
 void RunExternal(Shell& shell, std::string_view word, std::string_view rest, bool call) {
-  auto found = FindProgram(word, env::Get("PATH").value_or(""));
+  std::string gone;
+  auto found = FindProgram(word, env::Get("PATH").value_or(""), &gone);
   if (!found) {
     Say(msg::kBadCommand);
+    if (!gone.empty()) Say(gone + msg::kBuildGone);
     return;
   }
   if (IsBatchFile(*found))

@@ -1,6 +1,7 @@
 #include "platform/dos_path.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -427,6 +428,20 @@ ErrorCode MakeHostDirectory(char physical, const std::vector<std::string>& parts
     dir = next;
   }
   return err::kNone;
+}
+
+std::optional<std::filesystem::path> GoneProgramOf(std::string_view path) {
+  DosPath p;
+  if (ParseDosPath(path, PathUse::File, p) != err::kNone || p.parts.empty()) return std::nullopt;
+  DosPath phys = ToPhysical(p);
+  fs::path dir;
+  if (HostDirectory(phys.drive, phys.Parent().parts, dir) != err::kNone) return std::nullopt;
+  const fs::path link = dir / phys.parts.back();
+  std::error_code ec;
+  if (!fs::is_symlink(fs::symlink_status(link, ec))) return std::nullopt;
+  fs::file_status target = fs::status(link, ec);
+  if (fs::is_regular_file(target) && ::access(link.c_str(), X_OK) == 0) return std::nullopt;
+  return fs::read_symlink(link, ec);
 }
 
 }  // namespace lb::platform::dos

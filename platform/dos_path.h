@@ -129,4 +129,9 @@ ErrorCode NewEntryPath(const std::filesystem::path& dir, const std::string& name
 ErrorCode MakeHostDirectory(char physical, const std::vector<std::string>& parts,
                             std::filesystem::path& dir);
 
+// Where a program link at a full DOS path leads when that is no program any more (its build
+// was moved or removed); nullopt for anything else. DOS does not see such a link; the machine
+// names it so that a user learns what went and that lbdos install puts it back.
+std::optional<std::filesystem::path> GoneProgramOf(std::string_view path);
+
 }  // namespace lb::platform::dos

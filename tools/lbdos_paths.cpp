@@ -1,8 +1,6 @@
 // Full DOS paths and the host files behind them, as the DOS layer resolves them.
 #include "tools/lbdos_paths.h"
 
-#include <unistd.h>
-
 #include "platform/dos_path.h"
 
 namespace lb::tools {
@@ -28,23 +26,6 @@ std::optional<std::filesystem::path> HostFileOf(std::string_view path) {
       found->directory)
     return std::nullopt;
   return found->host;
-}
-
-std::optional<std::filesystem::path> GoneProgramOf(std::string_view path) {
-  namespace fs = std::filesystem;
-  dos::DosPath p;
-  if (dos::ParseDosPath(path, dos::PathUse::File, p) != dos::err::kNone || p.parts.empty())
-    return std::nullopt;
-  dos::DosPath phys = dos::ToPhysical(p);
-  fs::path dir;
-  if (dos::HostDirectory(phys.drive, phys.Parent().parts, dir) != dos::err::kNone)
-    return std::nullopt;
-  const fs::path link = dir / phys.parts.back();
-  std::error_code ec;
-  if (!fs::is_symlink(fs::symlink_status(link, ec))) return std::nullopt;
-  fs::file_status target = fs::status(link, ec);
-  if (fs::is_regular_file(target) && ::access(link.c_str(), X_OK) == 0) return std::nullopt;
-  return fs::read_symlink(link, ec);
 }
 
 }  // namespace lb::tools

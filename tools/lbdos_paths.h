@@ -18,8 +18,5 @@ std::optional<std::string> FullDosPath(std::string_view path,
 // The host file behind a full DOS path of a file, following mapped letters; nullopt when the
 // drive can't be read or no file is there.
 std::optional<std::filesystem::path> HostFileOf(std::string_view path);
-// Where a program link at a full DOS path leads when that is no program any more (its build
-// was moved or removed); nullopt for anything else.
-std::optional<std::filesystem::path> GoneProgramOf(std::string_view path);
 
 }  // namespace lb::tools

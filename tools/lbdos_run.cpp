@@ -16,6 +16,7 @@
 #include "platform/display.h"
 #include "platform/dos_environment.h"
 #include "platform/dos_files.h"
+#include "platform/dos_path.h"
 #include "platform/keyscript.h"
 #include "tools/lbdos.h"
 #include "tools/lbdos_out.h"
@@ -114,7 +115,7 @@ void TryIn(const std::string& dir, const std::string& name, Search& s) {
       return;
     }
     if (s.gone_path.empty())
-      if (auto target = GoneProgramOf(*full)) {
+      if (auto target = dos::GoneProgramOf(*full)) {
         s.gone_path = *full;
         s.gone_target = *target;
       }

@@ -4,6 +4,7 @@
 // kit's RunChildCommand.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,25 @@ TEST_F(CommandPrograms, AProgramsShellShowsItsPromptKeepsTheDirectoryAndReturnsO
   // The shell worked on its own copy of the environment.
   EXPECT_EQ(MasterValue("INSIDE"), std::nullopt);
   EXPECT_EQ(MasterValue("PATH"), "C:\\LB;C:\\DOS");
+}
+
+// A program linked from a build that was moved or removed: the prompt names it beside DOS's
+// message, and lbdos install puts it back.
+TEST_F(CommandPrograms, AProgramWhoseBuildIsGoneIsNamedAtThePrompt) {
+  const std::filesystem::path build = m.folder().parent_path() / "oldbuild";
+  std::filesystem::create_directories(build);
+  std::filesystem::copy_file(BinPath("envtest"), build / "envtest");
+  ASSERT_EQ(m.Lbdos({"install", (build / "envtest").string(), "C:\\LB\\GONE.EXE"}).status, 0);
+  std::filesystem::remove_all(build);
+  auto r = OneLine("GONE");
+  EXPECT_TRUE(HasLinesInOrder(
+      r.out, {"Bad command or file name",
+              "C:\\LB\\GONE.EXE links to a build that is gone (lbdos install puts it back)"}))
+      << r.out;
+  EXPECT_TRUE(HasLinesInOrder(OneLine("NOSUCH").out, {"Bad command or file name"}));
+  EXPECT_FALSE(Contains(OneLine("NOSUCH").out, "lbdos install"));
+  ASSERT_EQ(m.Lbdos({"install", BinPath("envtest").string(), "C:\\LB\\GONE.EXE"}).status, 0);
+  EXPECT_EQ(OneLine("GONE").status, 44);
 }
 
 }  // namespace
