@@ -177,7 +177,7 @@ TEST_F(DirSpecOnMachine, HiddenDirectoryFoundSystemDirectoryNot) {
 }
 
 // Every drive the test changes to keeps its own current directory: the default drive's and
-// that of the drive the specification names.
+// that of the drive named in the directory text.
 TEST_F(DirSpecOnMachine, AccessibleChangesBackOnEveryDriveItTouched) {
   std::filesystem::create_directories(HostPath("D:\\GAMES\\SAVE"));
   ASSERT_EQ(dos::ChangeDirectory("D:\\GAMES"), 0);
