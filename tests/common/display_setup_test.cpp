@@ -149,12 +149,7 @@ TEST_F(DisplaySetup, HerculesCardWithoutLightPenStaysInGraphicsButCountsAsHercul
 TEST_F(DisplaySetup, MonochromeSetsTheEntryEditingColour) {
   StartOn(Video(AdapterKind::Vga), {{"MONITOR", "MONO"}});
   DetectDisplay();
-  kit::EntryScreen screen;
-  kit::PrepareEntryScreen(screen);
-  std::string value = "AB";
-  ASSERT_TRUE(kit::AddPictureField(screen, "P", {1, 1}, "XXXX", {1, 3}, 0, 0, {}, value, 4));
-  EXPECT_EQ(screen.fields.at(0).editing_attr, 0x7F);
-  kit::PrepareEntryScreen(screen);
+  EXPECT_EQ(NewFieldEditingAttr(), 0x7F);
 }
 
 TEST_F(DisplaySetup, BlankTermModeShowsNoDiagnostics) {

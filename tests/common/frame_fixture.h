@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "common/propercase.h"
 #include "common/scramble.h"
 #include "common/tempshell.h"
+#include "kit/entry.h"
 #include "kit/kit.h"
 #include "kit/screen.h"
 #include "kit/window.h"
@@ -86,6 +88,17 @@ class FrameTest : public lb::testing::MachineTest {
     runtime::RunErrorAddress = {};
     (void)runtime::TakeIoResult();
     runtime::LastDosError = 0;
+  }
+
+  // The colour the entry-screen unit gives a field it adds, as the display set-up left it.
+  static std::uint8_t NewFieldEditingAttr() {
+    kit::EntryScreen screen;
+    kit::PrepareEntryScreen(screen);
+    std::string value = "AB";
+    EXPECT_TRUE(kit::AddPictureField(screen, "P", {1, 1}, "XXXX", {1, 3}, 0, 0, {}, value, 4));
+    const std::uint8_t attr = screen.fields.empty() ? 0 : screen.fields.at(0).editing_attr;
+    kit::PrepareEntryScreen(screen);
+    return attr;
   }
 
   // Runs f, which must halt; returns the exit code it halted with.

@@ -8,7 +8,6 @@
 
 #include "common/display_setup.h"
 #include "dirstack/display_detect.h"
-#include "kit/entry.h"
 #include "kit/mouse.h"
 #include "platform/clock.h"
 #include "tests/dirstack/dirstack_fixture.h"
@@ -43,12 +42,7 @@ TEST_F(FoldbackStartup, MonitorMonoForcesMonochromeAndTheEditingColour) {
   EXPECT_TRUE(common::ForceMonoColors);
   EXPECT_EQ(kit::ForcedAdapterKind, 0);
   EXPECT_EQ(ScreenLines().front(), "") << "no diagnostic without TERMMODE";
-  kit::EntryScreen screen;
-  kit::PrepareEntryScreen(screen);
-  std::string value = "AB";
-  ASSERT_TRUE(kit::AddPictureField(screen, "P", {1, 1}, "XXXX", {1, 3}, 0, 0, {}, value, 4));
-  EXPECT_EQ(screen.fields.at(0).editing_attr, 0x7F);
-  kit::PrepareEntryScreen(screen);
+  EXPECT_EQ(NewFieldEditingAttr(), 0x7F);
 }
 
 // The offer opens through FOLDBACK's message window: with a mouse driver the window's pause
