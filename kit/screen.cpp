@@ -89,11 +89,7 @@ void ResetToBaseAttribute() {
 
 // The Hercules tests read the monochrome ports as a program on the PC would.
 bool HasMonoRetraceCard() {
-  const std::uint8_t first = video::InPort(0x3BA) & 0x80;
-  for (int i = 0; i < 0x8000; ++i) {
-    if ((video::InPort(0x3BA) & 0x80) != first) return true;
-  }
-  return false;
+  return video::PortBitsChange(0x3BA, 0x80, 0x8000);
 }
 
 bool MonoLightPenLatchWorks() {

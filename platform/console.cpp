@@ -79,9 +79,7 @@ void LeaveRow(int row) {
 }
 
 void ScrollUp(const Window& w) {
-  for (int r = w.top; r < w.bottom; ++r)
-    for (int c = w.left; c <= w.right; ++c) video::PutCell(r, c, video::GetCell(r + 1, c));
-  for (int c = w.left; c <= w.right; ++c) video::PutCell(w.bottom, c, video::Cell{' ', state.attr});
+  video::ScrollUp(w.top, w.left, w.bottom, w.right, video::Cell{' ', state.attr});
   if (FullWidth(w)) {
     auto& pending = Pending();
     for (int r = w.top; r < w.bottom; ++r) pending[std::size_t(r)] = pending[std::size_t(r + 1)];

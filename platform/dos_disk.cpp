@@ -1,7 +1,7 @@
 // Disk space, media descriptor and drive parameter block (36h, 1Ch, 32h).
 #include <algorithm>
-#include <set>
 
+#include "platform/detail/disk_usage.h"
 #include "platform/detail/dos_geometry.h"
 #include "platform/dos_drives.h"
 #include "platform/dos_path.h"
@@ -9,32 +9,7 @@
 
 namespace lb::platform::dos {
 
-namespace fs = std::filesystem;
-
 namespace {
-
-std::uint64_t ClustersFor(std::uint64_t bytes, std::uint32_t cluster) {
-  return (bytes + cluster - 1) / cluster;
-}
-
-// Clusters the visible files and subdirectories below `dir` take; each directory is visited
-// once, so links inside the drive that loop count nothing twice.
-std::uint64_t UsedBelow(char physical, const fs::path& dir, std::uint32_t cluster,
-                        std::set<fs::path>& seen) {
-  std::uint64_t used = 0;
-  for (const auto& e : ListHostDirectory(physical, dir)) {
-    if (e.directory) {
-      // Entries below a canonical root are canonical: plain names, or resolved links.
-      if (!seen.insert(e.host).second) continue;
-      std::uint64_t entries = ListHostDirectory(physical, e.host).size() + 2;  // with . and ..
-      used += std::max<std::uint64_t>(1, ClustersFor(entries * 32, cluster));
-      used += UsedBelow(physical, e.host, cluster, seen);
-    } else {
-      used += ClustersFor(e.size, cluster);
-    }
-  }
-  return used;
-}
 
 // The letter a drive number names (0 = default, 1 = A:), or 0.
 char LetterOf(int drive) {
@@ -63,15 +38,13 @@ std::uint32_t detail::FreeClusters(char physical) {
     return std::uint32_t(
         std::min<std::uint64_t>(*d.free_bytes / g.ClusterBytes(), g.total_clusters));
   }
-  std::set<fs::path> seen;
-  std::uint64_t used = UsedBelow(physical, CanonicalRoot(physical), g.ClusterBytes(), seen);
+  const std::uint64_t used = UsedClusters(physical);
   return used >= g.total_clusters ? 0 : std::uint32_t(g.total_clusters - used);
 }
 
 bool detail::RootDirectoryFull(char physical) {
   const DriveConfig& d = Config(physical);
-  std::size_t used =
-      ListHostDirectory(physical, CanonicalRoot(physical)).size() + (d.label.empty() ? 0 : 1);
+  const std::size_t used = RootEntries(physical) + (d.label.empty() ? 0 : 1);
   return used >= detail::GeometryOf(d).root_entries;
 }
 

@@ -9,6 +9,7 @@
 
 #include <system_error>
 
+#include "platform/detail/disk_usage.h"
 #include "platform/detail/dos_attributes.h"
 #include "platform/detail/dos_geometry.h"
 #include "platform/dos_path.h"
@@ -100,6 +101,7 @@ ErrorCode MakeDirectory(std::string_view path) {
     return err::kAccessDenied;
   }
   detail::DropAttributes(phys.Text());  // a stale entry of an earlier directory or file
+  detail::EntriesChanged(phys.drive, parent);
   return err::kNone;
 }
 
@@ -126,6 +128,7 @@ ErrorCode RemoveDirectory(std::string_view path) {
   if (!fs::is_empty(found->host, ec) || ec) return err::kAccessDenied;
   if (!fs::remove(found->host, ec) || ec) return err::kAccessDenied;
   detail::DropAttributes(phys.Text());
+  detail::EntriesChanged(phys.drive, parent);
   return err::kNone;
 }
 

@@ -37,6 +37,8 @@ struct FindRecord {
   std::string pattern_name;
   std::uint8_t mask = 0;
   int next_index = 0;
+  std::uint64_t search = 0;  // which search listed the entries it goes on in
+  std::string last_name;     // the entry found last, to go on after when listed anew
 };
 // 0 found; 18 no (further) match in an existing, readable directory; 2 (FindFirst only) for a
 // name without wildcards that is not there; 3 a missing directory or a pattern ending in "\";

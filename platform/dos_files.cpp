@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "platform/console.h"
+#include "platform/detail/disk_usage.h"
 #include "platform/detail/dos_attributes.h"
 #include "platform/detail/dos_geometry.h"
 #include "platform/dos_path.h"
@@ -39,6 +40,7 @@ struct Slot {
   char letter = 0;    // as the program named it (device info)
   char physical = 0;  // where the file lies
   std::string key;    // attributes key
+  fs::path dir;       // the host folder it lies in
   bool raw = false;
   bool written = false;
   std::string input;  // CON: the rest of the line read last
@@ -152,6 +154,7 @@ ErrorCode OpenTarget(const Target& t, const fs::path& host, OpenMode mode, int e
   if (s.fd < 0) return err::kAccessDenied;
   s.physical = t.phys.drive;
   s.key = t.phys.Text();
+  s.dir = t.parent;
   const int fd = s.fd;
   ErrorCode e = NewSlot(std::move(s), handle);
   if (e) ::close(fd);
@@ -163,11 +166,10 @@ void MarkArchive(const std::string& key) {
                           false);
 }
 
-// How many of `count` bytes written at `pos` fit into the drive's free clusters.
-std::uint32_t BytesThatFit(const Slot& s, std::uint32_t pos, std::uint32_t count) {
-  struct stat st {};
-  if (::fstat(s.fd, &st) != 0) return count;
-  const std::uint64_t old_size = std::uint64_t(st.st_size);
+// How many of `count` bytes written at `pos` into a file of `old_size` bytes fit into the
+// drive's free clusters.
+std::uint32_t BytesThatFit(const Slot& s, std::uint64_t old_size, std::uint32_t pos,
+                           std::uint32_t count) {
   const std::uint64_t end = std::uint64_t(pos) + count;
   const DriveConfig& d = machine().config.drives[std::size_t(s.physical - 'A')];
   const std::uint32_t cluster = detail::GeometryOf(d).ClusterBytes();
@@ -231,6 +233,11 @@ ErrorCode CreateFile(std::string_view path, std::uint8_t attributes, Handle& han
     flags = O_CREAT | O_EXCL;
   }
   if (ErrorCode e = OpenTarget(t, host, OpenMode::ReadWrite, flags, handle)) return e;
+  if (t.entry) {
+    detail::FileResized(t.phys.drive, t.parent, t.entry->size, 0);
+  } else {
+    detail::EntriesChanged(t.phys.drive, t.parent);
+  }
   const std::uint8_t kept = attr::kReadOnly | attr::kHidden | attr::kSystem | attr::kArchive;
   detail::StoreAttributes(t.phys.Text(), std::uint8_t(attr::kArchive | (attributes & kept)), false);
   return err::kNone;
@@ -283,16 +290,22 @@ ErrorCode WriteFile(Handle handle, const void* buffer, std::uint16_t count, std:
   if (ErrorCode e = CheckDrive(s->physical, true)) return e;
   s->written = true;
   MarkArchive(s->key);
+  struct stat st {};
+  if (::fstat(s->fd, &st) != 0) return err::kWriteFault;
+  const std::uint64_t old_size = std::uint64_t(st.st_size);
   if (count == 0) {  // DOS: a write of nothing cuts the file at the position
     if (::ftruncate(s->fd, off_t(s->position)) != 0) return err::kWriteFault;
+    detail::FileResized(s->physical, s->dir, old_size, s->position);
     return err::kNone;
   }
-  const std::uint32_t fits = BytesThatFit(*s, s->position, count);
+  const std::uint32_t fits = BytesThatFit(*s, old_size, s->position, count);
   if (fits == 0) return err::kNone;
   ssize_t n = ::pwrite(s->fd, bytes, fits, off_t(s->position));
   if (n < 0) return err::kWriteFault;
   done = std::uint16_t(n);
   s->position += done;
+  detail::FileResized(s->physical, s->dir, old_size,
+                      std::max<std::uint64_t>(old_size, s->position));
   return err::kNone;
 }
 
@@ -329,6 +342,7 @@ ErrorCode DeleteFile(std::string_view path) {
     return err::kAccessDenied;
   }
   detail::DropAttributes(t.phys.Text());
+  detail::EntriesChanged(t.phys.drive, t.parent);
   return err::kNone;
 }
 
@@ -355,6 +369,7 @@ ErrorCode SetFileAttributes(std::string_view path, std::uint8_t attributes) {
   std::uint8_t value = std::uint8_t(attributes & kept);
   if (dir) value = std::uint8_t(value | attr::kDirectory);
   detail::StoreAttributes(t.phys.Text(), value, dir);
+  detail::ListingsStale();
   return err::kNone;
 }
 
@@ -380,6 +395,8 @@ ErrorCode RenameFile(std::string_view from, std::string_view to) {
   fs::rename(a.entry->entry, to_host, ec);
   if (ec) return err::kAccessDenied;
   detail::MoveAttributes(a.phys.Text(), b.phys.Text());
+  detail::EntriesChanged(a.phys.drive, a.parent);
+  if (b.parent != a.parent) detail::EntriesChanged(b.phys.drive, b.parent);
   return err::kNone;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/dos_path.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,43 +70,73 @@ bool IsInside(const fs::path& p, const fs::path& root) {
 }
 
 bool IsExecutableFile(const fs::path& p) {
-  std::error_code ec;
-  auto st = fs::status(p, ec);
-  if (ec || !fs::is_regular_file(st)) return false;
-  return (st.permissions() & fs::perms::owner_exec) != fs::perms::none;
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR);
 }
 
-std::optional<HostEntry> MakeEntry(const fs::directory_entry& de, const fs::path& root) {
-  auto name = CanonicalName(de.path().filename().string());
+// The entry of host name `host_name` in folder `dir` (open as `dir_fd`, or AT_FDCWD), with the
+// kind a listing gave (DT_UNKNOWN when none): one stat, two for a link.
+std::optional<ListedEntry> EntryOf(const fs::path& dir, int dir_fd, const std::string& host_name,
+                                   unsigned char kind, const fs::path& root) {
+  auto name = CanonicalName(host_name);
   if (!name || IsDeviceName(*name)) return std::nullopt;
-  std::error_code ec;
-  HostEntry e;
-  e.name = *name;
-  e.host = de.path();
-  e.entry = de.path();
-  if (de.is_symlink(ec)) {
-    fs::path target = fs::canonical(de.path(), ec);
+  ListedEntry e;
+  e.name = std::move(*name);
+  e.host_name = host_name;
+  const std::string at = dir_fd == AT_FDCWD ? (dir / host_name).string() : host_name;
+  struct stat st {};
+  if (kind != DT_LNK) {
+    if (::fstatat(dir_fd, at.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+  }
+  if (kind == DT_LNK || S_ISLNK(st.st_mode)) {
+    std::error_code ec;
+    fs::path target = fs::canonical(dir / host_name, ec);
     if (ec) return std::nullopt;
     if (IsInside(target, root)) {
-      e.host = target;
+      e.target = std::move(target);
     } else if (IsExecutableFile(target)) {
       e.program_link = true;
     } else {
       return std::nullopt;
     }
+    if (::fstatat(dir_fd, at.c_str(), &st, 0) != 0) return std::nullopt;
   }
-  auto st = fs::status(e.host, ec);
-  if (ec) return std::nullopt;
-  if (fs::is_directory(st)) {
+  if (S_ISDIR(st.st_mode)) {
     e.directory = true;
-  } else if (fs::is_regular_file(st)) {
-    e.size = fs::file_size(e.host, ec);
-    if (ec) e.size = 0;
+  } else if (S_ISREG(st.st_mode)) {
+    e.size = std::uintmax_t(st.st_size);
   } else {
     return std::nullopt;
   }
-  e.mtime = fs::last_write_time(e.host, ec);
+  e.mtime = st.st_mtime;
   return e;
+}
+
+HostEntry HostEntryOf(const fs::path& dir, ListedEntry&& l) {
+  HostEntry e;
+  e.entry = dir / l.host_name;
+  e.host = l.target.empty() ? e.entry : std::move(l.target);
+  e.name = std::move(l.name);
+  e.directory = l.directory;
+  e.program_link = l.program_link;
+  e.size = l.size;
+  e.mtime = l.mtime;
+  return e;
+}
+
+// An open host folder, closed when it goes.
+struct Folder {
+  explicit Folder(const fs::path& dir) : d(::opendir(dir.c_str())) {}
+  ~Folder() {
+    if (d) ::closedir(d);
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  DIR* d;
+};
+
+bool IsDotName(const char* n) {
+  return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0));
 }
 
 }  // namespace
@@ -329,29 +361,34 @@ fs::path CanonicalRoot(char physical) {
   return known.emplace(folder, root).first->second;
 }
 
-std::vector<HostEntry> ListHostDirectory(char physical, const fs::path& dir) {
-  std::vector<HostEntry> out;
-  std::error_code ec;
-  fs::directory_iterator it(dir, ec);
-  if (ec) return out;
+std::vector<ListedEntry> ListDosEntries(char physical, const fs::path& dir) {
+  std::vector<ListedEntry> out;
+  Folder folder(dir);
+  if (!folder.d) return out;
   const fs::path root = CanonicalRoot(physical);
-  std::vector<std::pair<std::string, HostEntry>> found;  // host name, entry
-  for (; it != fs::directory_iterator(); it.increment(ec)) {
-    if (ec) break;
-    if (auto e = MakeEntry(*it, root)) found.emplace_back(it->path().filename().string(), *e);
+  const int fd = ::dirfd(folder.d);
+  while (const dirent* de = ::readdir(folder.d)) {
+    if (IsDotName(de->d_name)) continue;
+    if (auto e = EntryOf(dir, fd, de->d_name, de->d_type, root)) out.push_back(std::move(*e));
   }
   // Several host names can fold to one DOS name: the one already in upper case wins, then the
   // first by host name, so the choice does not depend on the host's listing order.
-  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-    if (a.second.name != b.second.name) return a.second.name < b.second.name;
-    bool au = a.first == a.second.name, bu = b.first == b.second.name;
+  std::sort(out.begin(), out.end(), [](const ListedEntry& a, const ListedEntry& b) {
+    if (a.name != b.name) return a.name < b.name;
+    bool au = a.host_name == a.name, bu = b.host_name == b.name;
     if (au != bu) return au;
-    return a.first < b.first;
+    return a.host_name < b.host_name;
   });
-  for (auto& [host_name, e] : found) {
-    if (!out.empty() && out.back().name == e.name) continue;
-    out.push_back(std::move(e));
-  }
+  out.erase(
+      std::unique(out.begin(), out.end(),
+                  [](const ListedEntry& a, const ListedEntry& b) { return a.name == b.name; }),
+      out.end());
+  return out;
+}
+
+std::vector<HostEntry> ListHostDirectory(char physical, const fs::path& dir) {
+  std::vector<HostEntry> out;
+  for (auto& e : ListDosEntries(physical, dir)) out.push_back(HostEntryOf(dir, std::move(e)));
   return out;
 }
 
@@ -360,22 +397,22 @@ namespace {
 // the host name in upper case when it makes one, else the first other spelling by host name.
 std::optional<HostEntry> FindIn(char physical, const fs::path& dir, const std::string& name) {
   const fs::path root = CanonicalRoot(physical);
-  std::error_code ec;
-  fs::directory_entry exact(dir / name, ec);
-  if (!ec && fs::exists(exact.symlink_status(ec)))
-    if (auto e = MakeEntry(exact, root)) return e;
-  std::optional<std::pair<std::string, HostEntry>> best;
-  fs::directory_iterator it(dir, ec);
-  if (ec) return std::nullopt;
-  for (; it != fs::directory_iterator(); it.increment(ec)) {
-    if (ec) break;
-    std::string host_name = it->path().filename().string();
-    if (host_name == name || (best && best->first < host_name)) continue;
-    if (CanonicalName(host_name) != name) continue;
-    if (auto e = MakeEntry(*it, root)) best.emplace(std::move(host_name), std::move(*e));
+  if (auto e = EntryOf(dir, AT_FDCWD, name, DT_UNKNOWN, root))
+    return HostEntryOf(dir, std::move(*e));
+  Folder folder(dir);
+  if (!folder.d) return std::nullopt;
+  const int fd = ::dirfd(folder.d);
+  // Another spelling: only the names are read, and the one that wins is looked at.
+  std::optional<std::string> best;
+  while (const dirent* de = ::readdir(folder.d)) {
+    if (IsDotName(de->d_name) || name == de->d_name || (best && *best < de->d_name)) continue;
+    if (CanonicalName(de->d_name) != name) continue;
+    if (EntryOf(dir, fd, de->d_name, de->d_type, root)) best = de->d_name;
   }
   if (!best) return std::nullopt;
-  return std::move(best->second);
+  auto e = EntryOf(dir, fd, *best, DT_UNKNOWN, root);
+  if (!e) return std::nullopt;
+  return HostEntryOf(dir, std::move(*e));
 }
 }  // namespace
 

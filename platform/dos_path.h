@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -100,11 +101,26 @@ struct HostEntry {
   bool directory = false;
   bool program_link = false;  // a link to an executable outside the drive: read only
   std::uintmax_t size = 0;    // files
-  std::filesystem::file_time_type mtime{};
+  std::time_t mtime = 0;      // last written, host time
 };
 
-// The DOS-visible entries of a host directory of drive `physical`, by name; one entry per
-// DOS name. A folder that does not exist lists as empty.
+// The same as a listing gives it, without host paths: an entry that is a link inside the drive
+// has its resolved place in `target`, every other one lies at its folder / host_name.
+struct ListedEntry {
+  std::string name;       // canonical DOS name
+  std::string host_name;  // its name in the host folder
+  std::filesystem::path target;
+  bool directory = false;
+  bool program_link = false;
+  std::uintmax_t size = 0;
+  std::time_t mtime = 0;
+};
+
+// The DOS-visible entries of a host directory of drive `physical`, by name, one per DOS name,
+// with one stat an entry. A folder that does not exist lists as empty.
+std::vector<ListedEntry> ListDosEntries(char physical, const std::filesystem::path& dir);
+
+// ListDosEntries with host paths.
 std::vector<HostEntry> ListHostDirectory(char physical, const std::filesystem::path& dir);
 
 // The host folder of a directory given by physical components; 3 when a component is missing

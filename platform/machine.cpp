@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/detail/disk_usage.h"
 #include "platform/detail/machine_config.h"
 #include "platform/detail/machine_layout.h"
 #include "platform/detail/machine_lock.h"
@@ -177,6 +178,7 @@ void ReloadMachine() {
   if (!held.loaded) throw MachineError("no machine is loaded");
   detail::Recover(held.machine.folder);
   Read(held.machine.folder, held.machine, held.stored_text);
+  dos::detail::ListingsStale();  // what a child run changed on the drives
 }
 
 void SaveMachine() {

@@ -35,6 +35,22 @@ std::string_view SettingName(PrinterState s);
 std::optional<AdapterKind> ParseAdapterName(std::string_view text);
 std::optional<PrinterState> ParsePrinterName(std::string_view text);
 
+// What the DOS layer counted of a drive's use, kept with the settings so that a run knows the
+// free space without a walk of the drive. Per directory (its host folder below the drive's,
+// "" the root, "/" between names): its DOS-visible entries, the clusters of its files, and a
+// stamp of the host folder, which a change to its entries from the host changes.
+struct DirUsage {
+  std::uint32_t entries = 0;
+  std::uint64_t file_clusters = 0;
+  std::uint64_t stamp = 0;
+  friend bool operator==(const DirUsage&, const DirUsage&) = default;
+};
+struct DriveUsage {
+  std::uint32_t cluster_bytes = 0;  // the geometry it was counted in
+  std::map<std::string, DirUsage> dirs;
+  friend bool operator==(const DriveUsage&, const DriveUsage&) = default;
+};
+
 struct DriveConfig {
   DriveKind kind = DriveKind::None;
   std::filesystem::path host;                    // the folder behind the drive's root
@@ -44,7 +60,8 @@ struct DriveConfig {
   char mapped_to = 0;                            // Mapped: the host drive letter
   std::string mapped_dir;                        // Mapped: directory on that drive, e.g. "\GAMES"
   std::optional<std::uint64_t> free_bytes;       // fixed free space for tests; else computed
-  std::string current_dir = "\\";  // current directory of the drive, "\" or "\DIR\SUB"
+  std::string current_dir = "\\";   // current directory of the drive, "\" or "\DIR\SUB"
+  std::optional<DriveUsage> usage;  // none until a run counted the drive
 };
 
 struct VideoConfig {

@@ -17,6 +17,8 @@
 //   lpt1 ready|offline|nopaper|unplugged file=lpt1.out
 //   break on|off
 //   attr C:\LB\TRAILMAP.DAT 27          (hexadecimal)
+//   used C: 4096                        (what the DOS layer counted of a drive: cluster bytes,
+//   used C: LB 9 1204 5f1e0c93a2b4d7e1   then per host folder its entries, file clusters, stamp)
 #include "platform/detail/machine_config.h"
 
 #include <array>
@@ -152,6 +154,16 @@ void WriteDrive(TextOut& out, char letter, const DriveConfig& d) {
   if (d.kind != DriveKind::Mapped) out << " label=" << Quote(d.label);
   if (d.free_bytes) out << " free=" << *d.free_bytes;
   out << '\n';
+}
+
+void WriteUsage(TextOut& out, char letter, const DriveUsage& u) {
+  out << "used " << letter << ": " << u.cluster_bytes << '\n';
+  for (const auto& [dir, d] : u.dirs) {
+    char stamp[20];
+    std::snprintf(stamp, sizeof stamp, "%016llx", static_cast<unsigned long long>(d.stamp));
+    out << "used " << letter << ": " << Quote(dir) << ' ' << d.entries << ' ' << d.file_clusters
+        << ' ' << stamp << '\n';
+  }
 }
 
 // --- Reading ---------------------------------------------------------------------------------
@@ -305,6 +317,7 @@ void ParseDrive(const std::vector<std::string>& t, MachineConfig& c) {
   d.kind = Choice(kKinds, t[2], "drive kind");
   std::string setting = "drive " + std::string(1, letter) + ":";
   d.current_dir = c.drives[std::size_t(letter - 'A')].current_dir;  // a dir line may come first
+  d.usage = c.drives[std::size_t(letter - 'A')].usage;
   for (const auto& [key, value] : Items(t, 3)) {
     if (key == "host" && d.kind != DriveKind::Mapped) {
       if (value.empty()) throw LineError{setting + " has an empty host folder"};
@@ -331,6 +344,22 @@ void ParseDrive(const std::vector<std::string>& t, MachineConfig& c) {
   if (d.kind != DriveKind::Mapped && d.host.empty())
     throw LineError{setting + " needs host=FOLDER"};
   c.drives[std::size_t(letter - 'A')] = d;
+}
+
+void ParseUsage(const std::vector<std::string>& t, MachineConfig& c) {
+  Expect(t, 3, 6);
+  std::optional<DriveUsage>& u = c.drives[std::size_t(DriveLetter(t[1]) - 'A')].usage;
+  if (t.size() == 3) {
+    u.emplace().cluster_bytes = Number<std::uint32_t>(t[2], 1, 65536, "cluster bytes");
+    return;
+  }
+  if (t.size() != 6)
+    throw LineError{"used: a folder line has the folder, entries, clusters, stamp"};
+  if (!u) throw LineError{"used: a folder line comes after the drive's cluster bytes"};
+  DirUsage& d = u->dirs[t[2]];
+  d.entries = Number<std::uint32_t>(t[3], 0, UINT32_MAX, "entries");
+  d.file_clusters = Number<std::uint64_t>(t[4], 0, UINT64_MAX, "clusters");
+  d.stamp = Number<std::uint64_t>(t[5], 0, UINT64_MAX, "stamp", 16);
 }
 
 void ParseVideo(const std::vector<std::string>& t, VideoConfig& v) {
@@ -406,6 +435,8 @@ void ParseLine(const std::vector<std::string>& t, MachineConfig& c) {
   } else if (what == "break") {
     Expect(t, 2, 2);
     c.break_check = OnOffValue(t[1], "break");
+  } else if (what == "used") {
+    ParseUsage(t, c);
   } else if (what == "attr") {
     Expect(t, 3, 3);
     if (t[1].size() < 3 || t[1][1] != ':' || t[1][2] != '\\')
@@ -450,6 +481,9 @@ std::string WriteConfig(const MachineConfig& c) {
     std::snprintf(buf, sizeof buf, "%02X", a);
     out << "attr " << Quote(path) << ' ' << buf << '\n';
   }
+  for (std::size_t i = 0; i < c.drives.size(); ++i)
+    if (c.drives[i].kind != DriveKind::None && c.drives[i].usage)
+      WriteUsage(out, char('A' + i), *c.drives[i].usage);
   return std::move(out).str();
 }
 

@@ -1,8 +1,10 @@
 #include "platform/video.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -118,6 +120,25 @@ void PutCell(int row, int col, Cell c) {
   mem().SetByte(at + 1, c.attr);
 }
 
+void ScrollUp(int top, int left, int bottom, int right, Cell blank) {
+  const int columns = Columns();
+  top = std::max(top, 0);
+  left = std::max(left, 0);
+  bottom = std::min(bottom, Rows() - 1);
+  right = std::min(right, columns - 1);
+  if (top > bottom || left > right) return;
+  // A text mode lies within the 32 KiB at its segment, so the rows are one piece of memory.
+  std::uint8_t* screen = mem().Data() + Memory::Lin(VideoSegment(), 0);
+  const std::size_t width = std::size_t(right - left + 1) * 2;
+  auto row_at = [&](int row) { return screen + (std::size_t(row) * columns + left) * 2; };
+  for (int r = top; r < bottom; ++r) std::memmove(row_at(r), row_at(r + 1), width);
+  std::uint8_t* last = row_at(bottom);
+  for (std::size_t i = 0; i < width; i += 2) {
+    last[i] = blank.ch;
+    last[i + 1] = blank.attr;
+  }
+}
+
 int CursorRow() {
   return Bda().cursor_pos[0] >> 8;
 }
@@ -165,6 +186,14 @@ std::uint8_t InPort(std::uint16_t port) {
     default:
       return 0xFF;  // the index register and the write-only ports
   }
+}
+
+bool PortBitsChange(std::uint16_t port, std::uint8_t mask, int reads) {
+  const std::uint8_t first = InPort(port) & mask;
+  if (port != 0x3BA || !IsHercules() || !machine().config.video.herc_retrace) return false;
+  for (int i = 0; i < reads; ++i)
+    if ((InPort(port) & mask) != first) return true;
+  return false;
 }
 
 void OutPort(std::uint16_t port, std::uint8_t value) {

@@ -33,6 +33,10 @@ void SetTextMode(std::uint8_t mode, int columns, int rows);
 // 0-based cell access in video memory, page 0. Out-of-screen positions are ignored / blank.
 Cell GetCell(int row, int col);
 void PutCell(int row, int col, Cell c);
+// Moves the cells of a rectangle (0-based corners, inclusive) up by one row and fills its bottom
+// row with `blank`, row by row as the BIOS scroll does (10h function 06h, one line). The part
+// of the rectangle off the screen is left out.
+void ScrollUp(int top, int left, int bottom, int right, Cell blank);
 
 // 0-based cursor position (02h/03h) and shape (01h). A start line with bit 5 set hides it.
 int CursorRow();
@@ -58,6 +62,10 @@ bool CursorVisible();
 //  3BFh configuration: recorded (HerculesConfig()).
 std::uint8_t InPort(std::uint16_t port);
 void OutPort(std::uint16_t port, std::uint8_t value);
+// A polling loop: reads `port` up to `reads` more times and says whether the bits of `mask`
+// changed from the first read. Only the Hercules retrace bit changes by being read, so any
+// other port answers after its first read.
+bool PortBitsChange(std::uint16_t port, std::uint8_t mask, int reads);
 std::uint8_t HerculesModeControl();  // what 3B8h holds: 28h text page 0, 0Ah graphics page 0
 std::uint8_t HerculesConfig();       // last value written to 3BFh (0 until one is)
 
