@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/detail/disk_usage.h"
 #include "platform/dos_drives.h"
 #include "platform/dos_files.h"
 #include "tests/platform/dos_fixture.h"
@@ -112,6 +117,76 @@ TEST_F(DosDiskTest, NoDiskOrNoDriveFailsAtOnce) {
   Insert('B', DisketteState::WriteProtected);
   EXPECT_TRUE(GetDiskFree(2, f));
   EXPECT_EQ(f.total_clusters, 2371);
+}
+
+// The count DOS keeps of a drive's use against a count made afresh from the host folders,
+// after each change a service makes and each change made from the host.
+TEST_F(DosDiskTest, TheKeptCountStaysExactThroughEveryChange) {
+  Insert('A');  // clusters of 512 bytes: a directory takes one more every 16 entries
+  auto write = [](const char* path, std::size_t bytes, std::uint32_t at = 0) {
+    Handle h = 0;
+    ASSERT_EQ(OpenFile(path, OpenMode::ReadWrite, h), 0) << path;
+    std::uint32_t pos = 0;
+    ASSERT_EQ(SeekFile(h, std::int32_t(at), SeekFrom::Start, pos), 0);
+    std::uint16_t done = 0;
+    ASSERT_EQ(WriteFile(h, std::string(bytes, 'w').data(), std::uint16_t(bytes), done), 0);
+    EXPECT_EQ(done, bytes);
+    CloseFile(h);
+  };
+  auto create = [](const std::string& path) {
+    Handle h = 0;
+    ASSERT_EQ(CreateFile(path, 0, h), 0) << path;
+    CloseFile(h);
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"a directory made", [] { ASSERT_EQ(MakeDirectory("A:\\SUB"), 0); }},
+      {"twenty files in it",
+       [&] {
+         for (int i = 0; i < 20; ++i) create("A:\\SUB\\F" + std::to_string(i));
+       }},
+      {"a file written", [&] { write("A:\\SUB\\F1", 1500); }},
+      {"a file written past its end", [&] { write("A:\\SUB\\F2", 100, 3000); }},
+      {"a file cut by a write of nothing", [&] { write("A:\\SUB\\F1", 0, 100); }},
+      {"a file created over", [&] { create("A:\\SUB\\F2"); }},
+      {"a file moved to the root", [] { ASSERT_EQ(RenameFile("A:\\SUB\\F1", "A:\\F1"), 0); }},
+      {"files deleted",
+       [] {
+         for (int i = 3; i < 12; ++i) ASSERT_EQ(DeleteFile("A:\\SUB\\F" + std::to_string(i)), 0);
+       }},
+      {"a directory renamed", [] { ASSERT_EQ(RenameFile("A:\\SUB", "A:\\SUB2"), 0); }},
+      {"a directory made and removed",
+       [] {
+         ASSERT_EQ(MakeDirectory("A:\\SUB2\\INNER"), 0);
+         ASSERT_EQ(RemoveDirectory("A:\\SUB2\\INNER"), 0);
+       }},
+      {"a file from the host", [&] { Put('A', "SUB2/HOST.DAT", std::string(2000, 'h')); }},
+      {"a folder from the host", [&] { Put('A', "NEW/DEEP/X.DAT", std::string(700, 'x')); }},
+      {"a folder removed on the host", [&] { std::filesystem::remove_all(Root('A') / "NEW"); }},
+  };
+  DiskFree kept, fresh;
+  ASSERT_TRUE(GetDiskFree(1, kept));
+  for (const auto& step : steps) {
+    step.change();
+    ASSERT_TRUE(GetDiskFree(1, kept)) << step.what;
+    const auto count = Drive('A').usage;
+    Drive('A').usage.reset();
+    ASSERT_TRUE(GetDiskFree(1, fresh)) << step.what;
+    EXPECT_EQ(kept.free_clusters, fresh.free_clusters) << step.what;
+    Drive('A').usage = count;
+  }
+  EXPECT_LT(kept.free_clusters, 2847);
+
+  // A file rewritten in place from the host leaves its folder as it was, so the count keeps the
+  // size DOS knew, until the drives are said to have changed outside its view.
+  Put('A', "SUB2/HOST.DAT", std::string(9000, 'h'));
+  ASSERT_TRUE(GetDiskFree(1, fresh));
+  EXPECT_EQ(fresh.free_clusters, kept.free_clusters);
+  detail::DrivesChangedOutside();
+  ASSERT_TRUE(GetDiskFree(1, fresh));
+  EXPECT_EQ(fresh.free_clusters, kept.free_clusters - (18 - 4));  // 9000 bytes, not 2000
 }
 
 }  // namespace

@@ -105,6 +105,55 @@ TEST_F(DosFindTest, SubdirectoriesListDotEntriesAndRecordsCarrySizes) {
   EXPECT_EQ(FindNext(idle), err::kNoMoreFiles);
 }
 
+// A search lists its directory once; what changes between its calls, through DOS or on the
+// host, is seen, and the search goes on after the entry it found last.
+TEST_F(DosFindTest, ASearchGoesOnAfterChangesBetweenItsCalls) {
+  for (const char* n : {"A.TXT", "B.TXT", "D.TXT", "E.TXT", "F.TXT"})
+    Put('C', std::string("SUB/") + n);
+  FindRecord rec;
+  ASSERT_EQ(FindFirst("C:\\SUB\\*.TXT", 0, rec), 0);
+  EXPECT_EQ(rec.name, "A.TXT");
+  ASSERT_EQ(FindNext(rec), 0);
+  EXPECT_EQ(rec.name, "B.TXT");
+  Put('C', "SUB/c.txt", "host");  // made on the host: DOS shows it upper case
+  ASSERT_EQ(FindNext(rec), 0);
+  EXPECT_EQ(rec.name, "C.TXT");
+  EXPECT_EQ(rec.size, 4u);
+  ASSERT_EQ(DeleteFile("C:\\SUB\\C.TXT"), 0);  // the entry found last goes: nothing is skipped
+  ASSERT_EQ(FindNext(rec), 0);
+  EXPECT_EQ(rec.name, "D.TXT");
+  ASSERT_EQ(SetFileAttributes("C:\\SUB\\E.TXT", 0x02), 0);  // hidden now: mask 0 skips it
+  ASSERT_EQ(FindNext(rec), 0);
+  EXPECT_EQ(rec.name, "F.TXT");
+  EXPECT_EQ(FindNext(rec), err::kNoMoreFiles);
+
+  // Two searches at once each go on in their own listing.
+  FindRecord a, b;
+  ASSERT_EQ(FindFirst("C:\\SUB\\*.TXT", 0, a), 0);
+  ASSERT_EQ(FindFirst("C:\\*.*", 0x10, b), 0);
+  EXPECT_EQ(b.name, "SUB");
+  ASSERT_EQ(FindNext(a), 0);
+  EXPECT_EQ(a.name, "B.TXT");
+  EXPECT_EQ(FindNext(b), err::kNoMoreFiles);
+  ASSERT_EQ(FindNext(a), 0);
+  EXPECT_EQ(a.name, "D.TXT");
+}
+
+// A name without wildcards is looked up by itself, in whatever letter case the host has it.
+TEST_F(DosFindTest, ANameIsFoundInAnyHostSpelling) {
+  Put('C', "Mixed.Txt", "12345");
+  Dir('C', "lower");
+  FindRecord rec;
+  ASSERT_EQ(FindFirst("C:\\MIXED.TXT", 0, rec), 0);
+  EXPECT_EQ(rec.name, "MIXED.TXT");
+  EXPECT_EQ(rec.size, 5u);
+  EXPECT_EQ(FindNext(rec), err::kNoMoreFiles);
+  ASSERT_EQ(FindFirst("C:\\LOWER", 0x10, rec), 0);
+  EXPECT_EQ(rec.attributes, 0x10);
+  EXPECT_EQ(FindFirst("C:\\LOWER", 0x00, rec), err::kFileNotFound);
+  EXPECT_EQ(FindFirst("C:\\NUL", 0x16, rec), err::kFileNotFound);  // a device is no entry
+}
+
 TEST_F(DosFindTest, VolumeLabelSearch) {
   Insert('A', DisketteState::Readable, "DATADISK001");
   Put('A', "FILE.TXT");

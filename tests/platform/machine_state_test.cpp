@@ -72,6 +72,8 @@ TEST(MachineConfigText, EverySettingSurvivesARoundTrip) {
   d[5].mapped_to = 'C';
   d[5].mapped_dir = "\\GAMES";
   d[5].current_dir = "\\X";
+  d[2].usage = DriveUsage{4096, {{"", {3, 12, 0xFEDCBA9876543210ull}}, {"LB/SUB DIR", {2, 0, 1}}}};
+  d[0].usage = DriveUsage{512, {}};
   c.current_drive = 'F';
   c.video = {AdapterKind::Hercules, 80, 43, false, false, true};
   c.mouse = true;
@@ -96,6 +98,7 @@ TEST(MachineConfigText, EverySettingSurvivesARoundTrip) {
     EXPECT_EQ(back.drives[i].label, d[i].label);
     EXPECT_EQ(back.drives[i].current_dir, d[i].current_dir);
     EXPECT_EQ(back.drives[i].free_bytes, d[i].free_bytes);
+    EXPECT_EQ(back.drives[i].usage, d[i].usage);
     if (d[i].kind == DriveKind::Floppy) {
       EXPECT_EQ(back.drives[i].format, d[i].format);
       EXPECT_EQ(back.drives[i].diskette, d[i].diskette);
