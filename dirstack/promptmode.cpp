@@ -210,7 +210,7 @@ void OpenResultFrame() {
   common::WriteBlankLines(kFillLines);
 }
 
-void ReportPromptFailure(bool stack_unwritten) {
+void ReportPromptFailure(bool data_error) {
   FailureReport = true;
   OpenResultFrame();
   kit::ConsoleWriteLn();
@@ -218,7 +218,7 @@ void ReportPromptFailure(bool stack_unwritten) {
   kit::ConsoleWrite(" FOLDBACK Prompt Mode  ");
   kit::ConsoleWrite(StateName(ReturnState));
   kit::ConsoleWriteLn("  Function.");
-  if (stack_unwritten) {
+  if (data_error) {
     kit::ConsoleWriteLn(kCannotPerform);
   } else if (ReturnState == state::Save) {
     kit::ConsoleWriteLn(" Currently at Maximum <DIR> Storage, Save Ignored, Program Aborted!");

@@ -48,8 +48,9 @@ void OpenTitleWindow();
 // Opens ResultWindow, sized by ReturnState and FailureReport.
 void OpenResultFrame();
 // The failure of the operation of ReturnState, shown until a key is pressed; with
-// `stack_unwritten`, a save whose record could not be written (the line of a data error).
-void ReportPromptFailure(bool stack_unwritten = false);
+// `data_error`, a change FOLDBACK.DAT could not take or a directory that can't be stored (the
+// line of a data error).
+void ReportPromptFailure(bool data_error = false);
 // Waits for a key with the cursor hidden, then removes ResultWindow.
 void CloseResultAfterKey();
 // FOLDBACK's body of the frame's CloseMainWindows and CloseAllWindows.

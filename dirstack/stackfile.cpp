@@ -116,10 +116,10 @@ bool WriteDirStack() {
   return runtime::TakeIoResult() == 0 && done == 1;
 }
 
-void EraseStackFile() {
+bool EraseStackFile() {
   UnprotectStackFile();
   runtime::DeleteNamedFile(StackFile.name);
-  ForgetIoResult();
+  return runtime::TakeIoResult() == 0;
 }
 
 void SetFileAttrBit(std::string_view name, std::uint16_t bit) {

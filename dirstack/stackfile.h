@@ -77,8 +77,8 @@ void UnprotectStackFile();
 void ReadDirStack();
 // Rewrites the file with DirStack; false when the record could not be written whole.
 bool WriteDirStack();
-// UnprotectStackFile, then the file deleted.
-void EraseStackFile();
+// UnprotectStackFile, then the file deleted; false when it could not be deleted.
+bool EraseStackFile();
 void SetFileAttrBit(std::string_view name, std::uint16_t bit);
 
 // The start of a run: the stack cleared, the file's system, hidden and read-only bits taken

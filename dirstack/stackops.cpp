@@ -40,11 +40,42 @@ void Fail(ExitKind kind) {
   common::ErrorExit(kind);
 }
 
+// A change of the stack that FOLDBACK.DAT could not take is no success: the stack is put back
+// as it was, in memory and (as far as the file can still be written) on disk, and the run ends
+// as a hardware error; the prompt mode reports it and goes on.
+void FailUnstored(const DirStackRecord& before) {
+  DirStack = before;
+  WorkLevel = DirStack.Count;
+  if (DirStack.Count > 0) {
+    (void)WriteDirStack();
+  } else if (StackFileExists()) {
+    (void)EraseStackFile();  // a file begun for the first level holds nothing
+  }
+  if (PromptMode) {
+    ReportPromptFailure(true);
+    return;
+  }
+  common::ErrorExit(ExitKind::HardwareError);
+}
+
+// Stores the stack after a restore took levels off: the record rewritten, and the file erased
+// when no level is left. False when either step failed.
+bool StoreTakenLevels() {
+  if (!WriteDirStack()) return false;
+  return WorkLevel != 0 || EraseStackFile();
+}
+
 // True when FOLDBACK.DAT is there; otherwise the failure of a missing file, reported or ended.
 bool StackThere() {
   if (StackFileExists()) return true;
   Fail(ExitKind::FileLost);
   return false;
+}
+
+// Whether a restore takes the text as a directory: what DirSpecExists would not empty.
+bool Restorable(std::string dir) {
+  common::NormaliseDirSpec(dir);
+  return !dir.empty();
 }
 
 // The start of a restore: the current directory remembered.
@@ -82,19 +113,21 @@ void SaveCurrentDir() {
     Fail(ExitKind::OutOfRange);
     return;
   }
-  ++WorkLevel;
-  DirStack.Count = WorkLevel;
-  SetLevelStored(WorkLevel, common::ScrambleText(DirWorkText.str()));
-  if (!WriteDirStack()) {
-    // Nothing was saved, so nothing is reported as saved and the caller stays where it is.
-    ClearLevel(WorkLevel);
-    DirStack.Count = --WorkLevel;
+  // A directory the restores would refuse (a dot in its name) is not stored: it would cost
+  // the whole file at the restore.
+  if (!Restorable(DirWorkText.str())) {
     if (PromptMode) {
       ReportPromptFailure(true);
       return;
     }
-    common::ErrorExit(ExitKind::HardwareError);
+    common::ErrorExit(ExitKind::DirInvalid);
   }
+  const DirStackRecord before = DirStack;
+  ++WorkLevel;
+  DirStack.Count = WorkLevel;
+  SetLevelStored(WorkLevel, common::ScrambleText(DirWorkText.str()));
+  // Nothing saved is reported as saved, and the caller then stays where it is.
+  if (!WriteDirStack()) return FailUnstored(before);
   ChangeDirAfterSave();
   EndUnlessPrompt(ExitKind::Success);
 }
@@ -102,13 +135,17 @@ void SaveCurrentDir() {
 void ChangeDirAfterSave() {
   if (runtime::CommandLineArgumentCount() < 2) return;
   std::string target = kit::ShortenPathTo83(runtime::CommandLineArgument(2));
-  if (!target.empty() && target.back() == '\\') target.pop_back();
+  // The backslash that ends a directory goes; a drive's root keeps its own, and a bare drive
+  // names its root, not the directory current there.
+  if (target.size() > 3 && target.back() == '\\') target.pop_back();
+  if (target.size() == 2 && target[1] == ':') target += '\\';
   if (common::DirSpecExists(target)) ChangeTo(target);
 }
 
 void RestoreLastDir() {
   if (!StackThere()) return;
   NoteStartDir();
+  const DirStackRecord before = DirStack;
   WorkLevel = DirStack.Count;
   DirWorkText = LevelPlain(WorkLevel);
   // A file that holds no level (not one FOLDBACK wrote) has nothing to take off.
@@ -117,9 +154,7 @@ void RestoreLastDir() {
     --WorkLevel;
   }
   DirStack.Count = WorkLevel;
-  // The file is not verified here: the directory change is what a restore is for.
-  (void)WriteDirStack();
-  if (WorkLevel == 0) EraseStackFile();
+  if (!StoreTakenLevels()) return FailUnstored(before);
   ChangeToTarget(ExitKind::FileCorrupt);
 }
 
@@ -128,9 +163,10 @@ void DeleteSavedDirs() {
     EndUnlessPrompt(ExitKind::NothingToDo);
     return;
   }
+  const DirStackRecord before = DirStack;
   ClearDirStack();
   WorkLevel = 0;
-  EraseStackFile();
+  if (!EraseStackFile()) return FailUnstored(before);
   EndUnlessPrompt(ExitKind::Success);
 }
 
@@ -161,11 +197,12 @@ void ViewSavedDirs() {
 void RestoreOriginalDir() {
   if (!StackThere()) return;
   NoteStartDir();
+  const DirStackRecord before = DirStack;
   WorkLevel = 1;
   DirWorkText = LevelPlain(1);
   ClearDirStack();
   WorkLevel = 0;
-  EraseStackFile();
+  if (!EraseStackFile()) return FailUnstored(before);
   ChangeToTarget(ExitKind::FileCorrupt);
 }
 
@@ -177,16 +214,13 @@ void RestoreDirLevel() {
     Fail(ExitKind::OutOfRange);
     return;
   }
+  const DirStackRecord before = DirStack;
   DirWorkText = LevelPlain(SpecificLevel);
   DirStack.Count = std::uint8_t(SpecificLevel - 1);
   for (int n = SpecificLevel; n <= WorkLevel; ++n) ClearLevel(n);
   WorkLevel = DirStack.Count;
-  (void)WriteDirStack();
-  if (WorkLevel == 0) {
-    ClearDirStack();
-    WorkLevel = 0;
-    EraseStackFile();
-  }
+  if (WorkLevel == 0) ClearDirStack();
+  if (!StoreTakenLevels()) return FailUnstored(before);
   // Unlike the other two restores, an empty target is an invalid directory here.
   ChangeToTarget(ExitKind::DirInvalid);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -160,6 +161,70 @@ TEST_F(FoldbackFile, ASaveThatCannotBeWrittenIsNoSuccess) {
   EXPECT_TRUE(Contains(report.rows[std::size_t(top) + 5],
                        " Cannot Perform Function. No Data Saved, Data Deleted, or <DIR> Error."));
   EXPECT_EQ(CurrentDir(), "C:\\WORK");
+}
+
+// FOLDBACK's directory on a write-protected diskette: FOLDBACK.DAT reads, but no change of it
+// can be stored. Each operation that would change it ends as a hardware error with no success
+// line, the caller where it was and the stack as it was; the prompt mode reports it.
+class FoldbackProtectedFile : public FoldbackMachine,
+                              public ::testing::WithParamInterface<std::vector<std::string>> {
+ protected:
+  void SetUp() override {
+    FoldbackMachine::SetUp();
+    Lbdos({"floppy", "A:", "insert"});
+    Lbdos({"drive", "A:", "free", "100000"});  // the program link counts as the program's size
+    Lbdos({"install", BinPath("foldback").string(), "A:\\FOLDBACK.EXE"});
+    WriteFile(m.Drive('A') / "FOLDBACK.DAT", StackRecord({"C:\\TEMP", "C:\\LB"}));
+    Lbdos({"floppy", "A:", "insert", "--protected"});
+    Lbdos({"env", "set", "FOLDBACK", "A:\\"});
+    MakeDosDir("C:\\WORK");
+    MakeDosDir("C:\\TEMP");
+    Cd("C:\\WORK");
+  }
+  std::string Record() const { return ReadFile(m.Drive('A') / "FOLDBACK.DAT"); }
+  // FOLDBACK run from the diskette, its program directory.
+  ProcessResult RunThere(const std::vector<std::string>& args, const std::string& keys = "",
+                         const std::map<std::string, std::string>& env = {}) const {
+    std::vector<std::string> a{BinPath("lbdos").string(), "--machine", m.folder().string(), "run"};
+    if (!keys.empty()) a.insert(a.end(), {"--keys", keys});
+    a.push_back("A:\\FOLDBACK.EXE");
+    a.insert(a.end(), args.begin(), args.end());
+    return RunProcess(a, env);
+  }
+};
+
+TEST_P(FoldbackProtectedFile, AChangeThatCannotBeStoredIsNoSuccess) {
+  ProcessResult r = RunThere(GetParam());
+  EXPECT_EQ(r.status, 98) << r.out << r.err;
+  EXPECT_TRUE(HasLine(r.out, "ERROR: 98 ... Hardware Error...")) << r.out;
+  EXPECT_FALSE(Contains(r.out, "Okay")) << r.out;
+  EXPECT_EQ(CurrentDir(), "C:\\WORK");
+  EXPECT_EQ(Record(), StackRecord({"C:\\TEMP", "C:\\LB"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, FoldbackProtectedFile,
+    ::testing::Values(std::vector<std::string>{"R"}, std::vector<std::string>{"O"},
+                      std::vector<std::string>{"1"}, std::vector<std::string>{"2"},
+                      std::vector<std::string>{"D"}, std::vector<std::string>{"S", "C:\\TEMP"}),
+    [](const auto& p) { return p.param[0]; });
+
+TEST_F(FoldbackProtectedFile, ThePromptModeReportsItAndKeepsTheStack) {
+  const std::filesystem::path snaps = m.folder() / "snaps";
+  // The newest restored, a key; the oldest, a key; delete, a key.
+  ProcessResult r =
+      RunThere({}, "\"r\" Enter \"o\" Enter \"d\" Enter Esc", {{"LB_SNAPSHOTS", snaps.string()}});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  for (int shot : {2, 4, 6}) {
+    const Snapshot report = ReadSnapshot(snaps, shot);
+    const int top = report.RowWith(" Hit Any Key to Exit ");
+    ASSERT_GE(top, 0) << shot;
+    EXPECT_TRUE(Contains(report.rows[std::size_t(top) + 5],
+                         " Cannot Perform Function. No Data Saved, Data Deleted, or <DIR> Error."))
+        << shot;
+  }
+  EXPECT_EQ(CurrentDir(), "C:\\WORK");
+  EXPECT_EQ(Record(), StackRecord({"C:\\TEMP", "C:\\LB"}));
 }
 
 }  // namespace

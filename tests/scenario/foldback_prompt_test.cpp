@@ -231,5 +231,37 @@ TEST_F(FoldbackPrompt, SavesGoOnToTheDirectoryGivenWithP) {
   EXPECT_EQ(Shots(), 4) << "no report between the menus";
 }
 
+// The directory given with P may be a drive's root: each save goes there, wherever the drive
+// stood.
+TEST_F(FoldbackPrompt, SavesGoOnToTheRootGivenWithP) {
+  Lbdos({"drive", "D:", "fixed"});
+  MakeDosDir("D:\\DATA");
+  MakeDosDir("C:\\WORK");
+  Cd("D:\\DATA");
+  Cd("C:\\WORK");
+  ProcessResult r = Prompt("\"s\" Esc", {"P", "D:\\"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(CurrentDir(), "D:\\");
+  EXPECT_EQ(Levels(), (std::vector<std::string>{"C:\\WORK"}));
+}
+
+// A directory a restore would refuse is not saved: the report, and the levels kept.
+TEST_F(FoldbackPrompt, ASaveInADottedDirectoryIsReportedAndStoresNothing) {
+  Store({"C:\\WORK"});
+  MakeDosDir("C:\\DOS.OLD");
+  Cd("C:\\DOS.OLD");
+  ProcessResult r = Prompt("\"s\" Enter Esc");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const Snapshot report = Shot(2);
+  const int top = report.RowWith(" Hit Any Key to Exit ");
+  ASSERT_GE(top, 0);
+  ExpectInside(report, top,
+               {"", "", "  Lanternbrook FoldBack (TM) Directory Return",
+                " FOLDBACK Prompt Mode  Save <DIR>  Function.",
+                " Cannot Perform Function. No Data Saved, Data Deleted, or <DIR> Error.", ""});
+  EXPECT_EQ(Levels(), (std::vector<std::string>{"C:\\WORK"}));
+  EXPECT_EQ(CurrentDir(), "C:\\DOS.OLD");
+}
+
 }  // namespace
 }  // namespace lb::scenario

@@ -26,6 +26,7 @@ struct Step {
   Levels levels;                   // FOLDBACK.DAT's levels after the run
   bool unchanged = false;          // FOLDBACK.DAT byte for byte as before the run
   std::string remove = "";         // a directory removed before the run
+  Levels file = std::nullopt;      // FOLDBACK.DAT as an earlier FOLDBACK left it, before the run
 };
 
 struct StackCase {
@@ -104,6 +105,17 @@ std::vector<StackCase> Cases() {
        {{work, {"S", "C:\\MISSING"}, 0, Ok(kSaved), work, std::vector<std::string>{work}}}},
       {"save_then_change_to_the_root_of_another_drive",
        {{work, {"S", "D:\\"}, 0, Ok(kSaved), "D:\\", std::vector<std::string>{work}}}},
+      // D: stands in D:\DATA: the root named, or the bare drive, is its root all the same.
+      {"save_then_change_to_the_root_of_a_drive_standing_elsewhere",
+       {{data, {"S"}, 0, Ok(kSaved), data, std::vector<std::string>{data}},
+        {work, {"S", "D:\\"}, 0, Ok(kSaved), "D:\\", std::vector<std::string>{data, work}},
+        {data, {"S", "d:"}, 0, Ok(kSaved), "D:\\", std::vector<std::string>{data, work, data}},
+        {data,
+         {"S", "C:\\"},
+         0,
+         Ok(kSaved),
+         root,
+         std::vector<std::string>{data, work, data, data}}}},
       {"restore_when_already_there_takes_the_level",
        Then(SavesIn({temp, work}),
             {{"",
@@ -122,25 +134,57 @@ std::vector<StackCase> Cases() {
                                kNoFile,
                                false,
                                gone}})},
+      // A save no longer stores a dotted directory; a file from before may still hold one.
       {"restore_of_a_dotted_directory_deletes_the_file",
-       Then(SavesIn({work, dotted}),
-            {{root,
-              {"R"},
-              7,
-              {kRule, kCorrupted, kRule, "ERROR: 7 ... File(s) Corrupted..."},
-              root,
-              kNoFile}})},
+       {{root,
+         {"R"},
+         7,
+         {kRule, kCorrupted, kRule, "ERROR: 7 ... File(s) Corrupted..."},
+         root,
+         kNoFile,
+         false,
+         "",
+         std::vector<std::string>{work, dotted}}}},
       {"original_restore_of_a_dotted_directory_deletes_the_file",
-       Then(SavesIn({dotted, work}),
-            {{root,
-              {"O"},
-              7,
-              {kRule, kCorrupted, kRule, "ERROR: 7 ... File(s) Corrupted..."},
-              root,
-              kNoFile}})},
+       {{root,
+         {"O"},
+         7,
+         {kRule, kCorrupted, kRule, "ERROR: 7 ... File(s) Corrupted..."},
+         root,
+         kNoFile,
+         false,
+         "",
+         std::vector<std::string>{dotted, work}}}},
       {"numbered_restore_of_a_dotted_directory_is_invalid",
-       Then(SavesIn({work, dotted}),
-            {{root, {"2"}, 6, {kRule, kInvalidDir}, root, std::vector<std::string>{work}}})},
+       {{root,
+         {"2"},
+         6,
+         {kRule, kInvalidDir},
+         root,
+         std::vector<std::string>{work},
+         false,
+         "",
+         std::vector<std::string>{work, dotted}}}},
+      // What a restore refuses is not saved: the good levels are kept, the file is unchanged.
+      {"save_in_a_dotted_directory_is_refused",
+       Then(SavesIn({work, temp}),
+            {{dotted,
+              {"S"},
+              6,
+              {kRule, " C:\\DOS.OLD <DIR>", kInvalidDir},
+              dotted,
+              std::vector<std::string>{work, temp},
+              true},
+             {dotted,
+              {"S", "C:\\TEMP"},
+              6,
+              {kInvalidDir},
+              dotted,
+              std::vector<std::string>{work, temp},
+              true},
+             {root, {"R"}, 0, Ok(kRestored), temp, std::vector<std::string>{work}}})},
+      {"save_in_a_dotted_directory_without_a_file_makes_none",
+       {{dotted, {"S"}, 6, {kRule, " C:\\DOS.OLD <DIR>", kInvalidDir}, dotted, kNoFile}}},
       {"restoring_the_only_level_deletes_the_file_then_nothing_is_saved",
        Then(SavesIn({work}), {{root, {"R"}, 0, Ok(kRestored), work, kNoFile},
                               {"",
@@ -207,6 +251,7 @@ TEST_P(FoldbackStack, RunsInSequence) {
                  (step.args.empty() ? "" : step.args[0]));
     if (!step.cd.empty()) Cd(step.cd);
     if (!step.remove.empty()) std::filesystem::remove(Host(step.remove));
+    if (step.file) WriteFile(StackPath(), StackRecord(*step.file));
     const std::string before = StackBytes();
 
     ProcessResult r = Run(step.args);
