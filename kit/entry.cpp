@@ -56,8 +56,9 @@ bool Accepts(char picture_char, char ch) {
   if (picture_char == 'A') return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
   return true;
 }
+// Letters are capitals in every edit position: the drive letter as the rest.
 char Shape(char picture_char, char ch) {
-  return picture_char == '!' ? UpperChar(ch) : ch;
+  return IsPictureEditPosition(picture_char) ? UpperChar(ch) : ch;
 }
 
 void DeleteAt(PictureEditState& s, std::size_t pos) {

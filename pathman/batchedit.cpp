@@ -61,6 +61,21 @@ bool ReadOnly(const std::string& name) {
   return (a & attr::kReadOnly) != 0;
 }
 
+// A name beside the batch file that no file or directory has yet: NAME.$$$, else NAME.$01
+// to NAME.$99, so the work file never replaces one of the user's. Empty when all are taken.
+std::string FreeWorkName(const std::string& name) {
+  for (int n = 0; n < 100; ++n) {
+    const std::string ext = n == 0 ? "$$$" : (n < 10 ? "$0" : "$") + kit::FormatLong(n);
+    const std::string candidate = kit::ReplaceExtension(name, ext);
+    std::uint16_t a = 0;
+    runtime::ReadFileAttributes(candidate, a);
+    const bool taken = runtime::LastDosError == 0;
+    runtime::LastDosError = 0;
+    if (!taken) return candidate;
+  }
+  return {};
+}
+
 // One rewrite of a batch file: the new text goes into a work file beside it, and only a
 // complete copy takes the file's place, the old file becoming the .BAK. Whatever fails before
 // that leaves the file and its old .BAK as they were.
@@ -69,7 +84,7 @@ class BatchRewrite {
   BatchRewrite(std::string name, std::string entry_path, std::string title)
       : name_(std::move(name)),
         backup_(kit::ReplaceExtension(name_, "BAK")),
-        work_(kit::ReplaceExtension(name_, "$$$")),
+        work_(FreeWorkName(name_)),
         entry_path_(std::move(entry_path)),
         title_(std::move(title)) {}
   BatchRewrite(const BatchRewrite&) = delete;
@@ -94,8 +109,9 @@ class BatchRewrite {
       return;
     }
     (void)runtime::TakeIoResult();
-    // A protected file (or .BAK) is not replaced behind the user's back.
-    if (ReadOnly(name_) || (kit::PlainFileExists(backup_) && ReadOnly(backup_))) {
+    // A protected file (or .BAK) is not replaced behind the user's back, and without a free
+    // name for the work file there is nowhere to write the new text.
+    if (ReadOnly(name_) || (kit::PlainFileExists(backup_) && ReadOnly(backup_)) || work_.empty()) {
       ShowExecFailureBox(title_);
       return;
     }
@@ -126,8 +142,9 @@ class BatchRewrite {
     const std::string upper = kit::UpperString(line);
     const std::size_t prefix = StatementPrefix(upper);
     if (prefix == 0) return false;
-    // Whole sub-paths only: a sub-path cut in its middle may name another directory.
-    ActivePath = kit::StripBoth(CutToWholeSubPaths(upper).substr(prefix));
+    // Within the line's 127 characters, whole sub-paths only: a sub-path cut in its middle
+    // may name another directory.
+    ActivePath = CutToWholeSubPaths(upper.substr(prefix), kMaxPath - prefix);
     BatchOriginalPath = ActivePath;
     editing_statement_ = true;
     RunBatchMenu();

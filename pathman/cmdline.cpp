@@ -191,9 +191,9 @@ void SelectPathCommand() {
   const std::string stored =
       common::UnscrambleText(to_default ? DefaultPath : SelectPath[std::size_t(n)]);
   // Nothing stored under the id (or no store at all): taking it would wipe PATH on a typo.
-  const std::string word = kit::UpperString(kit::StripBoth(stored));
-  if (word.empty() || word == kit::UpperString(kNoPath))
-    return Fail("No Path stored under Path Id " + id);
+  // Only the exact marker is an empty slot; any other text is a path of that text.
+  const std::string word = kit::StripBoth(stored);
+  if (word.empty() || word == kNoPath) return Fail("No Path stored under Path Id " + id);
 
   PathText old = ActivePath;
   ActivePath = std::string_view(stored);

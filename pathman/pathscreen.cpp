@@ -91,12 +91,12 @@ void WritePathHeading(std::string_view name) {
 }
 
 void WriteHeadedPath(std::string_view heading, std::string_view path) {
-  const bool none = IsNoPath(kit::StripBoth(path));
-  const std::string shown = kit::UpperString(none ? kNoPath : path);
-  const int length = none ? 0 : int(path.size());
+  // The path as it is: an empty one leaves its row blank (a screen that shows "No Path" for
+  // it passes that text).
   WritePathHeading(heading);
   kit::ConsoleWriteLn();
-  WritePathLines(shown, length, " ");
+  const int length = int(path.size());
+  WritePathLines(kit::UpperString(path), length, " ");
   kit::ConsoleWriteLn();
   if (length != kit::ScreenColumns - 4) kit::ConsoleWriteLn();
 }

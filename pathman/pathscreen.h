@@ -72,8 +72,8 @@ void WritePathLines(std::string_view text, int length, std::string_view lead);
 // The heading " " + ten CDh + name + ten CDh centred in ScreenColumns - 5 blanks, with a line
 // end.
 void WritePathHeading(std::string_view name);
-// A heading, an empty line and the path after a blank (upper-cased; "NO PATH" when empty or
-// "No Path"), with a line end and one more unless the path is exactly ScreenColumns - 4 long.
+// A heading, an empty line and the path after a blank (upper-cased; a blank row when empty),
+// with a line end and one more unless the path is exactly ScreenColumns - 4 long.
 void WriteHeadedPath(std::string_view heading, std::string_view path);
 // A title heading and row for the pick list and the editors: "\x19 title \x19" centred on
 // `row` of the window in PathPromptColor, then the path ("No Path" when empty) from column 1 of

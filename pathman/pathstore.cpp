@@ -25,7 +25,6 @@ namespace {
 
 constexpr std::string_view kSectionName = "TRAILMAP";
 constexpr int kSelectPaths = 7;
-constexpr std::size_t kMaxPath = PathText::max_size();
 
 std::string StoreName() {
   return common::HomeFile(common::DataName);
@@ -57,11 +56,11 @@ void DeleteOpenFile(const std::string& name) {
 
 }  // namespace
 
-std::string CutToWholeSubPaths(std::string_view text) {
-  if (text.size() <= kMaxPath || text[kMaxPath] == ';')
-    return std::string(text.substr(0, kMaxPath));
-  const std::size_t last = text.rfind(';', kMaxPath - 1);
-  return std::string(text.substr(0, last == std::string_view::npos ? kMaxPath : last));
+std::string CutToWholeSubPaths(std::string_view text_in, std::size_t limit) {
+  const std::string text = kit::StripBoth(text_in);
+  if (text.size() <= limit || text[limit] == ';') return text.substr(0, limit);
+  const std::size_t last = limit == 0 ? std::string::npos : text.rfind(';', limit - 1);
+  return text.substr(0, last == std::string::npos ? limit : last);
 }
 
 void ProtectPathStore() {
@@ -125,10 +124,11 @@ void LoadPathStore() {
     return;
   }
   for (int line = 1; line <= kSelectPaths + 1; ++line) {
-    std::string text = CutToWholeSubPaths(runtime::ReadLn(f));
-    if (text == kNoPath) text.clear();
+    // Only the line exactly as the store writes it marks an empty path.
+    const std::string read = runtime::ReadLn(f);
+    const std::string text = read == kNoPath ? std::string() : CutToWholeSubPaths(read);
     // Unscrambled before the case change, so a scrambled store loads upper-cased too.
-    StoreLine(line) = kit::UpperString(common::UnscrambleText(kit::StripBoth(text)));
+    StoreLine(line) = kit::UpperString(common::UnscrambleText(text));
   }
   runtime::Close(f);
   ProtectPathStore();

@@ -15,6 +15,7 @@
 namespace lb::pathman {
 
 using PathText = runtime::ShortString<127>;
+inline constexpr std::size_t kMaxPath = PathText::max_size();
 
 // The module's state with its start values; `path_store_state = PathStoreState{}` puts them back.
 struct PathStoreState {
@@ -50,10 +51,11 @@ inline constexpr std::uint16_t kStoreProtected =
 inline constexpr std::uint16_t kStoreOpen = platform::dos::attr::kArchive;
 inline constexpr std::string_view kNoPath = "No Path";
 
-// Text for a PathText: cut at its 127 characters, but when more would follow, only the whole
-// sub-paths within them are kept, so a cut never leaves the beginning of one that names another
-// directory or drive. Text without a ";" in its first 127 characters is cut there.
-std::string CutToWholeSubPaths(std::string_view text);
+// Text for a PathText: the blanks at its ends trimmed, then cut at `limit` (127) characters;
+// when more would follow, only the whole sub-paths within them are kept, so a cut never leaves
+// the beginning of one that names another directory or drive, and trailing blanks never cost
+// a sub-path. Text without a ";" in its first `limit` characters is cut there.
+std::string CutToWholeSubPaths(std::string_view text, std::size_t limit = kMaxPath);
 
 // HomeDir + DataName set to 27h; a missing file only leaves LastDosError set.
 void ProtectPathStore();

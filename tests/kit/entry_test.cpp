@@ -58,12 +58,12 @@ TEST(KitPictureField, EditsFromTables) {
     std::size_t pos, first;
   };
   const std::vector<Case> cases{
-      {"the letter skips the literals", kDirPicture, "", 15, Text("c"), "c:\\", 3, 0},
-      {"typed literals after a skip are swallowed", kDirPicture, "", 15, Text("c:\\dos"), "c:\\DOS",
+      {"the letter skips the literals", kDirPicture, "", 15, Text("c"), "C:\\", 3, 0},
+      {"typed literals after a skip are swallowed", kDirPicture, "", 15, Text("c:\\dos"), "C:\\DOS",
        6, 0},
-      {"a literal typed later is data", kDirPicture, "", 15, Text("cdos\\x"), "c:\\DOS\\X", 8, 0},
-      {"a digit is refused in the letter position", kDirPicture, "", 15, Text("1c"), "c:\\", 3, 0},
-      {"overwrite is the start mode", kDirPicture, "C:\\DOS", 15, Text("d"), "d:\\DOS", 3, 0},
+      {"a literal typed later is data", kDirPicture, "", 15, Text("cdos\\x"), "C:\\DOS\\X", 8, 0},
+      {"a digit is refused in the letter position", kDirPicture, "", 15, Text("1c"), "C:\\", 3, 0},
+      {"overwrite is the start mode", kDirPicture, "C:\\DOS", 15, Text("d"), "D:\\DOS", 3, 0},
       {"insert shifts the rest of the run", kDirPicture, "C:\\DOS", 15, kIns + kRight + Text("x"),
        "C:\\XDOS", 4, 0},
       {"backspace takes out the character before", kDirPicture, "C:\\DOS", 15, kEnd + kBackSpace,
@@ -80,8 +80,8 @@ TEST(KitPictureField, EditsFromTables) {
       {"left from the first position after literals", kDirPicture, "C:\\DOS", 15, kRight + kLeft,
        "C:\\DOS", 0, 0},
       {"the field scrolls within its visible width", kDirPicture, "", 5, Text("c:\\abcdef"),
-       "c:\\ABCDEF", 9, 5},
-      {"typing in the last position stays there", "A:\\!!", "", 5, Text("cxyz"), "c:\\XZ", 4, 0},
+       "C:\\ABCDEF", 9, 5},
+      {"typing in the last position stays there", "A:\\!!", "", 5, Text("cxyz"), "C:\\XZ", 4, 0},
   };
   for (const auto& c : cases) {
     PictureEditState s = StartPictureEdit(c.picture, c.start, c.width);
@@ -191,7 +191,7 @@ TEST_F(KitEntryScreen, DirectoryFieldUpperCasesKeepsLiteralsAndRefusesThroughVal
   EXPECT_EQ(RunEntryScreen(screen, 0, false), cmd::EntryFinish);
   EXPECT_EQ(EntryLastCommand, cmd::EntryFinish);
   EXPECT_EQ(KeysLeft(), 0u);
-  EXPECT_EQ(dir, "c:\\DOS");  // trimmed; the letter position takes the letter as typed
+  EXPECT_EQ(dir, "C:\\DOS");  // trimmed; the letter position takes the letter in capitals
 
   // The untouched field, then the refused drive, each through the hook with its own text.
   EXPECT_EQ(g_codes, (std::vector<std::uint8_t>{10, 14}));
@@ -199,17 +199,17 @@ TEST_F(KitEntryScreen, DirectoryFieldUpperCasesKeepsLiteralsAndRefusesThroughVal
   EXPECT_EQ(g_events, (std::vector<std::string>{"validate 43", "error 10", "validate 43",
                                                 "error 14", "validate 43"}));
 
-  // While editing: the literals were there from the start, "!" positions upper-cased.
+  // While editing: the literals were there from the start, every position upper-cased.
   ASSERT_EQ(g_seen_field.size(), 11u);
   EXPECT_EQ(g_seen_field[0].first, " :\\       ");
   EXPECT_EQ(g_seen_field[0].second, 0x0B);
-  EXPECT_EQ(g_seen_field[2].first, "q:\\       ");
-  EXPECT_EQ(g_seen_field[7].first, "q:\\DOS    ");
+  EXPECT_EQ(g_seen_field[2].first, "Q:\\       ");
+  EXPECT_EQ(g_seen_field[7].first, "Q:\\DOS    ");
 
   // Afterwards: prompt, field in the value colour, the cleared area.
   EXPECT_EQ(Text(11, 3, 20), "Please enter the Dri");
   EXPECT_EQ(AttrAt(11, 3), 0x1F);
-  EXPECT_EQ(Text(kFieldRow, kFieldCol, 10), "c:\\DOS    ");
+  EXPECT_EQ(Text(kFieldRow, kFieldCol, 10), "C:\\DOS    ");
   EXPECT_EQ(AttrAt(kFieldRow, kFieldCol), 0x1F);
   EXPECT_EQ(CellAt(13, 50), (Cell{' ', 0x1F}));
   EXPECT_EQ(CellAt(10, 2), (Cell{' ', 0x1F}));
@@ -295,7 +295,7 @@ TEST_F(KitEntryScreen, AShortStringIsCutAtItsMaximumAndFieldsGiveTheirMemoryBack
   BindEntryKey(keys::Enter, cmd::EntryFinish);
   Keys("\"c:\\\\abcdefgh\" Enter");
   EXPECT_EQ(RunEntryScreen(screen, 0, false), cmd::EntryFinish);
-  EXPECT_EQ(sub_path.str(), "c:\\ABCDE");
+  EXPECT_EQ(sub_path.str(), "C:\\ABCDE");
   FreeEntryScreen(screen);
   EXPECT_EQ(runtime::TotalFreeHeap(), free_before);
 }

@@ -68,13 +68,13 @@ TEST(KitInTerminal, MenuAndEntryScreenShowFramesColoursAndTypedText) {
   tmux.Type("x");
   ASSERT_TRUE(tmux.WaitFor("No Data Specified", false)) << tmux.Screen();
 
-  // Typed text: the "!" positions upper-cased, the literals typed over, in the editing colour.
+  // Typed text: upper-cased, the literals typed over, in the editing colour.
   tmux.Type("c:\\dos");
-  ASSERT_TRUE(tmux.WaitFor("c:\\DOS")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor("C:\\DOS")) << tmux.Screen();
   colours = tmux.Screen(true);
-  const std::string field = LineWith(colours, "c:\\DOS");
-  EXPECT_TRUE(ColourBefore(field, 96, "c:\\DOS")) << field;  // 0Bh: light cyan
-  EXPECT_TRUE(ColourBefore(field, 40, "c:\\DOS")) << field;  // on black
+  const std::string field = LineWith(colours, "C:\\DOS");
+  EXPECT_TRUE(ColourBefore(field, 96, "C:\\DOS")) << field;  // 0Bh: light cyan
+  EXPECT_TRUE(ColourBefore(field, 40, "C:\\DOS")) << field;  // on black
 
   // Accepted: the window goes, the menu comes back; Esc ends the demo.
   tmux.Key("Enter");
@@ -83,7 +83,7 @@ TEST(KitInTerminal, MenuAndEntryScreenShowFramesColoursAndTypedText) {
   tmux.Key("Escape");
   ASSERT_TRUE(tmux.WaitFor("EXITED 0")) << tmux.Screen();
   auto screen = m.Lbdos({"screen"});
-  EXPECT_TRUE(HasLine(screen.out, "DIR c:\\DOS")) << screen.out;
+  EXPECT_TRUE(HasLine(screen.out, "DIR C:\\DOS")) << screen.out;
 }
 
 }  // namespace

@@ -94,6 +94,18 @@ TEST_F(TrailmapAdd, EachRefusalSaysWhyAndEscLeavesPathAsItWas) {
   EXPECT_EQ(MasterPath(), kPath);
 }
 
+// The drive letter is shown in capitals as the rest of the field is, while it is typed and
+// when the value is refused.
+TEST_F(TrailmapAdd, TheDriveLetterIsACapitalAsTheRest) {
+  ProcessResult r = RunMenus(R"("a" "q" "nope" Enter "x" Esc Esc)");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(Shot(3).At(5, 14, 3), "Q:\\");
+  const Snapshot refused = ShotWith("Invalid SubPath. Drive and/or Directory Does Not Exist.");
+  EXPECT_EQ(refused.At(5, 14, 7), "Q:\\NOPE");
+  EXPECT_EQ(refused.RowWith("q:\\"), -1);
+  EXPECT_EQ(MasterPath(), kPath);
+}
+
 TEST_F(TrailmapAdd, F2AddsTheCurrentDirectoryAtOnceWhenItIsNotOnThePath) {
   ASSERT_EQ(m.Lbdos({"cd", "C:\\UTIL"}).status, 0);
   ProcessResult r = RunMenus(R"("a" F2 Esc)");

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
         // would leave C:\ of C:\UTIL, which exists.
         BatchCase{"AValueOverTheLimitKeepsTheWholeSubPathsThatFit", kAutoexec,
                   "SET PATH=<114>;C:\\UTIL;C:\\DOS\r\n", "Enter", "Esc", "PATH=<114>\r\n"},
+        // Blanks after the statement are trimmed before the cut: they cost no sub-path.
+        BatchCase{"TrailingBlanksBeyondTheLimitCostNoSubPath", kAutoexec,
+                  "PATH=C:\\DOS;C:\\UTIL" + std::string(120, ' ') + "\r\n", "Enter", "Esc",
+                  "PATH=C:\\DOS;C:\\UTIL\r\n"},
         // F3 in the delete pick list leaves no path.
         BatchCase{"AnEmptiedPathIsWrittenAsPathEquals", kAutoexec, "PATH=C:\\DOS;C:\\LB\r\n",
                   "Enter", "\"d\" F3 Esc", "PATH=\r\n"},
@@ -209,6 +214,35 @@ TEST_F(TrailmapBatch, ASecondEditReplacesTheBakWithTheFirstEditsResult) {
   ASSERT_EQ(EditBatch("Enter", R"("d" Enter Esc)").status, 0);  // C:\DOS picked first
   EXPECT_EQ(Read(kAutoexec), "PATH=C:\\UTIL\r\n");
   EXPECT_EQ(Read("C:\\AUTOEXEC.BAK"), second);
+}
+
+// A file with the work file's name is the user's: the edit writes under a free name and leaves
+// nothing of its own behind, also when the rewrite fails (a full diskette).
+TEST_F(TrailmapBatch, AFileOfTheWorkFilesNameIsKept) {
+  ASSERT_EQ(m.Lbdos({"floppy", "A:", "insert", "--blank"}).status, 0);
+  const std::string mine = "my own notes\r\n";
+  WriteDosFile("A:\\T3.$$$", mine);
+  WriteDosFile("A:\\T3.$01", mine);
+  WriteDosFile("A:\\T3.BAT", "PATH=C:\\DOS\r\n");
+  auto names = [this] {
+    std::set<std::string> found;
+    for (const auto& e : std::filesystem::directory_iterator(m.Drive('A')))
+      if (e.path().filename().string().starts_with("T3.")) found.insert(e.path().filename());
+    return found;
+  };
+  ASSERT_EQ(m.Lbdos({"drive", "A:", "free", "0"}).status, 0);
+  ASSERT_EQ(EditBatch(Named("A:\\T3.BAT"), R"(Esc "x")").status, 0);
+  EXPECT_GT(ShotNumberWith("General Execution failure"), 0);
+  EXPECT_EQ(Read("A:\\T3.$$$"), mine);
+  EXPECT_EQ(names(), (std::set<std::string>{"T3.$$$", "T3.$01", "T3.BAT"}));
+
+  ASSERT_EQ(m.Lbdos({"drive", "A:", "free", "auto"}).status, 0);
+  ASSERT_EQ(EditBatch(Named("A:\\T3.BAT"), R"("a" "C:\\UTIL" Enter Esc)").status, 0);
+  EXPECT_EQ(Read("A:\\T3.BAT"), "PATH=C:\\DOS;C:\\UTIL\r\n");
+  EXPECT_EQ(Read("A:\\T3.BAK"), "PATH=C:\\DOS\r\n");
+  EXPECT_EQ(Read("A:\\T3.$$$"), mine);
+  EXPECT_EQ(Read("A:\\T3.$01"), mine);
+  EXPECT_EQ(names(), (std::set<std::string>{"T3.$$$", "T3.$01", "T3.BAK", "T3.BAT"}));
 }
 
 enum class Obstacle { ReadOnlyFile, ReadOnlyBak, FullDisk, WriteProtectedDiskette };

@@ -14,9 +14,10 @@
 namespace lb::scenario {
 namespace {
 
+// Only the exact "No Path" marks an empty slot: select paths 4, 6 and 7 hold other texts.
 constexpr const char* kStore =
-    "C:\\GONE;C:\\LOST\r\nNo Path\r\nC:\\DOS;C:\\UTIL\r\nNo Path\r\nNo Path\r\nNo Path\r\n"
-    "No Path\r\nC:\\LB;C:\\BIN\r\n";
+    "C:\\GONE;C:\\LOST\r\nNo Path\r\nC:\\DOS;C:\\UTIL\r\nNO PATH\r\nNo Path\r\n No Path\r\n"
+    "no path\r\nC:\\LB;C:\\BIN\r\n";
 constexpr const char* kStrictConfig = "TRAILMAP\r\nFALSE\r\nFALSE\r\nFALSE\r\nEND\r\n";
 constexpr const char* kPath = "C:\\LB;C:\\DOS";
 const std::string kLong =
@@ -98,6 +99,11 @@ std::vector<CmdCase> Cases() {
        "Esc"},
       // A stored path none of whose directories is left still empties PATH.
       {"P1_directories_gone", {"P1"}, kPath, false, Restored(""), 0, std::nullopt},
+      // A line that is not exactly "No Path" is a path of that text: a directory that is not
+      // there, so PATH is emptied as for any gone directory.
+      {"P4_upper_case_no_path_is_a_path", {"P4"}, kPath, true, Restored(""), 0, std::nullopt},
+      {"P6_no_path_after_a_blank_is_a_path", {"P6"}, kPath, true, Restored(""), 0, std::nullopt},
+      {"P7_lower_case_no_path_is_a_path", {"P7"}, kPath, true, Restored(""), 0, std::nullopt},
       {"P9", {"P9"}, kPath, true, Invalid("Invalid Path Id given", "P9"), 3, kPath},
       {"P10", {"P10"}, kPath, true, Invalid("Invalid Path Id given", "P10"), 3, kPath},
       {"PX", {"PX"}, kPath, true, Invalid("Invalid Path Id given", "PX"), 3, kPath},

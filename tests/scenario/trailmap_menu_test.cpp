@@ -132,6 +132,14 @@ TEST_F(TrailmapMenu, PathIsCleanedBeforeTheMenuShows) {
   EXPECT_EQ(MasterPath(), "C:\\LB;C:\\DOS");
 }
 
+// A PATH longer than 127 characters only by its trailing blanks keeps every sub-path.
+TEST_F(TrailmapMenu, TrailingBlanksOfALongPathCostNoSubPath) {
+  SetPath("C:\\LB;C:\\DOS" + std::string(120, ' '));
+  ProcessResult r = RunMenus("Esc");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(MasterPath(), "C:\\LB;C:\\DOS");
+}
+
 TEST_F(TrailmapMenu, ExitItemByItsHotKeyEndsWithZero) {
   ProcessResult r = RunMenus("\"0\"");
   EXPECT_EQ(r.status, 0) << r.out << r.err;

@@ -189,12 +189,26 @@ INSTANTIATE_TEST_SUITE_P(Rows, TrailmapRestoreDefault,
                          ::testing::Values(RestoreCase{25, 3}, RestoreCase{50, 10}),
                          [](const auto& p) { return std::to_string(p.param.rows); });
 
+// An empty path is a blank row under its heading, the current one as the default one.
 TEST_F(TrailmapStoredPaths, RestoringAnEmptyDefaultPathRemovesPath) {
   WriteStore({}, "");
   ProcessResult r = RunMenus(R"("p" "y" Esc)");
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_GE(Shot(2).RowWith(" NO PATH"), 0);
+  const Snapshot s = Shot(2);
+  EXPECT_TRUE(Contains(s.rows[4], " Current Path ")) << s.rows[4];
+  EXPECT_TRUE(Contains(s.rows[6], " " + std::string(kPath))) << s.rows[6];
+  EXPECT_TRUE(Contains(s.rows[11], " Default Path ")) << s.rows[11];
+  EXPECT_EQ(s.At(13, 2, 78), std::string(78, ' ')) << s.rows[13];
+  EXPECT_EQ(s.RowWith("NO PATH"), -1);
   EXPECT_EQ(MasterPath(), std::nullopt);
+
+  // With PATH now empty, its row is the blank one.
+  WriteStore({}, "C:\\LB");
+  r = RunMenus(R"("p" "n" Esc)");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const Snapshot again = Shot(2);
+  EXPECT_EQ(again.At(6, 2, 78), std::string(78, ' ')) << again.rows[6];
+  EXPECT_EQ(again.RowWith("NO PATH"), -1);
 }
 
 TEST_F(TrailmapStoredPaths, SelectPathsEditedAreStoredAndReadBackByThePOptions) {

@@ -119,13 +119,13 @@ TEST(TrailmapInTerminal, AddASubPathSeeItOnTheViewAndLeave) {
   const std::unique_ptr<TmuxPane> started = StartTrailmap(m, 80, 25, "lbadd");
   const TmuxPane& pane = *started;
 
-  // The add screen: the sub-path typed (the field makes capitals after the drive letter) and
-  // Enter.
+  // The add screen: the sub-path typed (the field makes capitals of it, the drive letter too)
+  // and Enter.
   pane.Type("a");
   ASSERT_TRUE(pane.WaitFor("<Enter> Accept data  <Esc> Exit")) << pane.Screen();
   EXPECT_TRUE(Contains(pane.Screen(), " SubPaths   2   Path Length   12")) << pane.Screen();
   pane.Type("c:\\util");
-  ASSERT_TRUE(pane.WaitFor("c:\\UTIL")) << pane.Screen();
+  ASSERT_TRUE(pane.WaitFor("C:\\UTIL")) << pane.Screen();
   pane.Key("Enter");
   ASSERT_TRUE(pane.WaitFor("0 EXIT (or <ESC> key)")) << pane.Screen();
 
