@@ -59,7 +59,7 @@ std::optional<bool> Condition(const Shell& shell, std::string_view& text) {
 void CmdGoto(Shell& shell, std::string_view args) {
   if (shell.batches.empty()) return;  // at the prompt GOTO does nothing
   if (!GotoLabel(shell.batches.back(), FirstArgument(args))) {
-    Say(msg::kLabelNotFound);
+    SayError(msg::kLabelNotFound);
     EndAllBatches(shell);
   }
 }
@@ -75,7 +75,7 @@ void CmdIf(Shell& shell, std::string_view args) {
   if (negate) text = probe;
   auto holds = Condition(shell, text);
   if (!holds || Trim(text).empty()) {
-    Say(msg::kSyntaxError);
+    SayError(msg::kSyntaxError);
     return;
   }
   if (*holds != negate) RunLine(shell, text);

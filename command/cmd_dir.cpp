@@ -124,7 +124,7 @@ void CmdDir(Shell&, std::string_view args) {
     std::string word(args.substr(i, j - i));
     if (word.front() == '/') {
       if (!SameText(word, "/W")) {
-        Say(msg::kInvalidSwitch + Upper(word));
+        SayError(msg::kInvalidSwitch + Upper(word));
         return;
       }
       wide = true;
@@ -138,19 +138,19 @@ void CmdDir(Shell&, std::string_view args) {
   dos::DosPath where;
   dos::ErrorCode e = dos::ParseDosPath(pattern, dos::PathUse::Pattern, where);
   if (e == dos::err::kInvalidDrive) {
-    Say(msg::kInvalidDrive);
+    SayError(msg::kInvalidDrive);
     return;
   }
   const char drive =
       pattern.size() > 1 && pattern[1] == ':' ? Upper(pattern)[0] : dos::CurrentDrive();
-  if (dos::CheckDrive(drive, false) == dos::err::kNotReady) {
-    Say(msg::kNotReadyReading + std::string(1, drive));
+  if (dos::ErrorCode not_ready = dos::CheckDrive(drive, false); dos::IsCritical(not_ready)) {
+    SayError(CriticalErrorText(not_ready, false, std::string(1, drive)));
     return;
   }
   Say("");
   SayVolume(drive);
   if (e != dos::err::kNone) {
-    Say(msg::kFileNotFound);
+    SayError(msg::kFileNotFound);
     return;
   }
   Say(msg::kDirectoryOf + where.Parent().Text());
@@ -171,7 +171,7 @@ void CmdDir(Shell&, std::string_view args) {
     entries.push_back(en);
   }
   if (entries.empty()) {
-    Say(msg::kFileNotFound);
+    SayError(msg::kFileNotFound);
     return;
   }
   std::uint64_t bytes = 0;

@@ -15,7 +15,7 @@ namespace {
 // Not ready: the drive the path names, else the current one.
 void SayNotReady(std::string_view path) {
   char letter = path.size() >= 2 && path[1] == ':' ? Upper(path)[0] : dos::CurrentDrive();
-  Say(msg::kNotReadyReading + std::string(1, letter));
+  SayError(CriticalErrorText(dos::err::kNotReady, false, std::string(1, letter)));
 }
 
 // MD and RD: the directory made or removed, or the command's message.
@@ -23,9 +23,9 @@ void ChangeTree(std::string_view args, dos::ErrorCode (*change)(std::string_view
                 const char* failure) {
   std::string dir = FirstArgument(args);
   if (dir.empty())
-    Say(msg::kParameterMissing);
+    SayError(msg::kParameterMissing);
   else if (change(dir) != dos::err::kNone)
-    Say(failure);
+    SayError(failure);
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ void ChangeDrive(char letter) {
   const char before = dos::CurrentDrive();
   dos::ErrorCode e = dos::ChangeDirectory(std::string{letter, ':'});
   if (e == dos::err::kInvalidDrive) {
-    Say(msg::kInvalidDrive);
+    SayError(msg::kInvalidDrive);
   } else if (e == dos::err::kNotReady) {
     SayNotReady(std::string{letter, ':'});
     dos::SelectDrive(before);
@@ -52,7 +52,7 @@ void CmdChdir(Shell&, std::string_view args) {
     char letter = Upper(dir)[0];
     std::string cur;
     if (dos::GetCurrentDirectory(letter - 'A' + 1, cur) != dos::err::kNone)
-      Say(msg::kInvalidDrive);
+      SayError(msg::kInvalidDrive);
     else
       Say(std::string{letter, ':', '\\'} + cur);
     return;
@@ -60,11 +60,11 @@ void CmdChdir(Shell&, std::string_view args) {
   dos::ErrorCode e = dos::ChangeDirectory(dir);
   dos::SelectDrive(before);  // CD changes a drive's directory, never the current drive
   if (e == dos::err::kInvalidDrive)
-    Say(msg::kInvalidDrive);
+    SayError(msg::kInvalidDrive);
   else if (e == dos::err::kNotReady)
     SayNotReady(dir);
   else if (e != dos::err::kNone)
-    Say(msg::kInvalidDirectory);
+    SayError(msg::kInvalidDirectory);
 }
 
 void CmdMkdir(Shell&, std::string_view args) {

@@ -16,7 +16,7 @@ std::string_view Argument(std::string_view args) {
 }
 
 void Assign(std::string_view name, std::string_view value) {
-  if (!env::Set(name, value)) Say(msg::kOutOfEnvironment);
+  if (!env::Set(name, value)) SayError(msg::kOutOfEnvironment);
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ void CmdSet(Shell&, std::string_view args) {
   }
   std::size_t eq = text.find('=');
   if (eq == std::string_view::npos || eq == 0) {
-    Say(msg::kSyntaxError);
+    SayError(msg::kSyntaxError);
     return;
   }
   std::string name = Upper(text.substr(0, eq));

@@ -2,6 +2,7 @@
 #include "command/commands.h"
 #include "command/lineinput.h"
 #include "command/messages.h"
+#include "command/output.h"
 #include "command/parse.h"
 #include "command/prompt.h"
 #include "platform/console.h"
@@ -32,13 +33,13 @@ void CmdEcho(Shell& shell, std::string_view args) {
 void CmdType(Shell&, std::string_view args) {
   std::string name = FirstArgument(args);
   if (name.empty()) {
-    Say(msg::kParameterMissing);
+    SayError(msg::kParameterMissing);
     return;
   }
   dos::Handle h = 0;
   if (name.find_first_of("*?") != std::string::npos ||
       dos::OpenFile(name, dos::OpenMode::Read, h) != dos::err::kNone) {
-    Say(msg::kFileNotFoundNamed + Upper(name));
+    SayError(msg::kFileNotFoundNamed + Upper(name));
     return;
   }
   char buf[512];
@@ -47,7 +48,7 @@ void CmdType(Shell&, std::string_view args) {
     if (dos::ReadFile(h, buf, sizeof buf, got) != dos::err::kNone || got == 0) break;
     std::string_view chunk(buf, got);
     std::size_t ctrl_z = chunk.find('\x1A');  // the end of a text file
-    runtime::Write(chunk.substr(0, ctrl_z));
+    out::Write(chunk.substr(0, ctrl_z));
     if (ctrl_z != std::string_view::npos) break;
   }
   dos::CloseFile(h);
@@ -70,12 +71,12 @@ void CmdVer(Shell&, std::string_view) {
 void CmdRem(Shell&, std::string_view) {}
 
 void CmdPause(Shell& shell, std::string_view) {
-  runtime::Write(msg::kPressAnyKey);
+  out::Write(msg::kPressAnyKey);
   if (!input::WaitForKey()) {
     Say("");
     return;
   }
-  Say(msg::kBreak);
+  runtime::WriteLn(msg::kBreak);
   if (!shell.batches.empty() && input::AskTerminateBatch()) EndAllBatches(shell);
 }
 

@@ -1,6 +1,7 @@
 #include "command/commands.h"
+#include "command/messages.h"
+#include "command/output.h"
 #include "command/parse.h"
-#include "runtime/textfile.h"
 
 namespace lb::command {
 
@@ -28,7 +29,26 @@ const InternalCommand* FindInternal(std::string_view word) {
 }
 
 void Say(std::string_view message) {
-  runtime::WriteLn(message);
+  out::Line(message);
+}
+
+void SayError(std::string_view message) {
+  out::ErrorLine(message);
+}
+
+std::string CriticalErrorText(platform::dos::ErrorCode e, bool writing, std::string_view where,
+                              bool device) {
+  namespace err = platform::dos::err;
+  const char* kind = e == err::kWriteProtect ? msg::kWriteProtect
+                     : e == err::kNotReady   ? msg::kNotReady
+                     : e == err::kOutOfPaper ? msg::kNoPaper
+                     : e == err::kWriteFault ? msg::kWriteFault
+                     : e == err::kReadFault  ? msg::kReadFault
+                                             : msg::kGeneralFailure;
+  const char* how = device    ? msg::kWritingDevice
+                    : writing ? msg::kWritingDrive
+                              : msg::kReadingDrive;
+  return kind + (how + std::string(where));
 }
 
 }  // namespace lb::command

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "command/shell.h"
+#include "platform/dos_error.h"
 
 namespace lb::command {
 
@@ -20,8 +22,15 @@ std::span<const InternalCommand> InternalCommands();
 // The command whose name the word is (letter case ignored), or null.
 const InternalCommand* FindInternal(std::string_view word);
 
-// Writes the message as a line of its own.
+// Writes the text as a line of its own through the standard output: what a command prints.
 void Say(std::string_view message);
+// Writes a complaint as a line through the standard error, which no redirection takes away
+// from the console.
+void SayError(std::string_view message);
+// What DOS says of a drive or device that failed with a critical error (`e` 19 to 31):
+// "Not ready reading drive A", "No paper writing device PRN".
+std::string CriticalErrorText(platform::dos::ErrorCode e, bool writing, std::string_view where,
+                              bool device = false);
 
 // cmd_dirs.cpp
 void CmdChdir(Shell& shell, std::string_view args);

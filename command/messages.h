@@ -12,7 +12,23 @@ inline constexpr const char* kFileNotFound = "File not found";
 inline constexpr const char* kFileNotFoundNamed = "File not found - ";  // + the name
 inline constexpr const char* kInvalidDirectory = "Invalid directory";
 inline constexpr const char* kInvalidDrive = "Invalid drive specification";
-inline constexpr const char* kNotReadyReading = "Not ready reading drive ";  // + the letter
+// A drive or device that fails: the kind of failure, then where ("Not ready reading drive A").
+inline constexpr const char* kWriteProtect = "Write protect";
+inline constexpr const char* kNotReady = "Not ready";
+inline constexpr const char* kNoPaper = "No paper";
+inline constexpr const char* kWriteFault = "Write fault";
+inline constexpr const char* kReadFault = "Read fault";
+inline constexpr const char* kGeneralFailure = "General failure";
+inline constexpr const char* kReadingDrive = " reading drive ";    // + the letter
+inline constexpr const char* kWritingDrive = " writing drive ";    // + the letter
+inline constexpr const char* kWritingDevice = " writing device ";  // + the device name
+// Redirections and pipes.
+inline constexpr const char* kPathNotFound = "Path not found";
+inline constexpr const char* kAccessDenied = "Access denied";
+inline constexpr const char* kTooManyFiles = "Too many files open";
+inline constexpr const char* kFileCreationError = "File creation error";
+inline constexpr const char* kPipeError = "Intermediate file error during pipe";
+inline constexpr const char* kDiskFull = "Insufficient disk space";
 inline constexpr const char* kLabelNotFound = "Label not found";
 inline constexpr const char* kOutOfEnvironment = "Out of environment space";
 inline constexpr const char* kSyntaxError = "Syntax error";

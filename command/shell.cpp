@@ -7,11 +7,15 @@
 #include "command/environment.h"
 #include "command/lineinput.h"
 #include "command/messages.h"
+#include "command/output.h"
 #include "command/parse.h"
 #include "command/prompt.h"
+#include "command/redirect.h"
 #include "command/search.h"
+#include "platform/dos_drives.h"
 #include "platform/dos_files.h"
 #include "platform/dos_memory.h"
+#include "platform/dos_path.h"
 #include "platform/dos_process.h"
 #include "platform/guest.h"
 #include "platform/machine.h"
@@ -49,7 +53,7 @@ void RunProgramFile(Shell& shell, const std::string& path, std::string_view rest
   if (e == dos::err::kNone)
     shell.error_level = std::uint16_t(code & 0xFF);
   else
-    Say(e == dos::err::kInsufficientMemory ? msg::kTooBig : msg::kBadCommand);
+    SayError(e == dos::err::kInsufficientMemory ? msg::kTooBig : msg::kBadCommand);
 }
 
 // A program or batch file named by the command word.
@@ -57,8 +61,8 @@ void RunExternal(Shell& shell, std::string_view word, std::string_view rest, boo
   std::string gone;
   auto found = FindProgram(word, env::Get("PATH").value_or(""), &gone);
   if (!found) {
-    Say(msg::kBadCommand);
-    if (!gone.empty()) Say(gone + msg::kBuildGone);
+    SayError(msg::kBadCommand);
+    if (!gone.empty()) SayError(gone + msg::kBuildGone);
     return;
   }
   if (IsBatchFile(*found))
@@ -95,15 +99,13 @@ bool FileExists(const char* path) {
   return dos::GetFileAttributes(path, a) == dos::err::kNone && !(a & dos::attr::kDirectory);
 }
 
-}  // namespace
-
-void RunLine(Shell& shell, std::string_view line_in, bool call) {
-  std::string_view line = TrimLeft(line_in);
-  if (!line.empty() && line.front() == '@') line = TrimLeft(line.substr(1));
-  if (line.empty() || line.front() == ':') return;
+// One command, its redirections already taken out.
+void RunCommand(Shell& shell, std::string_view text, bool call) {
+  std::string_view line = TrimLeft(text);
+  if (line.empty()) return;
   CommandWord cw = SplitCommand(line);
   if (cw.word.empty()) {
-    Say(msg::kBadCommand);
+    SayError(msg::kBadCommand);
     return;
   }
   if (cw.word.size() == 2 && cw.word[1] == ':' &&
@@ -124,6 +126,97 @@ void RunLine(Shell& shell, std::string_view line_in, bool call) {
   RunExternal(shell, cw.word, cw.rest, call);
 }
 
+// Where a pipe's temporary files go: the directory TEMP names, else the current drive's root.
+std::string PipeDirectory() {
+  auto temp = env::Get("TEMP");
+  std::uint8_t a = 0;
+  if (temp && !temp->empty() && dos::GetFileAttributes(*temp, a) == dos::err::kNone &&
+      (a & dos::attr::kDirectory))
+    return *temp;
+  return std::string(1, dos::CurrentDrive()) + ":\\";
+}
+
+// What went wrong with a command's output that a redirection took: said once, after it.
+void ReportOutputFailure(const Redirection& r) {
+  const out::WriteFailure f = out::TakeWriteFailure();
+  if (!f.Any() || r.output.empty()) return;
+  if (f.disk_full || !dos::IsCritical(f.error)) {
+    SayError(f.disk_full ? msg::kDiskFull : msg::kAccessDenied);
+    return;
+  }
+  const std::string name = Upper(r.output);
+  const bool drive = name.size() >= 2 && name[1] == ':';
+  const std::string base = name.substr(name.find_last_of("\\:") + 1);
+  if (platform::dos::IsDeviceName(base))
+    SayError(CriticalErrorText(f.error, true, base.substr(0, base.find('.')), true));
+  else
+    SayError(
+        CriticalErrorText(f.error, true, std::string(1, drive ? name[0] : dos::CurrentDrive())));
+}
+
+// The commands of a line one after another, each with its standard input and output where its
+// redirections or the pipe say; a target that can't be opened ends the line there.
+void RunPipeline(Shell& shell, const std::vector<PipeStage>& stages, bool call) {
+  std::string piped;  // the temporary file the command before wrote
+  for (std::size_t i = 0; i < stages.size() && !shell.exit_requested; ++i) {
+    const PipeStage& stage = stages[i];
+    const Redirection& r = stage.redirection;
+    StandardRedirect in, output;
+    std::string next;
+    if (!r.input.empty() || !piped.empty()) {
+      const std::string& from = r.input.empty() ? piped : r.input;
+      if (dos::ErrorCode e = in.Open(0, from, false)) {
+        SayError(r.input.empty() ? msg::kPipeError : RedirectionErrorText(e, from, false));
+        break;
+      }
+    }
+    if (!r.output.empty()) {
+      if (dos::ErrorCode e = output.Open(1, r.output, r.append)) {
+        SayError(RedirectionErrorText(e, r.output, true));
+        break;
+      }
+    } else if (i + 1 < stages.size()) {
+      dos::Handle h = 0;
+      if (dos::CreateTempFile(PipeDirectory(), 0, h, next) != dos::err::kNone) {
+        SayError(msg::kPipeError);
+        break;
+      }
+      const dos::ErrorCode e = output.Take(1, h);
+      dos::CloseFile(h);
+      if (e) {
+        dos::DeleteFile(next);
+        SayError(msg::kPipeError);
+        break;
+      }
+    }
+    out::TakeWriteFailure();
+    RunCommand(shell, stage.command, call);
+    output.Restore();
+    in.Restore();
+    ReportOutputFailure(r);
+    if (!piped.empty()) dos::DeleteFile(piped);
+    piped = next;
+  }
+  if (!piped.empty()) dos::DeleteFile(piped);
+}
+
+}  // namespace
+
+void RunLine(Shell& shell, std::string_view line_in, bool call) {
+  std::string_view line = TrimLeft(line_in);
+  if (!line.empty() && line.front() == '@') line = TrimLeft(line.substr(1));
+  if (line.empty() || line.front() == ':') return;
+  const auto stages = ParsePipeline(line);
+  if (!stages) {
+    SayError(msg::kSyntaxError);
+    return;
+  }
+  if (stages->size() == 1 && !stages->front().redirection.Any())
+    RunCommand(shell, stages->front().command, call);
+  else
+    RunPipeline(shell, *stages, call);
+}
+
 void StartBatch(Shell& shell, const std::string& path, std::string_view name, std::string_view args,
                 bool call) {
   BatchContext ctx;
@@ -132,7 +225,7 @@ void StartBatch(Shell& shell, const std::string& path, std::string_view name, st
   for (auto& p : SplitParams(args)) ctx.params.push_back(std::move(p));
   if (shell.batches.empty()) shell.prompt_echo = shell.echo;
   if (call && shell.batches.size() >= kMaxBatchDepth) {
-    Say(msg::kInsufficientMemory);
+    SayError(msg::kInsufficientMemory);
     EndAllBatches(shell);
     return;
   }
@@ -151,7 +244,7 @@ void EndAllBatches(Shell& shell) {
 void RunBatches(Shell& shell) {
   while (!shell.batches.empty() && !shell.exit_requested) {
     if (input::TakeBreak()) {
-      Say(msg::kBreak);
+      runtime::WriteLn(msg::kBreak);
       if (input::AskTerminateBatch()) {
         EndAllBatches(shell);
         break;
@@ -160,7 +253,7 @@ void RunBatches(Shell& shell) {
     std::string raw;
     switch (ReadBatchLine(shell.batches.back(), raw)) {
       case BatchRead::Missing:
-        Say(msg::kBatchMissing);
+        SayError(msg::kBatchMissing);
         EndAllBatches(shell);
         break;
       case BatchRead::End:
@@ -215,7 +308,7 @@ int RunInterpreter(Shell& shell, std::string_view tail) {
       else if (sw == 'E' && end > 2 && rest[2] == ':')
         ;  // an environment size: the copy this interpreter was given is what it has
       else
-        Say(msg::kInvalidSwitch + std::string(rest.substr(0, end)));
+        SayError(msg::kInvalidSwitch + std::string(rest.substr(0, end)));
       rest.remove_prefix(end);
     }
     rest = TrimLeft(rest);

@@ -1,8 +1,8 @@
-// File handles and the file services by name (3Ch-43h, 56h, 4400h/4401h).
+// File handles and the file services by name (3Ch-46h, 56h, 5Ah, 4400h/4401h).
 //
-// Handles 0-4 are CON (0 in, 1 out, 2 error), AUX and PRN; files get 5 to 19. The device
-// names CON, PRN, LPT1, NUL and AUX open devices in any existing directory and with any
-// extension. A floppy without a readable diskette fails every call with 21 at once, a
+// Handles 0-4 are CON (0 in, 1 out, 2 error), AUX and PRN; files get the free ones up to
+// 19. The device names CON, PRN, LPT1, NUL and AUX open devices in any existing directory and
+// with any extension. A floppy without a readable diskette fails every call with 21 at once, a
 // write-protected one fails every change with 19. A write that needs more clusters than the
 // drive has free writes what fits (done < count); a new entry in a full root directory: 5.
 #include "platform/dos_files.h"
@@ -13,8 +13,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
 #include <system_error>
 
+#include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/detail/disk_usage.h"
 #include "platform/detail/dos_attributes.h"
@@ -31,12 +36,13 @@ namespace {
 
 enum class Device : std::uint8_t { None, Con, Aux, Prn, Nul };
 
-struct Slot {
-  bool used = false;
+// An open file as DOS's file table holds it. The handles a duplicate made, and the ones a
+// child run inherited, share it and its position, which is the host file's own offset: a
+// child's writes through an inherited handle move it for the parent too.
+struct FileEntry {
   Device device = Device::None;
   int fd = -1;
   OpenMode mode = OpenMode::Read;
-  std::uint32_t position = 0;
   char letter = 0;    // as the program named it (device info)
   char physical = 0;  // where the file lies
   std::string key;    // attributes key
@@ -44,46 +50,67 @@ struct Slot {
   bool raw = false;
   bool written = false;
   std::string input;  // CON: the rest of the line read last
+
+  FileEntry() = default;
+  FileEntry(const FileEntry&) = delete;
+  FileEntry& operator=(const FileEntry&) = delete;
+  ~FileEntry() {
+    if (fd >= 0) ::close(fd);
+  }
 };
 
 constexpr std::size_t kHandles = 20;
-constexpr Handle kFirstFileHandle = 5;
+constexpr std::size_t kStandardHandles = 3;  // handed to a child run
 
 struct HandleTable {
-  std::array<Slot, kHandles> slots;
+  std::array<std::shared_ptr<FileEntry>, kHandles> slots;
   bool ready = false;
+  bool inherited_taken = false;  // a run takes its parent's handles once, at its start
 };
 HandleTable g_table;
+
+std::shared_ptr<FileEntry> DeviceFile(Device d) {
+  auto f = std::make_shared<FileEntry>();
+  f->device = d;
+  f->mode = OpenMode::ReadWrite;  // DOS opens CON read-write on all three
+  return f;
+}
+
+void TakeInheritedHandles();
 
 void StandardHandles() {
   const std::array<Device, 5> devices = {Device::Con, Device::Con, Device::Con, Device::Aux,
                                          Device::Prn};
-  for (std::size_t i = 0; i < devices.size(); ++i) {
-    g_table.slots[i] = Slot{};
-    g_table.slots[i].used = true;
-    g_table.slots[i].device = devices[i];
-    g_table.slots[i].mode = OpenMode::ReadWrite;  // DOS opens CON read-write on all three
-  }
+  for (auto& s : g_table.slots) s.reset();
+  for (std::size_t i = 0; i < devices.size(); ++i) g_table.slots[i] = DeviceFile(devices[i]);
   g_table.ready = true;
+  if (!g_table.inherited_taken) {
+    g_table.inherited_taken = true;
+    TakeInheritedHandles();
+  }
 }
 
-Slot* SlotOf(Handle h) {
+FileEntry* SlotOf(Handle h) {
   if (!g_table.ready) StandardHandles();
-  if (h >= kHandles || !g_table.slots[h].used) return nullptr;
-  return &g_table.slots[h];
+  if (h >= kHandles || !g_table.slots[h]) return nullptr;
+  return g_table.slots[h].get();
 }
 
-ErrorCode NewSlot(Slot s, Handle& handle) {
+ErrorCode FreeHandle(Handle& handle) {
   if (!g_table.ready) StandardHandles();
   for (Handle h = 0; h < kHandles; ++h) {
-    if (!g_table.slots[h].used) {
-      s.used = true;
-      g_table.slots[h] = std::move(s);
+    if (!g_table.slots[h]) {
       handle = h;
       return err::kNone;
     }
   }
   return err::kTooManyOpenFiles;
+}
+
+ErrorCode NewHandle(std::shared_ptr<FileEntry> s, Handle& handle) {
+  if (ErrorCode e = FreeHandle(handle)) return e;
+  g_table.slots[handle] = std::move(s);
+  return err::kNone;
 }
 
 Device DeviceNamed(std::string_view name) {
@@ -142,23 +169,20 @@ int HostFlags(OpenMode m) {
 // resolved place already.
 ErrorCode OpenTarget(const Target& t, const fs::path& host, OpenMode mode, int extra_flags,
                      Handle& handle) {
-  Slot s;
-  s.mode = mode;
-  s.letter = t.path.drive;
+  auto f = std::make_shared<FileEntry>();
+  f->mode = mode;
+  f->letter = t.path.drive;
   if (t.device != Device::None) {
-    s.device = t.device;
-    return NewSlot(std::move(s), handle);
+    f->device = t.device;
+    return NewHandle(std::move(f), handle);
   }
   if (mode != OpenMode::Read) extra_flags |= O_NOFOLLOW;
-  s.fd = ::open(host.c_str(), HostFlags(mode) | extra_flags | O_CLOEXEC, 0644);
-  if (s.fd < 0) return err::kAccessDenied;
-  s.physical = t.phys.drive;
-  s.key = t.phys.Text();
-  s.dir = t.parent;
-  const int fd = s.fd;
-  ErrorCode e = NewSlot(std::move(s), handle);
-  if (e) ::close(fd);
-  return e;
+  f->fd = ::open(host.c_str(), HostFlags(mode) | extra_flags | O_CLOEXEC, 0644);
+  if (f->fd < 0) return err::kAccessDenied;
+  f->physical = t.phys.drive;
+  f->key = t.phys.Text();
+  f->dir = t.parent;
+  return NewHandle(std::move(f), handle);  // a refused one closes its host file again
 }
 
 void MarkArchive(const std::string& key) {
@@ -166,9 +190,15 @@ void MarkArchive(const std::string& key) {
                           false);
 }
 
+// The file's position: its host file's offset.
+std::uint32_t PositionOf(const FileEntry& s) {
+  const off_t at = ::lseek(s.fd, 0, SEEK_CUR);
+  return at < 0 ? 0 : std::uint32_t(at);
+}
+
 // How many of `count` bytes written at `pos` into a file of `old_size` bytes fit into the
 // drive's free clusters.
-std::uint32_t BytesThatFit(const Slot& s, std::uint64_t old_size, std::uint32_t pos,
+std::uint32_t BytesThatFit(const FileEntry& s, std::uint64_t old_size, std::uint32_t pos,
                            std::uint32_t count) {
   const std::uint64_t end = std::uint64_t(pos) + count;
   const DriveConfig& d = machine().config.drives[std::size_t(s.physical - 'A')];
@@ -182,7 +212,7 @@ std::uint32_t BytesThatFit(const Slot& s, std::uint64_t old_size, std::uint32_t 
   return limit > pos ? std::uint32_t(limit - pos) : 0;
 }
 
-ErrorCode WriteDevice(Slot& s, const std::uint8_t* bytes, std::uint16_t count,
+ErrorCode WriteDevice(FileEntry& s, const std::uint8_t* bytes, std::uint16_t count,
                       std::uint16_t& done) {
   switch (s.device) {
     case Device::Con:
@@ -200,13 +230,94 @@ ErrorCode WriteDevice(Slot& s, const std::uint8_t* bytes, std::uint16_t count,
   return err::kNone;
 }
 
-ErrorCode ReadDevice(Slot& s, std::uint8_t* bytes, std::uint16_t count, std::uint16_t& done) {
+ErrorCode ReadDevice(FileEntry& s, std::uint8_t* bytes, std::uint16_t count, std::uint16_t& done) {
   if (s.device != Device::Con) return err::kNone;  // AUX, PRN and NUL give nothing
   if (s.input.empty()) s.input = console::ReadLine() + "\r\n";
   done = std::uint16_t(std::min<std::size_t>(count, s.input.size()));
   std::copy_n(s.input.begin(), done, bytes);
   s.input.erase(0, done);
   return err::kNone;
+}
+
+// A child run finds its standard handles described here: one field a handle, ';' between:
+// "-" (closed), CON, AUX, PRN or NUL (with ",raw"), or FILE,fd,mode,letter,physical,raw,
+// written,key for a file, whose host descriptor the child inherits. DOS names hold no ',' or ';'.
+constexpr const char* kInheritVariable = "LB_STD_HANDLES";
+
+constexpr std::pair<Device, const char*> kDeviceWords[] = {
+    {Device::Con, "CON"}, {Device::Aux, "AUX"}, {Device::Prn, "PRN"}, {Device::Nul, "NUL"}};
+
+std::string Describe(const FileEntry& f) {
+  std::string raw = f.raw ? "1" : "0";
+  for (const auto& [d, word] : kDeviceWords)
+    if (f.device == d) return std::string(word) + "," + raw;
+  return "FILE," + std::to_string(f.fd) + "," + std::to_string(int(f.mode)) + "," +
+         std::string(1, f.letter) + "," + std::string(1, f.physical) + "," + raw + "," +
+         (f.written ? "1" : "0") + "," + f.key;
+}
+
+std::vector<std::string> SplitAt(std::string_view text, char sep, std::size_t most) {
+  std::vector<std::string> parts;
+  std::size_t at = 0;
+  while (parts.size() + 1 < most) {
+    std::size_t end = text.find(sep, at);
+    if (end == std::string_view::npos) break;
+    parts.emplace_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  parts.emplace_back(text.substr(at));
+  return parts;
+}
+
+bool IsDriveLetter(const std::string& s) {
+  return s.size() == 1 && s[0] >= 'A' && s[0] <= 'Z';
+}
+
+// A file handle as Describe wrote it, on a descriptor this process has; null otherwise.
+std::shared_ptr<FileEntry> InheritedFile(const std::vector<std::string>& f,
+                                         std::map<int, std::shared_ptr<FileEntry>>& by_fd) {
+  if (f.size() != 8 || f[0] != "FILE" || !IsDriveLetter(f[3]) || !IsDriveLetter(f[4]) ||
+      (f[2] != "0" && f[2] != "1" && f[2] != "2"))
+    return nullptr;
+  char* end = nullptr;
+  const long fd = std::strtol(f[1].c_str(), &end, 10);
+  if (f[1].empty() || *end != '\0' || fd <= 2 || ::fcntl(int(fd), F_GETFD) < 0) return nullptr;
+  if (auto it = by_fd.find(int(fd)); it != by_fd.end()) return it->second;  // a duplicate
+  ::fcntl(int(fd), F_SETFD, FD_CLOEXEC);  // this run's own children get theirs handed over
+  auto file = std::make_shared<FileEntry>();
+  file->fd = int(fd);
+  file->mode = OpenMode(f[2][0] - '0');
+  file->letter = f[3][0];
+  file->physical = f[4][0];
+  file->raw = f[5] == "1";
+  file->written = f[6] == "1";
+  file->key = f[7];
+  Target t;  // its folder, for the count of what the drive holds
+  if (MachineLoaded() && Resolve(file->key, false, t) == err::kNone) file->dir = t.parent;
+  by_fd[int(fd)] = file;
+  return file;
+}
+
+// The standard handles the parent run handed over; a field that can't be taken stays CON.
+void TakeInheritedHandles() {
+  const char* text = std::getenv(kInheritVariable);
+  if (!text) return;
+  std::map<int, std::shared_ptr<FileEntry>> by_fd;
+  const auto fields = SplitAt(text, ';', kStandardHandles);
+  for (std::size_t h = 0; h < fields.size() && h < kStandardHandles; ++h) {
+    const auto f = SplitAt(fields[h], ',', 8);
+    if (f[0] == "-") {
+      g_table.slots[h].reset();
+      continue;
+    }
+    for (const auto& [d, word] : kDeviceWords) {
+      if (f.size() == 2 && f[0] == word) {
+        g_table.slots[h] = DeviceFile(d);
+        g_table.slots[h]->raw = f[1] == "1";
+      }
+    }
+    if (auto file = InheritedFile(f, by_fd)) g_table.slots[h] = std::move(file);
+  }
 }
 
 }  // namespace
@@ -258,31 +369,41 @@ ErrorCode OpenFile(std::string_view path, OpenMode mode, Handle& handle) {
 }
 
 ErrorCode CloseFile(Handle handle) {
-  Slot* s = SlotOf(handle);
-  if (!s) return err::kInvalidHandle;
-  if (s->fd >= 0) ::close(s->fd);
-  *s = Slot{};
+  if (!SlotOf(handle)) return err::kInvalidHandle;
+  g_table.slots[handle].reset();  // the host file closes with its last handle
+  return err::kNone;
+}
+
+ErrorCode DuplicateHandle(Handle handle, Handle& copy) {
+  if (!SlotOf(handle)) return err::kInvalidHandle;
+  if (ErrorCode e = FreeHandle(copy)) return e;
+  g_table.slots[copy] = g_table.slots[handle];
+  return err::kNone;
+}
+
+ErrorCode ForceDuplicateHandle(Handle handle, Handle target) {
+  if (!SlotOf(handle) || target >= kHandles) return err::kInvalidHandle;
+  g_table.slots[target] = g_table.slots[handle];  // what `target` had is closed
   return err::kNone;
 }
 
 ErrorCode ReadFile(Handle handle, void* buffer, std::uint16_t count, std::uint16_t& done) {
   done = 0;
-  Slot* s = SlotOf(handle);
+  FileEntry* s = SlotOf(handle);
   if (!s) return err::kInvalidHandle;
   if (s->mode == OpenMode::Write) return err::kAccessDenied;
   auto* bytes = static_cast<std::uint8_t*>(buffer);
   if (s->device != Device::None) return ReadDevice(*s, bytes, count, done);
   if (ErrorCode e = CheckDrive(s->physical, false)) return e;
-  ssize_t n = ::pread(s->fd, bytes, count, off_t(s->position));
+  ssize_t n = ::read(s->fd, bytes, count);
   if (n < 0) return err::kReadFault;
   done = std::uint16_t(n);
-  s->position += done;
   return err::kNone;
 }
 
 ErrorCode WriteFile(Handle handle, const void* buffer, std::uint16_t count, std::uint16_t& done) {
   done = 0;
-  Slot* s = SlotOf(handle);
+  FileEntry* s = SlotOf(handle);
   if (!s) return err::kInvalidHandle;
   if (s->mode == OpenMode::Read) return err::kAccessDenied;
   const auto* bytes = static_cast<const std::uint8_t*>(buffer);
@@ -293,24 +414,24 @@ ErrorCode WriteFile(Handle handle, const void* buffer, std::uint16_t count, std:
   struct stat st {};
   if (::fstat(s->fd, &st) != 0) return err::kWriteFault;
   const std::uint64_t old_size = std::uint64_t(st.st_size);
+  const std::uint32_t position = PositionOf(*s);
   if (count == 0) {  // DOS: a write of nothing cuts the file at the position
-    if (::ftruncate(s->fd, off_t(s->position)) != 0) return err::kWriteFault;
-    detail::FileResized(s->physical, s->dir, old_size, s->position);
+    if (::ftruncate(s->fd, off_t(position)) != 0) return err::kWriteFault;
+    detail::FileResized(s->physical, s->dir, old_size, position);
     return err::kNone;
   }
-  const std::uint32_t fits = BytesThatFit(*s, old_size, s->position, count);
+  const std::uint32_t fits = BytesThatFit(*s, old_size, position, count);
   if (fits == 0) return err::kNone;
-  ssize_t n = ::pwrite(s->fd, bytes, fits, off_t(s->position));
+  ssize_t n = ::write(s->fd, bytes, fits);
   if (n < 0) return err::kWriteFault;
   done = std::uint16_t(n);
-  s->position += done;
   detail::FileResized(s->physical, s->dir, old_size,
-                      std::max<std::uint64_t>(old_size, s->position));
+                      std::max<std::uint64_t>(old_size, std::uint64_t(position) + done));
   return err::kNone;
 }
 
 ErrorCode SeekFile(Handle handle, std::int32_t distance, SeekFrom from, std::uint32_t& position) {
-  Slot* s = SlotOf(handle);
+  FileEntry* s = SlotOf(handle);
   if (!s) return err::kInvalidHandle;
   if (std::uint8_t(from) > 2) return err::kInvalidFunction;
   if (s->device != Device::None) {
@@ -318,15 +439,15 @@ ErrorCode SeekFile(Handle handle, std::int32_t distance, SeekFrom from, std::uin
     return err::kNone;
   }
   std::int64_t base = 0;
-  if (from == SeekFrom::Current) base = s->position;
+  if (from == SeekFrom::Current) base = PositionOf(*s);
   if (from == SeekFrom::End) {
     struct stat st {};
     if (::fstat(s->fd, &st) != 0) return err::kReadFault;
     base = st.st_size;
   }
   // DOS keeps positions in 32 bits; one before the start wraps as it does there.
-  s->position = std::uint32_t(base + distance);
-  position = s->position;
+  position = std::uint32_t(base + distance);
+  if (::lseek(s->fd, off_t(position), SEEK_SET) < 0) return err::kReadFault;
   return err::kNone;
 }
 
@@ -401,7 +522,7 @@ ErrorCode RenameFile(std::string_view from, std::string_view to) {
 }
 
 ErrorCode GetDeviceInfo(Handle handle, std::uint16_t& info) {
-  Slot* s = SlotOf(handle);
+  FileEntry* s = SlotOf(handle);
   if (!s) return err::kInvalidHandle;
   constexpr std::uint16_t kDevice = 0x80, kRaw = 0x20, kNotEof = 0x40;
   switch (s->device) {
@@ -424,18 +545,48 @@ ErrorCode GetDeviceInfo(Handle handle, std::uint16_t& info) {
 }
 
 ErrorCode SetDeviceInfo(Handle handle, std::uint16_t info) {
-  Slot* s = SlotOf(handle);
+  FileEntry* s = SlotOf(handle);
   if (!s) return err::kInvalidHandle;
   if (s->device == Device::None || (info & 0xFF00)) return err::kInvalidFunction;
   s->raw = (info & 0x20) != 0;
   return err::kNone;
 }
 
-void CloseAllFiles() {
-  for (auto& s : g_table.slots) {
-    if (s.used && s.fd >= 0) ::close(s.fd);
-    s = Slot{};
+void HandStandardHandlesToChild(std::vector<std::string>& env, std::vector<int>& descriptors) {
+  std::string text;
+  for (Handle h = 0; h < kStandardHandles; ++h) {
+    if (h) text += ';';
+    const FileEntry* f = SlotOf(h);
+    if (!f) {
+      text += "-";
+      continue;
+    }
+    text += Describe(*f);
+    if (f->fd >= 0) descriptors.push_back(f->fd);
   }
+  env.push_back(std::string(kInheritVariable) + "=" + text);
+}
+
+ErrorCode CreateTempFile(std::string_view dir, std::uint8_t attributes, Handle& handle,
+                         std::string& path) {
+  std::string base(dir);
+  if (!base.empty() && base.back() != '\\' && base.back() != ':') base += '\\';
+  // Eight hex digits from the clock, the next ones while a file has the name.
+  const std::uint32_t start = clock::Ticks();
+  for (std::uint32_t n = 0; n < 1000; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%08X", unsigned(start + n));
+    Target t;
+    if (ErrorCode e = Resolve(base + name, true, t)) return e;
+    if (t.entry) continue;
+    if (ErrorCode e = CreateFile(base + name, attributes, handle)) return e;
+    path = t.path.Text();
+    return err::kNone;
+  }
+  return err::kAccessDenied;
+}
+
+void CloseAllFiles() {
   StandardHandles();
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos_error.h"
 
@@ -44,6 +45,19 @@ ErrorCode RenameFile(std::string_view from, std::string_view to);              /
 // 4400h / 4401h: device information word of a handle (bit 7 set for a device, bit 5 raw).
 ErrorCode GetDeviceInfo(Handle handle, std::uint16_t& info);
 ErrorCode SetDeviceInfo(Handle handle, std::uint16_t info);
+
+// 45h: a second handle on the same open file (one position, closed with the last of them).
+ErrorCode DuplicateHandle(Handle handle, Handle& copy);
+// 46h: `target` is made a handle on `handle`'s file; what it had open is closed.
+ErrorCode ForceDuplicateHandle(Handle handle, Handle target);
+// 5Ah: creates a file of a name not in use in `dir` ("C:\", "C:\TEMP"); `path` is its DOS path.
+ErrorCode CreateTempFile(std::string_view dir, std::uint8_t attributes, Handle& handle,
+                         std::string& path);
+
+// A child run inherits the standard handles 0-2 as they stand (a redirected one on its file):
+// adds what it needs to `env` (NAME=value) and the host descriptors it must keep open across
+// exec to `descriptors`. The child takes them when it first uses a handle.
+void HandStandardHandlesToChild(std::vector<std::string>& env, std::vector<int>& descriptors);
 
 // Closes every handle the run left open (program end).
 void CloseAllFiles();

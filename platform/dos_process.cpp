@@ -2,6 +2,7 @@
 // process on the same machine.
 #include "platform/dos_process.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -208,8 +209,10 @@ ErrorCode ExecProgram(const std::string& dos_path, const std::string& command_ta
   console::FlushPendingRow();
   console::ForgetPendingRows();
   std::vector<std::string> handed;
+  std::vector<int> inherited;  // host descriptors behind the standard handles
   keyboard::HandKeysToChild(handed);
   display::HandTerminalToChild(handed);
+  HandStandardHandlesToChild(handed, inherited);
   SaveMachine();
   std::vector<std::string> args{link.string()};
   for (std::size_t i = 0; i < command_tail.size();) {
@@ -251,6 +254,7 @@ ErrorCode ExecProgram(const std::string& dos_path, const std::string& command_ta
   }
   if (pid == 0) {
     KeepLockOpenAcrossExec();  // the child holds the machine with its parent
+    for (int fd : inherited) ::fcntl(fd, F_SETFD, 0);
     ::execve(exe.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }

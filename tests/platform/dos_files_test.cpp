@@ -246,6 +246,61 @@ TEST_F(DosFilesTest, HandleTableHoldsTwenty) {
   EXPECT_EQ(OpenFile("C:\\X.DAT", OpenMode(3), h), err::kInvalidAccessCode);
 }
 
+// Standard output pointed at a file and back, as the interpreter redirects it: a duplicate
+// shares the file and its position, and the file stays open until its last handle closes.
+TEST_F(DosFilesTest, DuplicatedHandlesShareOneFile) {
+  Handle file = 0, copy = 0, saved = 0;
+  ASSERT_EQ(CreateFile("C:\\OUT.TXT", 0, file), 0);
+  ASSERT_EQ(DuplicateHandle(file, copy), 0);
+  EXPECT_NE(copy, file);
+  EXPECT_EQ(Write(file, "one "), 4);
+  EXPECT_EQ(Write(copy, "two "), 4);
+  std::uint32_t pos = 0;
+  ASSERT_EQ(SeekFile(file, 0, SeekFrom::Current, pos), 0);
+  EXPECT_EQ(pos, 8u);
+
+  ASSERT_EQ(DuplicateHandle(1, saved), 0);
+  ASSERT_EQ(ForceDuplicateHandle(file, 1), 0);
+  ASSERT_EQ(CloseFile(file), 0);
+  ASSERT_EQ(CloseFile(copy), 0);
+  EXPECT_EQ(Write(1, "three"), 5);  // still open through handle 1
+  ASSERT_EQ(ForceDuplicateHandle(saved, 1), 0);
+  ASSERT_EQ(CloseFile(saved), 0);
+  EXPECT_EQ(HostText(Root('C') / "OUT.TXT"), "one two three");
+  std::uint16_t info = 0;
+  ASSERT_EQ(GetDeviceInfo(1, info), 0);
+  EXPECT_EQ(info & 0x83, 0x83);  // the console again
+
+  EXPECT_EQ(DuplicateHandle(12, copy), err::kInvalidHandle);
+  EXPECT_EQ(ForceDuplicateHandle(12, 1), err::kInvalidHandle);
+  EXPECT_EQ(ForceDuplicateHandle(1, 20), err::kInvalidHandle);
+  // A closed standard handle can be given a file again.
+  ASSERT_EQ(CloseFile(0), 0);
+  ASSERT_EQ(OpenFile("C:\\OUT.TXT", OpenMode::Read, file), 0);
+  EXPECT_EQ(file, 0);
+}
+
+TEST_F(DosFilesTest, TemporaryFilesGetNamesNotInUse) {
+  Dir('C', "TEMP");
+  Handle a = 0, b = 0;
+  std::string pa, pb;
+  ASSERT_EQ(CreateTempFile("C:\\TEMP", 0, a, pa), 0);
+  ASSERT_EQ(CreateTempFile("C:\\TEMP\\", 0, b, pb), 0);
+  EXPECT_NE(pa, pb);
+  for (const std::string& p : {pa, pb}) {
+    EXPECT_TRUE(p.starts_with("C:\\TEMP\\")) << p;
+    EXPECT_EQ(p.size(), 8u + 8u) << p;
+    EXPECT_TRUE(fs::exists(Root('C') / "TEMP" / p.substr(8))) << p;
+  }
+  EXPECT_EQ(Write(a, "x"), 1);
+  CloseFile(a);
+  CloseFile(b);
+  ASSERT_EQ(CreateTempFile("C:", 0, a, pa), 0);  // the current directory of C:
+  EXPECT_EQ(pa.size(), 3u + 8u) << pa;
+  EXPECT_EQ(CreateTempFile("C:\\NONE", 0, a, pa), err::kPathNotFound);
+  EXPECT_EQ(CreateTempFile("A:\\", 0, a, pa), err::kNotReady);
+}
+
 TEST_F(DosFilesTest, FullDiskWritesWhatFits) {
   Drive('C').free_bytes = 4096;  // one cluster of the fixed disk
   Handle h = 0;

@@ -44,11 +44,6 @@ class TrailmapBatch : public TrailmapScreens {
   static std::string WithExtension(const std::string& dos_path, const std::string& ext) {
     return dos_path.substr(0, dos_path.rfind('.')) + "." + ext;
   }
-  // A file attribute kept by the machine, as DOS would set it.
-  void SetAttributes(const std::string& dos_path, const std::string& hex) const {
-    const std::string cfg = ReadFile(m.folder() / "machine.cfg");
-    WriteFile(m.folder() / "machine.cfg", cfg + "attr " + dos_path + " " + hex + "\n");
-  }
 
   // The batch menu item from the main menu, `prompt` at its file-name prompt (Enter takes the
   // offered name), then `menus`, and the main menu left with Esc.

@@ -92,6 +92,12 @@ class TrailmapMachine : public ::testing::Test {
     WriteFile(p, text);
   }
 
+  // A file attribute kept by the machine, as DOS would set it.
+  void SetAttributes(const std::string& dos_path, const std::string& hex) const {
+    const std::string cfg = ReadFile(m.folder() / "machine.cfg");
+    WriteFile(m.folder() / "machine.cfg", cfg + "attr " + dos_path + " " + hex + "\n");
+  }
+
   // The current drive and directory as the next run finds them.
   std::string CurrentDir() const {
     std::vector<std::string> lines = Lines(m.Lbdos({"cd"}).out);
