@@ -10,6 +10,7 @@
 #include <map>
 #include <system_error>
 
+#include "platform/detail/disk_usage.h"
 #include "platform/machine.h"
 
 namespace lb::platform::dos {
@@ -74,10 +75,30 @@ bool IsExecutableFile(const fs::path& p) {
   return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR);
 }
 
-// The entry of host name `host_name` in folder `dir` (open as `dir_fd`, or AT_FDCWD), with the
-// kind a listing gave (DT_UNKNOWN when none): one stat, two for a link.
+// Where a link leads, resolved whole; empty when it leads nowhere. The answers are kept for
+// the run, by the link's identity: resolving takes a system call for each component.
+fs::path LinkTarget(const fs::path& link, const struct stat& st) {
+  struct Known {
+    ino_t inode;
+    timespec ctime;
+    fs::path target;
+  };
+  static std::map<fs::path, Known> known;
+  if (auto it = known.find(link); it != known.end() && it->second.inode == st.st_ino &&
+                                  it->second.ctime.tv_sec == st.st_ctim.tv_sec &&
+                                  it->second.ctime.tv_nsec == st.st_ctim.tv_nsec)
+    return it->second.target;
+  std::error_code ec;
+  fs::path target = fs::canonical(link, ec);
+  if (ec) return {};
+  known[link] = Known{st.st_ino, st.st_ctim, target};
+  return target;
+}
+
+// The entry of host name `host_name` in folder `dir` (open as `dir_fd`, or AT_FDCWD): one stat,
+// two for a link.
 std::optional<ListedEntry> EntryOf(const fs::path& dir, int dir_fd, const std::string& host_name,
-                                   unsigned char kind, const fs::path& root) {
+                                   const fs::path& root) {
   auto name = CanonicalName(host_name);
   if (!name || IsDeviceName(*name)) return std::nullopt;
   ListedEntry e;
@@ -85,13 +106,10 @@ std::optional<ListedEntry> EntryOf(const fs::path& dir, int dir_fd, const std::s
   e.host_name = host_name;
   const std::string at = dir_fd == AT_FDCWD ? (dir / host_name).string() : host_name;
   struct stat st {};
-  if (kind != DT_LNK) {
-    if (::fstatat(dir_fd, at.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
-  }
-  if (kind == DT_LNK || S_ISLNK(st.st_mode)) {
-    std::error_code ec;
-    fs::path target = fs::canonical(dir / host_name, ec);
-    if (ec) return std::nullopt;
+  if (::fstatat(dir_fd, at.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+  if (S_ISLNK(st.st_mode)) {
+    fs::path target = LinkTarget(dir / host_name, st);
+    if (target.empty()) return std::nullopt;
     if (IsInside(target, root)) {
       e.target = std::move(target);
     } else if (IsExecutableFile(target)) {
@@ -369,7 +387,7 @@ std::vector<ListedEntry> ListDosEntries(char physical, const fs::path& dir) {
   const int fd = ::dirfd(folder.d);
   while (const dirent* de = ::readdir(folder.d)) {
     if (IsDotName(de->d_name)) continue;
-    if (auto e = EntryOf(dir, fd, de->d_name, de->d_type, root)) out.push_back(std::move(*e));
+    if (auto e = EntryOf(dir, fd, de->d_name, root)) out.push_back(std::move(*e));
   }
   // Several host names can fold to one DOS name: the one already in upper case wins, then the
   // first by host name, so the choice does not depend on the host's listing order.
@@ -393,26 +411,57 @@ std::vector<HostEntry> ListHostDirectory(char physical, const fs::path& dir) {
 }
 
 namespace {
+// The host names of one folder by the DOS name each folds to, for lookups of a name that is
+// not there in upper case; kept while the folder and the drives stay as they were.
+struct NameIndex {
+  fs::path dir;
+  timespec mtime{}, ctime{};
+  ino_t inode = 0;
+  std::uint64_t changes = 0;
+  std::map<std::string, std::vector<std::string>> names;  // host names in their order
+};
+
+const NameIndex* IndexOf(const fs::path& dir) {
+  static NameIndex index;
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) != 0) return nullptr;
+  auto same = [](const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+  };
+  if (index.dir == dir && index.inode == st.st_ino && same(index.mtime, st.st_mtim) &&
+      same(index.ctime, st.st_ctim) && index.changes == detail::DriveChanges())
+    return &index;
+  Folder folder(dir);
+  if (!folder.d) return nullptr;
+  NameIndex fresh;
+  fresh.dir = dir;
+  fresh.mtime = st.st_mtim;
+  fresh.ctime = st.st_ctim;
+  fresh.inode = st.st_ino;
+  fresh.changes = detail::DriveChanges();
+  while (const dirent* de = ::readdir(folder.d)) {
+    if (IsDotName(de->d_name)) continue;
+    if (auto name = CanonicalName(de->d_name)) fresh.names[*name].emplace_back(de->d_name);
+  }
+  for (auto& [name, hosts] : fresh.names) std::sort(hosts.begin(), hosts.end());
+  index = std::move(fresh);
+  return &index;
+}
+
 // The entry ListHostDirectory would give for `name`, without making entries of the others:
 // the host name in upper case when it makes one, else the first other spelling by host name.
 std::optional<HostEntry> FindIn(char physical, const fs::path& dir, const std::string& name) {
   const fs::path root = CanonicalRoot(physical);
-  if (auto e = EntryOf(dir, AT_FDCWD, name, DT_UNKNOWN, root))
-    return HostEntryOf(dir, std::move(*e));
-  Folder folder(dir);
-  if (!folder.d) return std::nullopt;
-  const int fd = ::dirfd(folder.d);
-  // Another spelling: only the names are read, and the one that wins is looked at.
-  std::optional<std::string> best;
-  while (const dirent* de = ::readdir(folder.d)) {
-    if (IsDotName(de->d_name) || name == de->d_name || (best && *best < de->d_name)) continue;
-    if (CanonicalName(de->d_name) != name) continue;
-    if (EntryOf(dir, fd, de->d_name, de->d_type, root)) best = de->d_name;
+  if (auto e = EntryOf(dir, AT_FDCWD, name, root)) return HostEntryOf(dir, std::move(*e));
+  const NameIndex* index = IndexOf(dir);
+  if (!index) return std::nullopt;
+  auto it = index->names.find(name);
+  if (it == index->names.end()) return std::nullopt;
+  for (const std::string& host : it->second) {
+    if (host == name) continue;
+    if (auto e = EntryOf(dir, AT_FDCWD, host, root)) return HostEntryOf(dir, std::move(*e));
   }
-  if (!best) return std::nullopt;
-  auto e = EntryOf(dir, fd, *best, DT_UNKNOWN, root);
-  if (!e) return std::nullopt;
-  return HostEntryOf(dir, std::move(*e));
+  return std::nullopt;
 }
 }  // namespace
 

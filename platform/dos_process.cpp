@@ -246,7 +246,9 @@ ErrorCode ExecProgram(const std::string& dos_path, const std::string& command_ta
   envp.push_back(nullptr);
 
   std::fflush(nullptr);
-  pid_t pid = ::fork();
+  // The child only execs: it borrows this process's memory meanwhile instead of copying the
+  // mapping of it, which a fork of a run with its machine loaded would.
+  pid_t pid = ::vfork();
   if (pid < 0) {
     keyboard::TakeKeysBack();
     display::TakeTerminalBack();

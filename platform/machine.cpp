@@ -4,6 +4,7 @@
 #include "platform/machine.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -23,11 +24,31 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// What tells a state file from a rewritten one (a save renames a new file into place).
+struct FileStamp {
+  dev_t device;
+  ino_t inode;
+  off_t size;
+  timespec mtime;
+  bool operator==(const FileStamp& o) const {
+    return device == o.device && inode == o.inode && size == o.size &&
+           mtime.tv_sec == o.mtime.tv_sec && mtime.tv_nsec == o.mtime.tv_nsec;
+  }
+};
+
+std::optional<FileStamp> StampOf(const fs::path& p) {
+  struct stat st {};
+  if (::stat(p.c_str(), &st) != 0) return std::nullopt;
+  return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
 struct Held {
   Machine machine;
   std::string stored_text;  // machine.cfg as read or stored, so an unchanged state is not stored
   bool loaded = false;
   bool memory_read = false;  // LoadMachineSettings leaves memory.img for later
+  // The two files as last read or stored: a child run that left them so stored nothing.
+  std::optional<FileStamp> cfg_stamp, img_stamp;
   int lock_fd = -1;
   fs::path locked_folder;
 };
@@ -60,6 +81,7 @@ void ReadSettings(const fs::path& folder, Machine& into, std::string& stored_tex
   into.folder = folder;
   stored_text = std::move(text);
   held.memory_read = false;
+  held.cfg_stamp = StampOf(cfg);
 }
 
 void ReadMemory(const fs::path& folder, Machine& into) {
@@ -70,6 +92,12 @@ void ReadMemory(const fs::path& folder, Machine& into) {
                        ": not the memory of a Lanternbrook machine (no BIOS signature at "
                        "F000:E000)");
   held.memory_read = true;
+  held.img_stamp = StampOf(img);
+}
+
+void StampStored(const fs::path& folder) {
+  held.cfg_stamp = StampOf(folder / detail::kConfigFile);
+  held.img_stamp = StampOf(folder / detail::kMemoryFile);
 }
 
 void Read(const fs::path& folder, Machine& into, std::string& stored_text) {
@@ -176,9 +204,14 @@ void LoadMachineMemory() {
 
 void ReloadMachine() {
   if (!held.loaded) throw MachineError("no machine is loaded");
-  detail::Recover(held.machine.folder);
-  Read(held.machine.folder, held.machine, held.stored_text);
+  const fs::path& folder = held.machine.folder;
+  detail::Recover(folder);
   dos::detail::ListingsStale();  // what a child run changed on the drives
+  // A child that stored nothing left the state as this process saved it before.
+  const bool kept = held.memory_read && held.cfg_stamp && held.img_stamp &&
+                    StampOf(folder / detail::kConfigFile) == held.cfg_stamp &&
+                    StampOf(folder / detail::kMemoryFile) == held.img_stamp;
+  if (!kept) Read(folder, held.machine, held.stored_text);
 }
 
 void SaveMachine() {
@@ -189,6 +222,7 @@ void SaveMachine() {
   if (detail::Unchanged(held.machine.folder, text, held.stored_text, held.machine.memory)) return;
   detail::Store(held.machine.folder, text, held.machine.memory);
   held.stored_text = std::move(text);
+  StampStored(held.machine.folder);
 }
 
 void UnloadMachine() {
@@ -264,6 +298,7 @@ void InitMachine(const fs::path& folder_in, const fs::path& install_from,
     InstallPrograms(install_from.empty() ? SelfDir() : install_from);
     held.stored_text = detail::WriteConfig(m.config);
     detail::Store(folder, held.stored_text, m.memory);
+    StampStored(folder);
   } catch (const fs::filesystem_error& e) {
     held.loaded = false;
     if (took) ReleaseLock();

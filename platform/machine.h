@@ -158,7 +158,8 @@ std::optional<std::string> MissingDriveFolder();
 // True between LoadMachine (or InitMachine) and UnloadMachine.
 bool MachineLoaded();
 
-// Reads the state again from the folder, keeping the lock (after a child run saved it).
+// Reads the state again from the folder, keeping the lock (after a child run saved it); a state
+// the child stored nothing of is kept as it stands.
 void ReloadMachine();
 
 // Links the built programs found in `from` onto the machine at their DOS paths (programs.list:

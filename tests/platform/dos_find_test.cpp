@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,11 @@ TEST_F(DosFindTest, ANameIsFoundInAnyHostSpelling) {
   EXPECT_EQ(rec.name, "MIXED.TXT");
   EXPECT_EQ(rec.size, 5u);
   EXPECT_EQ(FindNext(rec), err::kNoMoreFiles);
+  std::filesystem::rename(Root('C') / "Mixed.Txt", Root('C') / "mIxEd.txt");  // on the host
+  ASSERT_EQ(FindFirst("C:\\MIXED.TXT", 0, rec), 0);
+  EXPECT_EQ(rec.size, 5u);
+  std::filesystem::remove(Root('C') / "mIxEd.txt");
+  EXPECT_EQ(FindFirst("C:\\MIXED.TXT", 0, rec), err::kFileNotFound);
   ASSERT_EQ(FindFirst("C:\\LOWER", 0x10, rec), 0);
   EXPECT_EQ(rec.attributes, 0x10);
   EXPECT_EQ(FindFirst("C:\\LOWER", 0x00, rec), err::kFileNotFound);
