@@ -4,6 +4,7 @@
 #include "command/parse.h"
 #include "command/prompt.h"
 #include "platform/dos_drives.h"
+#include "platform/dos_path.h"
 #include "runtime/textfile.h"
 
 namespace lb::command {
@@ -51,7 +52,11 @@ void CmdChdir(Shell&, std::string_view args) {
   if (dir.size() == 2 && dir[1] == ':') {  // a drive's current directory, shown
     char letter = Upper(dir)[0];
     std::string cur;
-    if (dos::GetCurrentDirectory(letter - 'A' + 1, cur) != dos::err::kNone)
+    dos::ErrorCode e = dos::GetCurrentDirectory(letter - 'A' + 1, cur);
+    if (e == dos::err::kNone) e = dos::CheckDrive(letter, false);  // shown as read from it
+    if (dos::IsCritical(e))
+      SayError(CriticalErrorText(e, false, std::string(1, letter)));
+    else if (e != dos::err::kNone)
       SayError(msg::kInvalidDrive);
     else
       Say(std::string{letter, ':', '\\'} + cur);

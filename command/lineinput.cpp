@@ -72,11 +72,13 @@ TypedLine ReadCommandLine() {
   }
 }
 
-bool TakeBreak() {
+bool TakeBreak(bool looping) {
   // Keys typed at a terminal are there at once; a script's keys come only while the program
-  // waits for one, so a script's Ctrl-Break is read at the prompt, PAUSE or the Y/N question.
+  // waits for one, so a script's Ctrl-Break is read at the prompt, PAUSE or the Y/N question,
+  // or once the batch file goes round a loop.
   auto k = keyboard::PeekKey();
-  if (!k || !IsBreak(*k)) return false;
+  if (!k) return looping && keyboard::TakeScriptKeyIf(IsBreak);
+  if (!IsBreak(*k)) return false;
   keyboard::ReadKey();
   return true;
 }

@@ -24,8 +24,11 @@ inline constexpr std::size_t kMaxLine = 127;
 TypedLine ReadCommandLine();
 
 // Between batch lines: true when Ctrl-Break or Ctrl-C waits in the keyboard buffer (it is
-// taken); another key waiting stays for whoever reads next.
-bool TakeBreak();
+// taken); another key waiting stays for whoever reads next. A script's keys are pressed only
+// when something waits for one, which a batch file that loops never does: with `looping` (the
+// file came round to a line it ran since the last key was read) a script's next key counts as
+// typed by now when it is one of the two.
+bool TakeBreak(bool looping);
 // PAUSE: waits for a key; true when it was Ctrl-Break or Ctrl-C.
 bool WaitForKey();
 // "Terminate batch job (Y/N)? " until Y or N; true for Y.

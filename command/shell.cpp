@@ -1,6 +1,8 @@
 #include "command/shell.h"
 
 #include <cctype>
+#include <set>
+#include <utility>
 
 #include "command/batch.h"
 #include "command/commands.h"
@@ -18,6 +20,7 @@
 #include "platform/dos_path.h"
 #include "platform/dos_process.h"
 #include "platform/guest.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/video.h"
 #include "runtime/heap.h"
@@ -84,6 +87,24 @@ void RunBatchLine(Shell& shell, std::string_view raw) {
   }
   RunLine(shell, line);
 }
+
+// Whether a batch file has come round to a line it ran since the last key was read: a loop
+// (GOTO back, or a file that starts itself again), which waits for no key by itself.
+class LoopWatch {
+ public:
+  bool CameRound(const BatchContext& ctx) {
+    const std::size_t keys_left = platform::keyboard::ScriptRemaining();
+    if (keys_left != keys_left_) {
+      keys_left_ = keys_left;
+      lines_.clear();
+    }
+    return !lines_.emplace(ctx.path, ctx.next_line_pos).second;
+  }
+
+ private:
+  std::size_t keys_left_ = 0;
+  std::set<std::pair<std::string, std::uint32_t>> lines_;
+};
 
 void ShrinkToResidentSize() {
   const dos::RunInfo& run = dos::CurrentRun();
@@ -242,8 +263,9 @@ void EndAllBatches(Shell& shell) {
 }
 
 void RunBatches(Shell& shell) {
+  LoopWatch loop;
   while (!shell.batches.empty() && !shell.exit_requested) {
-    if (input::TakeBreak()) {
+    if (input::TakeBreak(loop.CameRound(shell.batches.back()))) {
       runtime::WriteLn(msg::kBreak);
       if (input::AskTerminateBatch()) {
         EndAllBatches(shell);

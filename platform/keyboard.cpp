@@ -280,6 +280,15 @@ void SetScriptText(std::string_view script) {
   MirrorBiosBuffer();
 }
 
+bool TakeScriptKeyIf(bool (*wanted)(KeyWord)) {
+  if (!state.scripted || state.pressed || !state.clicks.empty()) return false;
+  if (state.next >= state.script.size()) return false;
+  const keyscript::Item& item = state.script[state.next];
+  if (item.diskette || item.click || !wanted(item.key)) return false;
+  ++state.next;
+  return true;
+}
+
 std::size_t ScriptRemaining() {
   std::size_t n = state.pressed ? 1 : 0;
   for (std::size_t i = state.next; i < state.script.size(); ++i)

@@ -48,5 +48,10 @@ void SetScript(std::vector<KeyWord> keys);
 void SetScriptText(std::string_view script);
 // Script keys the program has not read yet (a pressed, unread key included).
 std::size_t ScriptRemaining();
+// Takes a script's next key without waiting, when `wanted` says so: the key a user has typed
+// by now although the program has not waited for it (the interpreter's break key while a batch
+// file loops). False, and nothing taken, when it is not wanted, when a click or a diskette
+// change comes first, or without a script.
+bool TakeScriptKeyIf(bool (*wanted)(KeyWord));
 
 }  // namespace lb::platform::keyboard

@@ -187,5 +187,27 @@ TEST_F(CommandBatch, PauseWaitsAndCtrlBreakOffersToTerminate) {
       << keys.out;
 }
 
+// A batch file that loops (back to a label, or starting itself again) waits for no key, so a
+// script's Ctrl-Break is taken once it comes round: Y ends it, N lets it go on to the next.
+// The first run is the README's lbdos shell --keys 'Ctrl-Break "Y"' -c LOOP.
+TEST_F(CommandBatch, AScriptedBreakStopsALoopingBatchFile) {
+  WriteDosFile("C:\\LOOP.BAT", Batch({"@ECHO OFF", ":A", "ECHO looping", "GOTO A"}));
+  WriteDosFile("C:\\AGAIN.BAT", Batch({"@ECHO OFF", "ECHO looping", "AGAIN"}));
+  for (const char* name : {"LOOP", "AGAIN"}) {
+    SCOPED_TRACE(name);
+    auto r = m.Lbdos({"shell", "--keys", "Ctrl-Break \"Y\"", "-c", name});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(HasLinesInOrder(r.out, {"looping", "^C", "Terminate batch job (Y/N)? Y"})) << r.out;
+
+    r = m.Lbdos({"shell", "--keys", "Ctrl-Break \"n\" Ctrl-C \"y\"", "-c", name});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(
+        HasLinesInOrder(r.out, {"looping", "^C", "Terminate batch job (Y/N)? N", "looping"}))
+        << r.out;
+    EXPECT_TRUE(HasLinesInOrder(r.out, {"looping", "^C", "Terminate batch job (Y/N)? Y"})) << r.out;
+    EXPECT_TRUE(Lines(r.out).back().starts_with("Terminate batch job (Y/N)? Y")) << r.out;
+  }
+}
+
 }  // namespace
 }  // namespace lb::scenario

@@ -47,6 +47,8 @@ TEST_F(CommandInternal, FailuresGiveTheDosMessages) {
       {"CD Q:\\", "Invalid drive specification"},
       {"Q:", "Invalid drive specification"},
       {"A:", "Not ready reading drive A"},
+      {"CD A:", "Not ready reading drive A"},
+      {"DIR A:", "Not ready reading drive A"},
       {"MD \\LB", "Unable to create directory"},
       {"MD", "Required parameter missing"},
       {"RD \\NOPE", "Invalid path, not directory,"},
@@ -65,6 +67,24 @@ TEST_F(CommandInternal, FailuresGiveTheDosMessages) {
     EXPECT_EQ(r.err, "") << c.line;
   }
   EXPECT_EQ(CurrentDir(), "C:\\") << "no failure moved the current drive or directory";
+}
+
+// A floppy drive without a diskette it can read: each command that would read it says so, and
+// nothing else happens (no directory shown or listed, the current drive kept).
+TEST_F(CommandInternal, ADriveThatIsNotReadyFailsTheCommand) {
+  ASSERT_EQ(m.Lbdos({"floppy", "B:", "insert", "--unreadable"}).status, 0);
+  for (const char drive : {'A', 'B'}) {
+    const std::string d(1, drive);
+    auto r = Session({"CD " + d + ":", "DIR " + d + ":", d + ":", "CD " + d + ":\\", "CD"});
+    EXPECT_EQ(Lines(r.out),
+              (std::vector<std::string>{"C:\\>CD " + d + ":", "Not ready reading drive " + d, "",
+                                        "C:\\>DIR " + d + ":", "Not ready reading drive " + d, "",
+                                        "C:\\>" + d + ":", "Not ready reading drive " + d, "",
+                                        "C:\\>CD " + d + ":\\", "Not ready reading drive " + d, "",
+                                        "C:\\>CD", "C:\\", "", "C:\\>"}))
+        << r.out;
+  }
+  EXPECT_EQ(CurrentDir(), "C:\\");
 }
 
 TEST_F(CommandInternal, DirectoriesAndDrives) {
