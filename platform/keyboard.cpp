@@ -13,8 +13,8 @@
 #include "platform/clock.h"
 #include "platform/diskettes.h"
 #include "platform/display.h"
-#include "platform/floppy_handover.h"
 #include "platform/guest.h"
+#include "platform/handover.h"
 #include "platform/keyscript.h"
 #include "platform/machine.h"
 
@@ -25,6 +25,9 @@ namespace {
 constexpr unsigned kIdleMs = 55;
 // How long an idle call waits for the terminal, so a polling loop does not spin.
 constexpr int kIdlePollMs = 50;
+// How long a wait for a key at a terminal blocks before it looks again for a change handed
+// over from another terminal (lbdos floppy, lbdos set lpt1), which is then made at once.
+constexpr int kKeyWaitPollMs = 100;
 
 struct State {
   bool scripted = false;  // else keys come from the terminal, when there is one
@@ -117,8 +120,9 @@ bool WaitStep(int terminal_ms) {
     Exhausted();
   }
   if (!display::Active()) Exhausted();
-  // What the user does to the floppy drives with lbdos floppy while the program waits.
-  TakeHandedFloppyChange();
+  // What the user does to the floppy drives and the printer (lbdos floppy, lbdos set lpt1)
+  // while the program waits.
+  TakeHandedChanges();
   if (auto k = display::ReadTerminalKey(terminal_ms)) {
     SetPressed(*k);
     return true;
@@ -214,7 +218,7 @@ bool KeyAvailable() {
 }
 
 KeyWord ReadKey() {
-  while (!WaitStep(1000)) display::Present();
+  while (!WaitStep(kKeyWaitPollMs)) display::Present();
   KeyWord k = *state.pressed;
   SetPressed(std::nullopt);
   state.wait_shown = false;

@@ -57,7 +57,10 @@ constexpr Subcommand kSubcommands[] = {
      "lbdos set lpt1 ready|offline|nopaper|unplugged\n"
      "lbdos set heap BYTES|all\n"
      "lbdos set break on|off\n"
-     "lbdos set herc retrace|lightpen|graphics on|off\n"},
+     "lbdos set herc retrace|lightpen|graphics on|off\n"
+     "          lpt1 changes under a program that waits for a key at a terminal (the\n"
+     "          prompt of lbdos shell too), as a user's printer does; the others wait\n"
+     "          for a run that holds the machine to end, and the runs after it take them\n"},
     {"screen", CmdScreen, "show the screen as text, or with attributes",
      "lbdos screen [--attrs]\n"},
     {"run", CmdRun, "run a program of the machine and exit with its status",

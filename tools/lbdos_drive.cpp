@@ -5,7 +5,7 @@
 #include "platform/dos_drives.h"
 #include "platform/dos_files.h"
 #include "platform/dos_path.h"
-#include "platform/floppy_handover.h"
+#include "platform/handover.h"
 #include "tools/lbdos.h"
 #include "tools/lbdos_out.h"
 
@@ -215,7 +215,7 @@ int CmdFloppy(const Context& ctx, const Args& args) {
   ExpectCount(args, 2, 9);
   const FloppyChange change = FloppyChangeOf(args);
   // A run that holds the machine (a program waiting for the diskette) makes the change itself.
-  if (auto outcome = HandFloppyChangeToHolder(ctx.machine, change)) {
+  if (auto outcome = HandChangeToHolder(ctx.machine, {.floppy = change})) {
     if (!outcome->empty()) throw CommandError(*outcome);
     return 0;
   }

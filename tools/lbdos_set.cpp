@@ -1,6 +1,7 @@
 // lbdos set: the machine's settings, one table entry a setting.
 #include <cstdio>
 
+#include "platform/handover.h"
 #include "tools/lbdos.h"
 #include "tools/lbdos_apply.h"
 #include "tools/lbdos_out.h"
@@ -87,13 +88,14 @@ void SetEnvSlack(MachineConfig& c, const Args& v) {
   c.env_slack = std::uint16_t(NumberArg(v[0], "the environment slack", 0, 32768));
 }
 
-void SetLpt1(MachineConfig& c, const Args& v) {
+PrinterState Lpt1Arg(const Args& v) {
   ExpectCount(v, 1, 1);
-  if (auto state = ParsePrinterName(v[0])) {
-    c.lpt1 = *state;
-    return;
-  }
+  if (auto state = ParsePrinterName(v[0])) return *state;
   throw UsageError("LPT1 is ready, offline, nopaper or unplugged, not '" + v[0] + "'");
+}
+
+void SetLpt1(MachineConfig& c, const Args& v) {
+  c.lpt1 = Lpt1Arg(v);
 }
 
 void SetHeap(MachineConfig& c, const Args& v) {
@@ -139,6 +141,22 @@ int CmdSet(const Context& ctx, const Args& args) {
   for (const auto& s : kSettings) {
     if (args[0] == s.name) {
       Args values(args.begin() + 1, args.end());
+      if (s.apply == SetLpt1) {
+        // The printer is put off line, runs out of paper or loses its cable under a running
+        // program, as a real one does: the run that holds the machine makes the change.
+        HeldChange change;
+        change.kind = HeldChange::Kind::Printer;
+        change.printer = Lpt1Arg(values);
+        if (auto outcome = HandChangeToHolder(ctx.machine, change)) {
+          if (!outcome->empty()) throw CommandError(*outcome);
+          return 0;
+        }
+      } else if (auto holder = MachineHolder(ctx.machine)) {
+        std::fprintf(stderr,
+                     "lbdos set: %s is taken by the runs that start after it; waiting for the "
+                     "one that holds the machine, %s, to end\n",
+                     s.name, holder->c_str());
+      }
       LoadedMachine lm(ctx);
       s.apply(lm.config(), values);
       lm.Save();
