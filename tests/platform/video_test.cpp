@@ -75,6 +75,27 @@ TEST(Video, CellsShouldLieInVideoMemoryTwoBytesEach) {
   EXPECT_EQ(mem().Byte(kMonoVideoSeg, 2), 'M');
 }
 
+// A scroll of a rectangle moves its rows up by one and blanks its bottom row; the cells beside
+// it stay, and the part of it off the screen is left out.
+TEST(Video, ScrollShouldMoveARectangleUpByOneRow) {
+  lb::testing::TempMachine m;
+  SetTextMode(3, 80, 25);
+  auto mark = [](int r, int c) { return Cell{std::uint8_t('A' + (r * 7 + c) % 26), 0x1E}; };
+  for (int r = 0; r < 25; ++r)
+    for (int c = 0; c < 80; ++c) PutCell(r, c, mark(r, c));
+  ScrollUp(2, 10, 5, 19, Cell{' ', 0x4F});
+  for (int r = 0; r < 25; ++r)
+    for (int c = 0; c < 80; ++c) {
+      const bool inside = r >= 2 && r <= 5 && c >= 10 && c <= 19;
+      const Cell want = !inside ? mark(r, c) : r == 5 ? Cell{' ', 0x4F} : mark(r + 1, c);
+      ASSERT_EQ(GetCell(r, c), want) << r << "," << c;
+    }
+  ScrollUp(23, 70, 40, 99, Cell{'.', 0x07});  // clipped to rows 23-24, columns 70-79
+  EXPECT_EQ(GetCell(23, 75), mark(24, 75));
+  EXPECT_EQ(GetCell(24, 79), (Cell{'.', 0x07}));
+  EXPECT_EQ(GetCell(24, 69), mark(24, 69));
+}
+
 TEST(Video, CursorShouldLiveInTheBiosDataArea) {
   lb::testing::TempMachine m;
   SetTextMode(3, 80, 25);
@@ -143,6 +164,8 @@ TEST(Video, MonochromePortsShouldShowTheCardsBehaviour) {
     });
     EXPECT_EQ(Adapter(), c.adapter);
     EXPECT_EQ(RetraceChanges() > 0, c.toggles);
+    EXPECT_EQ(PortBitsChange(0x3BA, 0x80, 0x8000), c.toggles);  // a poll answers the same
+    EXPECT_FALSE(PortBitsChange(0x3B8, 0xFF, 0x8000));
     if (!c.toggles) {
       EXPECT_EQ(InPort(0x3BA), c.status_without_toggle);
     }
