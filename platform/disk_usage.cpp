@@ -193,8 +193,8 @@ void FileResized(char physical, const fs::path& dir, std::uint64_t old_size,
   if (!u) return;  // counted whole when first asked
   auto key = KeyOf(physical, dir);
   auto it = key ? u->dirs.find(*key) : u->dirs.end();
-  if (it == u->dirs.end()) {
-    if (key) run.dirty[std::size_t(physical - 'A')].insert(*key);
+  if (it == u->dirs.end()) {  // a folder gone or renamed since the file was opened
+    u.reset();
     return;
   }
   const std::uint64_t gone = ClustersFor(old_size, u->cluster_bytes);

@@ -165,6 +165,18 @@ TEST_F(DosDiskTest, TheKeptCountStaysExactThroughEveryChange) {
       {"a file from the host", [&] { Put('A', "SUB2/HOST.DAT", std::string(2000, 'h')); }},
       {"a folder from the host", [&] { Put('A', "NEW/DEEP/X.DAT", std::string(700, 'x')); }},
       {"a folder removed on the host", [&] { std::filesystem::remove_all(Root('A') / "NEW"); }},
+      {"a file written after its directory was renamed",
+       [] {
+         Handle h = 0;
+         ASSERT_EQ(OpenFile("A:\\SUB2\\F13", OpenMode::ReadWrite, h), 0);
+         ASSERT_EQ(RenameFile("A:\\SUB2", "A:\\SUB3"), 0);
+         DiskFree between;
+         ASSERT_TRUE(GetDiskFree(1, between));  // the renamed directory counted
+         std::uint16_t done = 0;
+         ASSERT_EQ(WriteFile(h, std::string(3000, 'r').data(), 3000, done), 0);
+         CloseFile(h);
+       }},
+      {"the directory renamed back", [] { ASSERT_EQ(RenameFile("A:\\SUB3", "A:\\SUB2"), 0); }},
   };
   DiskFree kept, fresh;
   ASSERT_TRUE(GetDiskFree(1, kept));
