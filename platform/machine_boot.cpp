@@ -1,5 +1,6 @@
 // A machine started afresh: what survives a power cycle (the disks and the settings) and what
 // does not (memory, current directories).
+#include "platform/detail/disk_usage.h"
 #include "platform/detail/machine_layout.h"
 #include "platform/machine.h"
 
@@ -15,6 +16,8 @@ void RebootMachine() {
     if (!boot && d.kind == DriveKind::Fixed) boot = char('A' + i);
   }
   c.current_drive = boot ? boot : 'A';
+  // A DOS that boots reads its disks afresh: files changed in place from the host count now.
+  dos::detail::DrivesChangedOutside();
 }
 
 }  // namespace lb::platform

@@ -5,7 +5,7 @@
 //
 // What is picked up from the host: entries made, removed or renamed in a folder, a folder
 // replaced or gone (each changes its folder's stamp). A file rewritten in place from the host
-// without a change to its folder is counted when its folder next changes.
+// without a change to its folder is counted when its folder next changes, or after a boot.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +28,7 @@ void FileResized(char physical, const std::filesystem::path& dir, std::uint64_t 
 // again after a child run (which keeps the count it saved).
 void ListingsStale();
 // Files may have changed without a change to their folders (put back at load after a killed
-// run): every drive is counted afresh when next asked.
+// run, a boot reading the disks afresh): every drive is counted afresh when next asked.
 void DrivesChangedOutside();
 
 // Moves on with every change above, so a listing kept while it stays is still what DOS sees.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos_drives.h"
 #include "platform/dos_memory.h"
 #include "platform/dos_process.h"
 #include "platform/dos_system.h"
@@ -165,8 +166,14 @@ TEST(MachineBoot, MemoryIsLaidOutAnewAndTheDrivesKeepTheirFiles) {
   Segment taken = 0;
   std::uint16_t largest = 0;
   ASSERT_EQ(AllocateMemory(0x100, 0x1234, taken, largest), 0);
+  DiskFree before, after;
+  ASSERT_TRUE(GetDiskFree(3, before));
+  std::ofstream(tm.HostPath("C:\\KEPT.TXT")) << std::string(10000, 'k');  // its folder unchanged
 
   RebootMachine();
+  ASSERT_TRUE(GetDiskFree(3, after));
+  EXPECT_EQ(before.free_clusters - after.free_clusters, 2) << "the disks are read afresh";
+  std::ofstream(tm.HostPath("C:\\KEPT.TXT")) << "kept";
   EXPECT_EQ(Bytes(MasterEnv(), 1024), master);
   const std::uint16_t owner = mem().At<Mcb>(Segment(taken - 1)).owner_psp;  // packed: a copy
   EXPECT_EQ(owner, 0) << "the block is free again";
