@@ -12,12 +12,14 @@
 #include "platform/detail/disk_usage.h"
 #include "platform/detail/dos_attributes.h"
 #include "platform/detail/dos_geometry.h"
+#include "platform/detail/drive_journal.h"
 #include "platform/dos_path.h"
 #include "platform/machine.h"
 
 namespace lb::platform::dos {
 
 namespace fs = std::filesystem;
+namespace journal = lb::platform::detail::journal;
 
 namespace {
 
@@ -95,9 +97,12 @@ ErrorCode MakeDirectory(std::string_view path) {
   if (ErrorCode e = LocateEntry(phys, parent, found)) return e;
   if (found) return err::kAccessDenied;
   if (phys.parts.size() == 1 && detail::RootDirectoryFull(phys.drive)) return err::kAccessDenied;
+  const fs::path made = parent / phys.parts.back();
+  if (!journal::BeforeCreate(made)) return err::kAccessDenied;
   std::error_code ec;
   fs::create_directories(parent, ec);
-  if (ec || !fs::create_directory(parent / phys.parts.back(), ec) || ec) {
+  if (ec || !fs::create_directory(made, ec) || ec) {
+    journal::CreateRefused(made);
     return err::kAccessDenied;
   }
   detail::DropAttributes(phys.Text());  // a stale entry of an earlier directory or file
@@ -126,7 +131,8 @@ ErrorCode RemoveDirectory(std::string_view path) {
   std::error_code ec;
   // Anything in the host folder, even an entry DOS cannot see, keeps the directory.
   if (!fs::is_empty(found->host, ec) || ec) return err::kAccessDenied;
-  if (!fs::remove(found->host, ec) || ec) return err::kAccessDenied;
+  if (!journal::BeforeRemove(found->host) || !fs::remove(found->host, ec) || ec)
+    return err::kAccessDenied;
   detail::DropAttributes(phys.Text());
   detail::EntriesChanged(phys.drive, parent);
   return err::kNone;

@@ -24,6 +24,7 @@
 #include "platform/detail/disk_usage.h"
 #include "platform/detail/dos_attributes.h"
 #include "platform/detail/dos_geometry.h"
+#include "platform/detail/drive_journal.h"
 #include "platform/dos_path.h"
 #include "platform/machine.h"
 #include "platform/printer.h"
@@ -31,6 +32,7 @@
 namespace lb::platform::dos {
 
 namespace fs = std::filesystem;
+namespace journal = lb::platform::detail::journal;
 
 namespace {
 
@@ -47,6 +49,7 @@ struct FileEntry {
   char physical = 0;  // where the file lies
   std::string key;    // attributes key
   fs::path dir;       // the host folder it lies in
+  fs::path host;      // the host file, whose changes the journal keeps
   bool raw = false;
   bool written = false;
   std::string input;  // CON: the rest of the line read last
@@ -178,10 +181,14 @@ ErrorCode OpenTarget(const Target& t, const fs::path& host, OpenMode mode, int e
   }
   if (mode != OpenMode::Read) extra_flags |= O_NOFOLLOW;
   f->fd = ::open(host.c_str(), HostFlags(mode) | extra_flags | O_CLOEXEC, 0644);
-  if (f->fd < 0) return err::kAccessDenied;
+  if (f->fd < 0) {
+    if (extra_flags & O_EXCL) journal::CreateRefused(host);
+    return err::kAccessDenied;
+  }
   f->physical = t.phys.drive;
   f->key = t.phys.Text();
   f->dir = t.parent;
+  f->host = host;
   return NewHandle(std::move(f), handle);  // a refused one closes its host file again
 }
 
@@ -293,7 +300,10 @@ std::shared_ptr<FileEntry> InheritedFile(const std::vector<std::string>& f,
   file->written = f[6] == "1";
   file->key = f[7];
   Target t;  // its folder, for the count of what the drive holds
-  if (MachineLoaded() && Resolve(file->key, false, t) == err::kNone) file->dir = t.parent;
+  if (MachineLoaded() && Resolve(file->key, false, t) == err::kNone) {
+    file->dir = t.parent;
+    if (t.entry) file->host = t.entry->host;
+  }
   by_fd[int(fd)] = file;
   return file;
 }
@@ -334,11 +344,13 @@ ErrorCode CreateFile(std::string_view path, std::uint8_t attributes, Handle& han
       return err::kAccessDenied;
     }
     host = t.entry->host;
+    if (!journal::BeforeWrite(host, 0)) return err::kAccessDenied;
   } else {
     if (ErrorCode e = NewEntryPath(t.parent, t.phys.parts.back(), host)) return e;
     if (t.phys.parts.size() == 1 && detail::RootDirectoryFull(t.phys.drive)) {
       return err::kAccessDenied;
     }
+    if (!journal::BeforeCreate(host)) return err::kAccessDenied;
     std::error_code ec;
     fs::create_directories(t.parent, ec);  // a drive's root folder may not exist yet
     flags = O_CREAT | O_EXCL;
@@ -416,12 +428,15 @@ ErrorCode WriteFile(Handle handle, const void* buffer, std::uint16_t count, std:
   const std::uint64_t old_size = std::uint64_t(st.st_size);
   const std::uint32_t position = PositionOf(*s);
   if (count == 0) {  // DOS: a write of nothing cuts the file at the position
-    if (::ftruncate(s->fd, off_t(position)) != 0) return err::kWriteFault;
+    if (!journal::BeforeWriteTo(s->fd, s->host, position) ||
+        ::ftruncate(s->fd, off_t(position)) != 0)
+      return err::kWriteFault;
     detail::FileResized(s->physical, s->dir, old_size, position);
     return err::kNone;
   }
   const std::uint32_t fits = BytesThatFit(*s, old_size, position, count);
   if (fits == 0) return err::kNone;
+  if (!journal::BeforeWriteTo(s->fd, s->host, position)) return err::kWriteFault;
   ssize_t n = ::write(s->fd, bytes, fits);
   if (n < 0) return err::kWriteFault;
   done = std::uint16_t(n);
@@ -459,7 +474,7 @@ ErrorCode DeleteFile(std::string_view path) {
   if (t.entry->directory || (AttributesOf(t) & attr::kReadOnly)) return err::kAccessDenied;
   std::error_code ec;
   // The entry's own host path: a program link goes, not the program it points at.
-  if (!fs::remove(t.entry->entry, ec) || ec) {
+  if (!journal::BeforeRemove(t.entry->entry) || !fs::remove(t.entry->entry, ec) || ec) {
     return err::kAccessDenied;
   }
   detail::DropAttributes(t.phys.Text());
@@ -512,6 +527,7 @@ ErrorCode RenameFile(std::string_view from, std::string_view to) {
   }
   fs::path to_host;
   if (ErrorCode e = NewEntryPath(b.parent, b.phys.parts.back(), to_host)) return e;
+  if (!journal::BeforeRename(a.entry->entry, to_host)) return err::kAccessDenied;
   std::error_code ec;
   fs::rename(a.entry->entry, to_host, ec);
   if (ec) return err::kAccessDenied;

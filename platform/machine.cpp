@@ -1,6 +1,7 @@
 // The machine of this process: its folder, the lock on it (machine_lock.cpp), and its state
-// read and stored (machine_store.cpp). A load under the lock first finishes or drops a save
-// that a killed process left behind.
+// read and stored (machine_store.cpp) together with the drives' journal (drive_journal.cpp). A
+// load under the lock first finishes or drops a save that a killed process left behind, then
+// puts back the file changes of a step that did not end.
 #include "platform/machine.h"
 
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/detail/disk_usage.h"
+#include "platform/detail/drive_journal.h"
 #include "platform/detail/machine_config.h"
 #include "platform/detail/machine_layout.h"
 #include "platform/detail/machine_lock.h"
@@ -167,18 +169,26 @@ fs::path DefaultMachineFolder() {
 }
 
 namespace {
+// What a killed run left: its save finished or dropped, then the file changes of its step put
+// back unless that save got through. True when files were put back.
+bool Settle(const fs::path& folder) {
+  detail::Recover(folder);
+  return detail::journal::Settle(folder);
+}
+
 void Load(const fs::path& folder_in, bool memory) {
   const fs::path folder = PresentFolder(folder_in);
   std::error_code ec;
   bool took = Lock(folder);
   try {
-    detail::Recover(folder);
+    const bool put_back = Settle(folder);
     if (!fs::exists(folder / detail::kConfigFile, ec) &&
         !fs::exists(folder / detail::kMemoryFile, ec)) {
       InitMachine(folder);
     } else {
       ReadSettings(folder, held.machine, held.stored_text);
       if (memory) ReadMemory(folder, held.machine);
+      if (put_back) dos::detail::DrivesChangedOutside();
     }
   } catch (...) {
     held.loaded = false;
@@ -205,27 +215,42 @@ void LoadMachineMemory() {
 void ReloadMachine() {
   if (!held.loaded) throw MachineError("no machine is loaded");
   const fs::path& folder = held.machine.folder;
-  detail::Recover(folder);
+  const bool put_back = Settle(folder);
   dos::detail::ListingsStale();  // what a child run changed on the drives
   // A child that stored nothing left the state as this process saved it before.
   const bool kept = held.memory_read && held.cfg_stamp && held.img_stamp &&
                     StampOf(folder / detail::kConfigFile) == held.cfg_stamp &&
                     StampOf(folder / detail::kMemoryFile) == held.img_stamp;
   if (!kept) Read(folder, held.machine, held.stored_text);
+  if (put_back) dos::detail::DrivesChangedOutside();
 }
 
 void SaveMachine() {
   if (!held.loaded) throw MachineError("no machine is loaded");
   LoadMachineMemory();  // a save stores both files
   std::string text = detail::WriteConfig(held.machine.config);
+  // The step's file changes reach the disk before the state that follows them.
+  detail::journal::SyncChanges();
   // A run that changed nothing writes nothing: no sync to wait for.
-  if (detail::Unchanged(held.machine.folder, text, held.stored_text, held.machine.memory)) return;
-  detail::Store(held.machine.folder, text, held.machine.memory);
-  held.stored_text = std::move(text);
-  StampStored(held.machine.folder);
+  const bool changed =
+      !detail::Unchanged(held.machine.folder, text, held.stored_text, held.machine.memory);
+  if (changed) {
+    detail::Store(held.machine.folder, text, held.machine.memory);
+    held.stored_text = std::move(text);
+    StampStored(held.machine.folder);
+  }
+  detail::journal::Commit(changed);
 }
 
 void UnloadMachine() {
+  // A state that is not stored takes the step's file changes with it.
+  if (held.loaded && detail::journal::Pending()) {
+    try {
+      Settle(held.machine.folder);
+    } catch (const MachineError&) {
+      // The journal stays; the next load tries again.
+    }
+  }
   held.loaded = false;
   ReleaseLock();
 }
@@ -275,7 +300,7 @@ void InitMachine(const fs::path& folder_in, const fs::path& install_from,
   const fs::path folder = PresentFolder(folder_in);
   bool took = Lock(folder);
   try {
-    detail::Recover(folder);
+    Settle(folder);
     Machine& m = held.machine;
     m.folder = folder;
     m.config = DefaultConfig();

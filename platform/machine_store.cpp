@@ -15,6 +15,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/detail/host_file.h"
 #include "platform/guest.h"
 #include "platform/machine.h"
 
@@ -34,31 +35,8 @@ bool AllZero(const std::uint8_t* p, std::size_t n) {
   return n == 0 || (p[0] == 0 && std::memcmp(p, p + 1, n - 1) == 0);
 }
 
-// A checksum over the blocks of a file that are not all zero, so that an image is summed from
-// the pages that hold data, without looking at the others.
-class Checksum {
- public:
-  void Block(std::size_t index, const std::uint8_t* p, std::size_t n) {
-    Mix(index + 1);
-    for (; n >= 8; p += 8, n -= 8) {
-      std::uint64_t w;
-      std::memcpy(&w, p, 8);
-      Mix(w);
-    }
-    std::uint64_t tail = 0;
-    std::memcpy(&tail, p, n);
-    Mix(tail ^ (std::uint64_t(n) << 56));
-  }
-  std::uint64_t Value() const { return h_; }
-
- private:
-  void Mix(std::uint64_t w) {
-    h_ = (h_ ^ w) * 0x9E3779B97F4A7C15ull;
-    h_ ^= h_ >> 32;
-  }
-  std::uint64_t h_ = 0x6A09E667F3BCC908ull;
-};
-
+// Summed from the pages that hold data, so that an image is summed without looking at the
+// others.
 std::uint64_t ChecksumOf(std::string_view bytes) {
   Checksum sum;
   const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.data());
@@ -81,37 +59,6 @@ std::string MarkerText(std::size_t cfg_size, std::uint64_t cfg_sum, std::size_t 
   throw MachineError(p.string() + ": " + what + ": " + std::strerror(e));
 }
 
-bool WriteAt(int fd, const std::uint8_t* at, std::size_t n, off_t off) {
-  while (n > 0) {
-    ssize_t w = ::pwrite(fd, at, n, off);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      if (w == 0) errno = EIO;
-      return false;
-    }
-    at += w;
-    off += w;
-    n -= std::size_t(w);
-  }
-  return true;
-}
-
-// False with errno set (0: the file ended early).
-bool ReadAt(int fd, std::uint8_t* at, std::size_t n, off_t off) {
-  while (n > 0) {
-    ssize_t r = ::pread(fd, at, n, off);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) {
-      if (r == 0) errno = 0;
-      return false;
-    }
-    at += r;
-    off += r;
-    n -= std::size_t(r);
-  }
-  return true;
-}
-
 // A new file written by `fill`, synced and closed; removed again when any step fails.
 template <typename Fill>
 void WriteSynced(const fs::path& p, Fill fill) {
@@ -131,13 +78,7 @@ void WriteSynced(const fs::path& p, Fill fill) {
 }
 
 void SyncFolder(const fs::path& folder) {
-  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0 || ::fsync(fd) != 0) {
-    int e = errno;
-    if (fd >= 0) ::close(fd);
-    Fail(folder, "can't store the state", e);
-  }
-  ::close(fd);
+  if (!SyncEntry(folder)) Fail(folder, "can't store the state", errno);
 }
 
 std::string ReadAll(const fs::path& p, bool& ok) {
@@ -148,7 +89,7 @@ std::string ReadAll(const fs::path& p, bool& ok) {
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= off_t(2 * kMemoryBytes)) {
     text.resize(std::size_t(st.st_size));
-    ok = ReadAt(fd, reinterpret_cast<std::uint8_t*>(text.data()), text.size(), 0);
+    ok = ReadAt(fd, text.data(), text.size(), 0);
   }
   ::close(fd);
   return text;
@@ -193,7 +134,7 @@ std::string ReadConfigText(const fs::path& cfg) {
   struct stat st {};
   int fd = OpenStateFile(cfg, "the machine's settings file", st);
   std::string text(std::size_t(st.st_size), '\0');
-  bool ok = ReadAt(fd, reinterpret_cast<std::uint8_t*>(text.data()), text.size(), 0);
+  bool ok = ReadAt(fd, text.data(), text.size(), 0);
   int e = errno;
   ::close(fd);
   if (!ok) Fail(cfg, "can't read", e ? e : EIO);
@@ -241,8 +182,8 @@ bool Unchanged(const fs::path& folder, std::string_view config_text, std::string
 
 void Store(const fs::path& folder, const std::string& config_text, const Memory& memory) {
   const fs::path cfg = folder / kConfigFile, img = folder / kMemoryFile;
-  const auto* text = reinterpret_cast<const std::uint8_t*>(config_text.data());
-  WriteSynced(NewOf(cfg), [&](int fd) { return WriteAt(fd, text, config_text.size(), 0); });
+  WriteSynced(NewOf(cfg),
+              [&](int fd) { return WriteAt(fd, config_text.data(), config_text.size(), 0); });
 
   // Pages of zeroes are left as holes, which read back as zeroes: most of a machine's memory
   // is unused.
@@ -272,9 +213,8 @@ void Store(const fs::path& folder, const std::string& config_text, const Memory&
 
   const std::string marker =
       MarkerText(config_text.size(), ChecksumOf(config_text), kMemoryBytes, image_sum.Value());
-  WriteSynced(folder / kCommitFile, [&](int fd) {
-    return WriteAt(fd, reinterpret_cast<const std::uint8_t*>(marker.data()), marker.size(), 0);
-  });
+  WriteSynced(folder / kCommitFile,
+              [&](int fd) { return WriteAt(fd, marker.data(), marker.size(), 0); });
   SyncFolder(folder);
   std::error_code ec;
   fs::rename(NewOf(cfg), cfg, ec);
@@ -322,9 +262,7 @@ std::string CommitMarker(std::string_view config_text, std::string_view image) {
 }
 
 void WriteSmallFile(const fs::path& p, std::string_view text) {
-  WriteSynced(p, [&](int fd) {
-    return WriteAt(fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), 0);
-  });
+  WriteSynced(p, [&](int fd) { return WriteAt(fd, text.data(), text.size(), 0); });
 }
 
 }  // namespace lb::platform::detail

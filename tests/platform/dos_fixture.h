@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/detail/drive_journal.h"
 #include "platform/dos_files.h"
 #include "platform/machine.h"
 
@@ -24,6 +25,7 @@ class DosTest : public ::testing::Test {
               ("lb_dos_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "drives" / "C");
+    detail::journal::Settle(folder_);  // nothing of an earlier test's changes goes on
     Machine& m = machine();
     m.folder = folder_;
     m.config = MachineConfig{};

@@ -266,6 +266,8 @@ TEST_F(DosPathTest, OddPathsStayInsideTheirDrive) {
     RenameFile(path, "..\\..\\R");
   }
   for (const auto& e : fs::directory_iterator(Folder())) {
+    if (e.path().filename() == platform::detail::journal::kJournalFile)
+      continue;  // what undoes them
     EXPECT_EQ(e.path().filename(), "drives") << e.path();
   }
   for (const auto& e : fs::directory_iterator(Folder() / "drives")) {

@@ -1,0 +1,48 @@
+// Host file pieces that the machine's stores share: whole reads and writes at an offset, a
+// sync by name, and the checksum that tells a complete file from a torn one.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+
+namespace lb::platform::detail {
+
+// All of `n` bytes; false with errno set.
+bool WriteAt(int fd, const void* at, std::size_t n, off_t off);
+// All of `n` bytes; false with errno set (0: the file ended early).
+bool ReadAt(int fd, void* at, std::size_t n, off_t off);
+
+// A file or folder synced by its name; false with errno set.
+bool SyncEntry(const std::filesystem::path& p);
+
+// A checksum over numbered blocks, so that a file can be summed piece by piece (the pages of
+// an image that hold data, the pieces of a record as they are copied).
+class Checksum {
+ public:
+  void Block(std::size_t index, const void* data, std::size_t n) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    Mix(index + 1);
+    for (; n >= 8; p += 8, n -= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      Mix(w);
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, p, n);
+    Mix(tail ^ (std::uint64_t(n) << 56));
+  }
+  std::uint64_t Value() const { return h_; }
+
+ private:
+  void Mix(std::uint64_t w) {
+    h_ = (h_ ^ w) * 0x9E3779B97F4A7C15ull;
+    h_ ^= h_ >> 32;
+  }
+  std::uint64_t h_ = 0x6A09E667F3BCC908ull;
+};
+
+}  // namespace lb::platform::detail

@@ -1,0 +1,503 @@
+// The drives' undo journal (detail/drive_journal.h). The file: a head that names the state
+// files the step began on, then one record a change, each closed by a checksum, so that a
+// record cut short by a kill or a power cut counts as never made (its change waited for it).
+// Playback undoes the last record first and cuts it off the file once it is undone and
+// synced, so a playback cut short goes on where it stopped.
+#include "platform/detail/drive_journal.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/detail/host_file.h"
+#include "platform/detail/machine_store.h"
+#include "platform/machine.h"
+
+namespace lb::platform::detail::journal {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What a record puts back.
+enum class Kind : std::uint32_t {
+  Content = 1,     // a file's bytes and time from before its first change or its removal
+  Size = 2,        // a file only added to: cut back to its old size
+  Created = 3,     // an entry the step made: removed
+  Renamed = 4,     // renamed from `path` to `aux`: renamed back
+  Link = 5,        // a removed link: made again, to `aux`
+  RemovedDir = 6,  // a removed empty folder: made again
+};
+
+constexpr char kMagic[8] = {'L', 'B', 'U', 'N', 'D', 'O', '0', '1'};
+constexpr std::uint32_t kRecordMagic = 0x5245434Bu;
+constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::uint32_t kMaxName = 4096;
+
+struct Head {
+  char magic[8];
+  std::uint64_t cfg_dev, cfg_ino, img_dev, img_ino;  // the state files the step began on
+  std::uint64_t sum;
+};
+
+// Followed by the names (path, then aux), `data_len` bytes and the record's checksum.
+struct RecordHead {
+  std::uint32_t magic;
+  Kind kind;
+  std::uint32_t path_len, aux_len;
+  std::uint64_t data_len;  // Content: the file's bytes
+  std::uint64_t size;      // Size: what the file is cut back to
+  std::int64_t mtime_sec, mtime_nsec;
+};
+static_assert(sizeof(Head) == 48 && sizeof(RecordHead) == 48);
+
+std::uint64_t HeadSum(const Head& h) {
+  Checksum sum;
+  sum.Block(0, &h, offsetof(Head, sum));
+  return sum.Value();
+}
+
+Head StateHead(const fs::path& folder) {
+  Head h{};
+  std::memcpy(h.magic, kMagic, sizeof h.magic);
+  struct stat st {};
+  if (::stat((folder / kConfigFile).c_str(), &st) == 0) {
+    h.cfg_dev = st.st_dev;
+    h.cfg_ino = st.st_ino;
+  }
+  if (::stat((folder / kMemoryFile).c_str(), &st) == 0) {
+    h.img_dev = st.st_dev;
+    h.img_ino = st.st_ino;
+  }
+  h.sum = HeadSum(h);
+  return h;
+}
+
+// A save renames new state files into place, so new inodes tell that one got through.
+bool SameState(const Head& a, const Head& b) {
+  return a.cfg_dev == b.cfg_dev && a.cfg_ino == b.cfg_ino && a.img_dev == b.img_dev &&
+         a.img_ino == b.img_ino;
+}
+
+[[noreturn]] void Fail(const fs::path& p, const char* what, int e) {
+  throw MachineError(p.string() + ": " + what + ": " + std::strerror(e));
+}
+
+// How far the journal puts an entry back already.
+enum class Cover : std::uint8_t {
+  Created,  // the step made it: removed, whatever it holds now
+  Content,  // its bytes are kept
+  Size,     // its old size is kept: only what lies beyond may change
+};
+struct Covered {
+  Cover how;
+  std::uint64_t size = 0;
+};
+
+struct Step {
+  int fd = -1;  // the journal, open while the step has records
+  fs::path folder;
+  off_t end = 0;
+  bool named = false;       // the journal's name is synced into the folder
+  off_t last_start = -1;    // where the last record began
+  std::string last_create;  // the entry that record makes, when it makes one
+  std::map<std::string, Covered> covered;
+  std::set<std::string> files, folders;  // synced at the commit
+};
+Step step;
+
+void Forget() {
+  if (step.fd >= 0) ::close(step.fd);
+  step = Step{};
+}
+
+// Paths inside the machine folder are kept relative to it, so a moved machine plays back in
+// its new place.
+std::string Stored(const fs::path& p) {
+  const std::string& folder = machine().folder.native();
+  const std::string& text = p.native();
+  if (text.size() > folder.size() + 1 && text.starts_with(folder) && text[folder.size()] == '/')
+    return text.substr(folder.size() + 1);
+  return text;
+}
+
+fs::path HostOf(const fs::path& folder, const std::string& stored) {
+  return !stored.empty() && stored.front() == '/' ? fs::path(stored) : folder / stored;
+}
+
+bool Open() {
+  if (step.fd >= 0) return true;
+  const fs::path folder = machine().folder;
+  const Head head = StateHead(folder);
+  const fs::path p = folder / kJournalFile;
+  int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  if (!WriteAt(fd, &head, sizeof head, 0)) {
+    const int e = errno;
+    ::close(fd);
+    ::unlink(p.c_str());
+    errno = e;
+    return false;
+  }
+  step.fd = fd;
+  step.folder = folder;
+  step.end = off_t(sizeof head);
+  return true;
+}
+
+// Appends a record, with `r.data_len` bytes read from `data_fd` after its names, and syncs it
+// (with the journal's name the first time).
+bool Append(RecordHead r, const std::string& path, const std::string& aux, int data_fd = -1) {
+  if (!Open()) return false;
+  r.magic = kRecordMagic;
+  r.path_len = std::uint32_t(path.size());
+  r.aux_len = std::uint32_t(aux.size());
+  const std::string names = path + aux;
+  const off_t start = step.end;
+  Checksum sum;
+  sum.Block(0, &r, sizeof r);
+  sum.Block(1, names.data(), names.size());
+  off_t at = start + off_t(sizeof r);
+  bool ok =
+      WriteAt(step.fd, &r, sizeof r, start) && WriteAt(step.fd, names.data(), names.size(), at);
+  at += off_t(names.size());
+  std::vector<char> buf;
+  for (std::uint64_t done = 0, i = 2; ok && done < r.data_len; ++i) {
+    const std::size_t n = std::size_t(std::min<std::uint64_t>(kChunk, r.data_len - done));
+    buf.resize(n);
+    ok = ReadAt(data_fd, buf.data(), n, off_t(done)) && WriteAt(step.fd, buf.data(), n, at);
+    sum.Block(i, buf.data(), n);
+    done += n;
+    at += off_t(n);
+  }
+  const std::uint64_t value = sum.Value();
+  ok = ok && WriteAt(step.fd, &value, sizeof value, at) && ::fdatasync(step.fd) == 0;
+  if (ok && !step.named) ok = step.named = SyncEntry(step.folder);
+  if (!ok) {
+    const int e = errno ? errno : EIO;
+    // Cut off, the part written can't be taken for a record; the next one goes in its place.
+    [[maybe_unused]] const int cut = ::ftruncate(step.fd, start);
+    errno = e;
+    return false;
+  }
+  step.last_start = start;
+  step.last_create.clear();
+  step.end = at + off_t(sizeof value);
+  return true;
+}
+
+RecordHead Record(Kind kind, const struct stat* st = nullptr) {
+  RecordHead r{};
+  r.kind = kind;
+  if (st) {
+    r.mtime_sec = st->st_mtim.tv_sec;
+    r.mtime_nsec = st->st_mtim.tv_nsec;
+  }
+  return r;
+}
+
+bool KeepContent(const fs::path& file) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0;
+  if (ok) {
+    RecordHead r = Record(Kind::Content, &st);
+    r.data_len = std::uint64_t(st.st_size);
+    ok = Append(r, Stored(file), "", fd);
+  }
+  const int e = errno;
+  ::close(fd);
+  errno = e;
+  if (ok) step.covered[file.native()] = {Cover::Content};
+  return ok;
+}
+
+// --- Playback ------------------------------------------------------------------------------
+
+struct Found {
+  RecordHead head;
+  std::string path, aux;
+  off_t start = 0, data_at = 0;
+};
+
+// The records of a journal, up to the first one that is cut short or damaged.
+std::vector<Found> ReadRecords(int fd, off_t size) {
+  std::vector<Found> out;
+  std::vector<char> buf;
+  for (off_t at = off_t(sizeof(Head));;) {
+    Found f;
+    f.start = at;
+    RecordHead& r = f.head;
+    if (size - at < off_t(sizeof r) || !ReadAt(fd, &r, sizeof r, at) || r.magic != kRecordMagic ||
+        r.path_len > kMaxName || r.aux_len > kMaxName)
+      break;
+    std::string names(std::size_t(r.path_len) + r.aux_len, '\0');
+    f.data_at = at + off_t(sizeof r + names.size());
+    if (size < f.data_at || std::uint64_t(size - f.data_at) < r.data_len + 8 ||
+        !ReadAt(fd, names.data(), names.size(), at + off_t(sizeof r)))
+      break;
+    Checksum sum;
+    sum.Block(0, &r, sizeof r);
+    sum.Block(1, names.data(), names.size());
+    bool ok = true;
+    for (std::uint64_t done = 0, i = 2; ok && done < r.data_len; ++i) {
+      const std::size_t n = std::size_t(std::min<std::uint64_t>(kChunk, r.data_len - done));
+      buf.resize(n);
+      ok = ReadAt(fd, buf.data(), n, f.data_at + off_t(done));
+      sum.Block(i, buf.data(), n);
+      done += n;
+    }
+    std::uint64_t value = 0;
+    const off_t end = f.data_at + off_t(r.data_len);
+    if (!ok || !ReadAt(fd, &value, sizeof value, end) || value != sum.Value()) break;
+    f.path = names.substr(0, r.path_len);
+    f.aux = names.substr(r.path_len);
+    out.push_back(std::move(f));
+    at = end + off_t(sizeof value);
+  }
+  return out;
+}
+
+bool CopyBack(int journal, const Found& f, int fd) {
+  std::vector<char> buf;
+  for (std::uint64_t done = 0; done < f.head.data_len;) {
+    const std::size_t n = std::size_t(std::min<std::uint64_t>(kChunk, f.head.data_len - done));
+    buf.resize(n);
+    if (!ReadAt(journal, buf.data(), n, f.data_at + off_t(done)) ||
+        !WriteAt(fd, buf.data(), n, off_t(done)))
+      return false;
+    done += n;
+  }
+  return true;
+}
+
+// Puts back what one record names; false with errno set. Done again after it already was (a
+// playback cut short), each leaves the entry as it is.
+bool Undo(int journal, const Found& f, const fs::path& path, const fs::path& aux) {
+  const RecordHead& r = f.head;
+  const timespec times[2] = {{0, UTIME_OMIT}, {r.mtime_sec, long(r.mtime_nsec)}};
+  struct stat st {};
+  const bool there = ::lstat(path.c_str(), &st) == 0;
+  switch (r.kind) {
+    case Kind::Content:
+    case Kind::Size: {
+      if (r.kind == Kind::Size && !there) return true;
+      const int flags = r.kind == Kind::Content ? O_CREAT | O_TRUNC : 0;
+      int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | flags, 0644);
+      if (fd < 0) return false;
+      bool ok =
+          r.kind == Kind::Content ? CopyBack(journal, f, fd) : ::ftruncate(fd, off_t(r.size)) == 0;
+      ok = ok && ::futimens(fd, times) == 0 && ::fsync(fd) == 0;
+      const int e = errno;
+      ::close(fd);
+      errno = e;
+      return ok;
+    }
+    case Kind::Created:
+      if (!there) return true;
+      // A folder that holds what the step did not make keeps it.
+      if (S_ISDIR(st.st_mode))
+        return ::rmdir(path.c_str()) == 0 || errno == ENOTEMPTY || errno == EEXIST;
+      return ::unlink(path.c_str()) == 0;
+    case Kind::Renamed: {
+      struct stat to {};
+      if (there || ::lstat(aux.c_str(), &to) != 0) return true;
+      return ::rename(aux.c_str(), path.c_str()) == 0;
+    }
+    case Kind::Link:
+      return there || ::symlink(f.aux.c_str(), path.c_str()) == 0;
+    case Kind::RemovedDir:
+      return there || ::mkdir(path.c_str(), 0755) == 0;
+  }
+  return true;
+}
+
+// Plays the journal `fd` back; "" or what could not be put back. `any`: a record was found.
+std::string PlayBack(int fd, off_t size, const fs::path& folder, bool& any) {
+  const std::vector<Found> records = ReadRecords(fd, size);
+  any = !records.empty();
+  for (auto it = records.rbegin(); it != records.rend(); ++it) {
+    const fs::path path = HostOf(folder, it->path);
+    const fs::path aux = it->head.kind == Kind::Renamed ? HostOf(folder, it->aux) : fs::path{};
+    bool ok = Undo(fd, *it, path, aux);
+    if (ok && !SyncEntry(path.parent_path()) && errno != ENOENT) ok = false;
+    if (ok && !aux.empty() && !SyncEntry(aux.parent_path()) && errno != ENOENT) ok = false;
+    if (!ok) return path.string() + ": " + std::strerror(errno);
+    if (::ftruncate(fd, it->start) != 0 || ::fdatasync(fd) != 0)
+      return (folder / kJournalFile).string() + ": " + std::strerror(errno);
+  }
+  return {};
+}
+
+}  // namespace
+
+bool BeforeWrite(const fs::path& file, std::uint64_t from) {
+  auto c = step.covered.find(file.native());
+  if (c == step.covered.end()) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return false;
+    if (from >= std::uint64_t(st.st_size)) {
+      RecordHead r = Record(Kind::Size, &st);
+      r.size = std::uint64_t(st.st_size);
+      if (!Append(r, Stored(file), "")) return false;
+      step.covered[file.native()] = {Cover::Size, r.size};
+    } else if (!KeepContent(file)) {
+      return false;
+    }
+  } else if (c->second.how == Cover::Size && from < c->second.size && !KeepContent(file)) {
+    return false;
+  }
+  step.files.insert(file.native());
+  return true;
+}
+
+bool BeforeWriteTo(int fd, const fs::path& known, std::uint64_t from) {
+  char link[48];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  char name[4096];
+  const ssize_t n = ::readlink(link, name, sizeof name - 1);
+  if (n <= 0) return BeforeWrite(known, from);
+  const std::string_view now(name, std::size_t(n));
+  // DOS names hold no blank, so the mark of a removed file can't be part of one.
+  if (now.ends_with(" (deleted)")) return true;
+  return BeforeWrite(fs::path(now), from);
+}
+
+bool BeforeCreate(const fs::path& entry) {
+  std::vector<fs::path> made{entry};  // the entry and the folders it needs
+  for (fs::path p = entry.parent_path(); p.has_relative_path(); p = p.parent_path()) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) == 0) break;
+    made.push_back(p);
+  }
+  for (auto it = made.rbegin(); it != made.rend(); ++it) {
+    step.folders.insert(it->parent_path().native());
+    auto c = step.covered.find(it->native());
+    if (c != step.covered.end() && c->second.how == Cover::Created) continue;
+    if (!Append(Record(Kind::Created), Stored(*it), "")) return false;
+    step.covered[it->native()] = {Cover::Created};
+    if (*it == entry) step.last_create = entry.native();
+  }
+  return true;
+}
+
+void CreateRefused(const fs::path& entry) {
+  struct stat st {};
+  if (step.fd < 0 || step.last_create != entry.native() || ::lstat(entry.c_str(), &st) != 0) return;
+  // Someone else's entry took the name: the record that would remove it goes.
+  if (::ftruncate(step.fd, step.last_start) == 0 && ::fdatasync(step.fd) == 0) {
+    step.end = step.last_start;
+    step.covered.erase(entry.native());
+  }
+  step.last_create.clear();
+}
+
+bool BeforeRemove(const fs::path& entry) {
+  step.folders.insert(entry.parent_path().native());
+  auto c = step.covered.find(entry.native());
+  if (c != step.covered.end() && c->second.how != Cover::Size) return true;
+  struct stat st {};
+  if (::lstat(entry.c_str(), &st) != 0) return true;  // the removal fails by itself
+  if (S_ISLNK(st.st_mode)) {
+    std::error_code ec;
+    const fs::path target = fs::read_symlink(entry, ec);
+    if (ec) {
+      errno = ec.value();
+      return false;
+    }
+    return Append(Record(Kind::Link), Stored(entry), target.native());
+  }
+  if (S_ISDIR(st.st_mode)) return Append(Record(Kind::RemovedDir), Stored(entry), "");
+  return KeepContent(entry);
+}
+
+bool BeforeRename(const fs::path& from, const fs::path& to) {
+  if (!Append(Record(Kind::Renamed), Stored(from), Stored(to))) return false;
+  step.folders.insert(from.parent_path().native());
+  step.folders.insert(to.parent_path().native());
+  // What puts the entry (and what lies in it) back goes with it; its old name is free.
+  const std::string& f = from.native();
+  const std::string& t = to.native();
+  auto below = [](const std::string& key, const std::string& p) {
+    return key == p || (key.starts_with(p) && key.size() > p.size() && key[p.size()] == '/');
+  };
+  std::map<std::string, Covered> moved;
+  for (auto it = step.covered.begin(); it != step.covered.end();) {
+    if (below(it->first, f)) moved[t + it->first.substr(f.size())] = it->second;
+    it = below(it->first, f) || below(it->first, t) ? step.covered.erase(it) : std::next(it);
+  }
+  step.covered.insert(moved.begin(), moved.end());
+  std::set<std::string> files;
+  for (const auto& file : step.files)
+    files.insert(below(file, f) ? t + file.substr(f.size()) : file);
+  step.files = std::move(files);
+  return true;
+}
+
+bool Pending() {
+  return step.fd >= 0;
+}
+
+void SyncChanges() {
+  for (const auto& file : step.files) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;  // removed since
+    const bool ok = ::fsync(fd) == 0;
+    const int e = errno;
+    ::close(fd);
+    if (!ok) Fail(file, "can't sync", e);
+  }
+  for (const auto& folder : step.folders)
+    if (!SyncEntry(folder) && errno != ENOENT) Fail(folder, "can't sync", errno);
+}
+
+void Commit(bool state_stored) {
+  if (step.fd < 0) return;
+  const fs::path folder = step.folder, p = folder / kJournalFile;
+  Forget();
+  if (::unlink(p.c_str()) != 0) Fail(p, "can't remove", errno);
+  // Replaced state files mark the step done by themselves; otherwise the journal's name must
+  // be off the disk before anything else happens.
+  if (!state_stored && !SyncEntry(folder)) Fail(folder, "can't sync", errno);
+}
+
+bool Settle(const fs::path& folder) {
+  Forget();
+  const fs::path p = folder / kJournalFile;
+  int fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return false;
+    Fail(p, "can't read", errno);
+  }
+  struct stat st {};
+  Head head{};
+  // A journal without a whole head was cut short before any change was made.
+  const bool whole = ::fstat(fd, &st) == 0 && st.st_size >= off_t(sizeof head) &&
+                     ReadAt(fd, &head, sizeof head, 0) &&
+                     std::memcmp(head.magic, kMagic, sizeof kMagic) == 0 &&
+                     head.sum == HeadSum(head);
+  std::string failed;
+  bool put_back = false;
+  if (whole && SameState(head, StateHead(folder)))
+    failed = PlayBack(fd, st.st_size, folder, put_back);
+  ::close(fd);
+  if (!failed.empty())
+    throw MachineError(failed + ": can't put back what a run that did not end changed (" +
+                       p.string() + " keeps it for the next try)");
+  if (::unlink(p.c_str()) != 0 && errno != ENOENT) Fail(p, "can't remove", errno);
+  if (!SyncEntry(folder)) Fail(folder, "can't sync", errno);
+  return put_back;
+}
+
+}  // namespace lb::platform::detail::journal
