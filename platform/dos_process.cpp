@@ -204,6 +204,12 @@ ErrorCode ExecProgram(const std::string& dos_path, const std::string& command_ta
     if (b.owner == 0) largest = std::max<std::uint32_t>(largest, b.size_paras);
   if (largest < need) return err::kInsufficientMemory;
 
+  std::vector<std::string> lock;
+  try {
+    lock = LockHandOver();
+  } catch (const MachineError&) {
+    return err::kTooManyOpenFiles;
+  }
   // What the child takes over from this run: the rest of the key script, the drawn
   // terminal; the console's rows so far are printed first.
   console::FlushPendingRow();
@@ -222,12 +228,10 @@ ErrorCode ExecProgram(const std::string& dos_path, const std::string& command_ta
     if (j > i) args.push_back(command_tail.substr(i, j - i));
     i = j;
   }
-  std::vector<std::string> set = {"LB_MACHINE=" + machine().folder.string(),
-                                  "LB_LOCK_FD=" + std::to_string(LockDescriptor()),
-                                  "LB_DOS_PATH=" + full,
-                                  "LB_TAIL=" + command_tail,
-                                  "LB_PARENT_ENV=" + Hex(env),
+  std::vector<std::string> set = {"LB_MACHINE=" + machine().folder.string(), "LB_DOS_PATH=" + full,
+                                  "LB_TAIL=" + command_tail, "LB_PARENT_ENV=" + Hex(env),
                                   "LB_PARENT_PSP=" + Hex(CurrentPsp())};
+  set.insert(set.end(), lock.begin(), lock.end());
   set.insert(set.end(), handed.begin(), handed.end());
   std::vector<std::string> envs;
   for (char** e = environ; *e; ++e) {
@@ -249,6 +253,7 @@ ErrorCode ExecProgram(const std::string& dos_path, const std::string& command_ta
   // The child only execs: it borrows this process's memory meanwhile instead of copying the
   // mapping of it, which a fork of a run with its machine loaded would.
   pid_t pid = ::vfork();
+  if (pid != 0) LockHandedOver();
   if (pid < 0) {
     keyboard::TakeKeysBack();
     display::TakeTerminalBack();

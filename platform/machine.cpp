@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -52,6 +54,7 @@ struct Held {
   // The two files as last read or stored: a child run that left them so stored nothing.
   std::optional<FileStamp> cfg_stamp, img_stamp;
   int lock_fd = -1;
+  int token_fd = -1;  // the hand-over's token, until the child has it
   fs::path locked_folder;
 };
 Held held;
@@ -259,8 +262,35 @@ int LockDescriptor() {
   return held.lock_fd;
 }
 
+std::vector<std::string> LockHandOver() {
+  LockHandedOver();
+  if (held.lock_fd < 0) return {};
+  // One byte in a pipe: the one run that reads it takes the lock.
+  int p[2];
+  const char token = 1;
+  if (::pipe2(p, O_CLOEXEC | O_NONBLOCK) != 0)
+    throw MachineError(std::string("can't hand the machine over: ") + std::strerror(errno));
+  const bool written = ::write(p[1], &token, 1) == 1;
+  const int e = errno;
+  ::close(p[1]);
+  if (!written) {
+    ::close(p[0]);
+    throw MachineError(std::string("can't hand the machine over: ") + std::strerror(e));
+  }
+  held.token_fd = p[0];
+  return {std::string(detail::kLockFdVariable) + "=" + std::to_string(held.lock_fd),
+          std::string(detail::kLockTokenVariable) + "=" + std::to_string(p[0]) + ":" +
+              std::to_string(::getpid())};
+}
+
 void KeepLockOpenAcrossExec() {
   if (held.lock_fd >= 0) ::fcntl(held.lock_fd, F_SETFD, 0);
+  if (held.token_fd >= 0) ::fcntl(held.token_fd, F_SETFD, 0);
+}
+
+void LockHandedOver() {
+  if (held.token_fd >= 0) ::close(held.token_fd);
+  held.token_fd = -1;
 }
 
 std::optional<std::string> MissingDriveFolder() {

@@ -131,12 +131,18 @@ void SaveMachine();
 void UnloadMachine();
 
 // The lock handed to a program that this process starts on the machine (its exec of a child,
-// lbdos run): the descriptor that holds it (-1 without), which the child finds named in
-// LB_LOCK_FD and open across exec after KeepLockOpenAcrossExec (called in the child between
-// fork and exec; async-signal-safe). The child then holds the machine with this process, and
-// no other run gets in between.
+// lbdos run). LockDescriptor is the descriptor that holds it (-1 without). LockHandOver gives
+// the environment entries that tell one program of it ("LB_LOCK_FD=...", made anew for each
+// start; throws MachineError); KeepLockOpenAcrossExec, called in the child between fork and
+// exec (async-signal-safe), keeps what they name open across exec; LockHandedOver, called in
+// this process after the fork, lets go of this process's share of the hand-over. The child
+// then holds the machine with this process, and no other run gets in between: a run takes a
+// handed lock only from the run that holds the machine and is its parent (or is itself, before
+// an exec), and only one run takes each hand-over.
 int LockDescriptor();
+std::vector<std::string> LockHandOver();
 void KeepLockOpenAcrossExec();
+void LockHandedOver();
 
 // A new machine in `folder` with the defaults; `install_from` is the folder of the built
 // programs to link into C:\LB (empty: the folder of the running executable). `setup` may

@@ -32,19 +32,72 @@ namespace {
 // How long a run waits before it says what it waits for.
 constexpr auto kQuietWait = std::chrono::seconds(1);
 
-// The descriptor a parent handed over, when it is a descriptor of this very folder.
+long Number(const char* text, const char** end) {
+  char* stop = nullptr;
+  long n = std::strtol(text, &stop, 10);
+  *end = stop;
+  return stop == text ? -1 : n;
+}
+
+// Whether the open file behind `fd` holds the folder's lock, as the kernel lists it; true when
+// that list can't be read (no /proc), which leaves the other checks.
+bool HoldsLock(int fd) {
+  char path[48];
+  std::snprintf(path, sizeof path, "/proc/self/fdinfo/%d", fd);
+  int info = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (info < 0) return true;
+  char text[1024];
+  ssize_t n = ::read(info, text, sizeof text - 1);
+  ::close(info);
+  if (n <= 0) return true;
+  text[n] = '\0';
+  for (const char* line = text; line && *line; line = std::strchr(line, '\n')) {
+    if (*line == '\n') ++line;
+    if (std::strncmp(line, "lock:", 5) == 0 && std::strstr(line, "FLOCK") &&
+        std::strstr(line, "WRITE"))
+      return true;
+  }
+  return false;
+}
+
+// The hand-over's byte, which only one run gets.
+bool TakeToken(int fd) {
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) return false;
+  char byte = 0;
+  ssize_t n;
+  while ((n = ::read(fd, &byte, 1)) < 0 && errno == EINTR) {
+  }
+  ::close(fd);
+  return n == 1;
+}
+
+// The descriptor a holder handed over, when this run may take it (see LockFolder).
 int InheritedLock(const fs::path& folder) {
-  const char* text = std::getenv(kLockFdVariable);
-  if (!text || !*text) return -1;
-  char* end = nullptr;
-  long fd = std::strtol(text, &end, 10);
-  ::unsetenv(kLockFdVariable);  // for this process only; its own children are told anew
+  const char* fd_text = std::getenv(kLockFdVariable);
+  const char* token_text = std::getenv(kLockTokenVariable);
+  if (!fd_text || !*fd_text) return -1;
+  const char* end = nullptr;
+  const long fd = Number(fd_text, &end);
+  const bool fd_ok = *end == '\0' && fd >= 0 && fd <= 65535;
+  long token = -1, holder = -1;
+  if (token_text && (token = Number(token_text, &end)) >= 0 && *end == ':')
+    holder = Number(end + 1, &end);
+  if (!token_text || *end != '\0') holder = -1;
+  // For this process only; its own children are told anew.
+  ::unsetenv(kLockFdVariable);
+  ::unsetenv(kLockTokenVariable);
   struct stat by_fd {
   }, by_name{};
-  if (*end != '\0' || fd < 0 || fd > 65535 || ::fstat(int(fd), &by_fd) != 0 ||
-      ::stat(folder.c_str(), &by_name) != 0 || by_fd.st_dev != by_name.st_dev ||
-      by_fd.st_ino != by_name.st_ino)
+  if (!fd_ok || ::fstat(int(fd), &by_fd) != 0 || ::stat(folder.c_str(), &by_name) != 0 ||
+      by_fd.st_dev != by_name.st_dev || by_fd.st_ino != by_name.st_ino)
     return -1;
+  const bool from_holder = (holder == ::getppid() || holder == ::getpid()) && HoldsLock(int(fd));
+  if (!from_holder || !TakeToken(int(token))) {
+    // This run's share of the folder goes, so that it can't keep a lock it waits for itself.
+    ::close(int(fd));
+    return -1;
+  }
   ::fcntl(int(fd), F_SETFD, FD_CLOEXEC);
   return int(fd);
 }

@@ -193,7 +193,8 @@ void ForwardToChild(int sig) {
 // What the program is told: its machine, its DOS path, its keys, and the descriptor through
 // which it holds the machine already (taken over from this run, so no other run gets in
 // between).
-void SetProgramEnvironment(const Context& ctx, const RunRequest& r, const Found& f) {
+void SetProgramEnvironment(const Context& ctx, const RunRequest& r, const Found& f,
+                           const std::vector<std::string>& lock) {
   setenv("LB_MACHINE", ctx.machine.c_str(), 1);
   setenv("LB_DOS_PATH", f.dos_path.c_str(), 1);
   // --keys or --keys-file take the place of a script the caller's environment names.
@@ -203,7 +204,10 @@ void SetProgramEnvironment(const Context& ctx, const RunRequest& r, const Found&
   }
   if (r.keys) setenv("LB_KEYS", r.keys->c_str(), 1);
   if (r.keys_file) setenv("LB_KEYS_FILE", r.keys_file->c_str(), 1);
-  setenv("LB_LOCK_FD", std::to_string(LockDescriptor()).c_str(), 1);
+  for (const std::string& v : lock) {
+    const std::size_t eq = v.find('=');
+    setenv(v.substr(0, eq).c_str(), v.c_str() + eq + 1, 1);
+  }
   KeepLockOpenAcrossExec();
 }
 
@@ -221,7 +225,7 @@ int BecomeProgram(const Context& ctx, const RunRequest& r, const Found& f) {
   argv_s.insert(argv_s.end(), r.program_args.begin(), r.program_args.end());
   std::vector<char*> argv = ArgvOf(argv_s);
   cout.flush();
-  SetProgramEnvironment(ctx, r, f);
+  SetProgramEnvironment(ctx, r, f, LockHandOver());
   execv(argv[0], argv.data());
   cerr << "lbdos run: can't start " << argv[0] << ": " << std::strerror(errno) << '\n';
   return 127;
@@ -231,6 +235,7 @@ int RunChild(const Context& ctx, const RunRequest& r, const Found& f, LoadedMach
   std::vector<std::string> argv_s{f.host.string()};
   argv_s.insert(argv_s.end(), r.program_args.begin(), r.program_args.end());
   std::vector<char*> argv = ArgvOf(argv_s);
+  const std::vector<std::string> lock = LockHandOver();
 
   // Ctrl-C belongs to the program while it runs.
   struct sigaction ignore {
@@ -259,11 +264,12 @@ int RunChild(const Context& ctx, const RunRequest& r, const Found& f, LoadedMach
     for (std::size_t i = 0; i < std::size(kForwardedSignals); ++i)
       sigaction(kForwardedSignals[i], &old_forwarded[i], nullptr);
     sigprocmask(SIG_SETMASK, &old_mask, nullptr);
-    SetProgramEnvironment(ctx, r, f);
+    SetProgramEnvironment(ctx, r, f, lock);
     execv(argv[0], argv.data());
     std::fprintf(stderr, "lbdos run: can't start %s: %s\n", argv[0], std::strerror(errno));
     _exit(127);
   }
+  LockHandedOver();
   lm.Unload();  // the child holds the machine now, through its copy of the lock
   running_child = pid > 0 ? pid : 0;
   sigprocmask(SIG_SETMASK, &old_mask, nullptr);

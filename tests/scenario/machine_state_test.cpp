@@ -173,6 +173,79 @@ TEST_F(MachineState, AWaitingRunSaysWhoHoldsTheMachineAndStopsOnCtrlC) {
   EXPECT_EQ(after.err, "");
 }
 
+// A descriptor of the machine folder handed to runs by a process that is no run of the machine
+// (and holds no lock through it) is not a lock: each run waits as without it.
+class HandedLock : public MachineState {
+ protected:
+  ProcessResult Bash(const std::string& script) const {
+    return RunProcess({"/bin/bash", "-c", script},
+                      {{"M", m.folder().string()},
+                       {"LB_MACHINE", m.folder().string()},
+                       {"LBDOS", BinPath("lbdos").string()},
+                       {"OUT", m.folder().parent_path().string()}},
+                      60);
+  }
+  std::string Out(const std::string& name) const {
+    return ReadFile(m.folder().parent_path() / name);
+  }
+};
+
+TEST_F(HandedLock, OneDescriptorSharedByTwoRunsKeepsBothAdditions) {
+  std::filesystem::create_directories(m.Drive('C') / "A");
+  std::filesystem::create_directories(m.Drive('C') / "B");
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_EQ(m.Lbdos({"env", "set", "PATH", "C:\\LB;C:\\DOS"}).status, 0);
+    auto r = Bash(R"((exec 3<"$M"; LB_LOCK_FD=3 "$LBDOS" run TRAILMAP '+C:\A' >/dev/null &
+                     LB_LOCK_FD=3 "$LBDOS" run TRAILMAP '+C:\B' >/dev/null & wait))");
+    EXPECT_EQ(r.err, "") << round;
+    std::string path = Variable("PATH").value_or("");
+    EXPECT_TRUE(path == "C:\\LB;C:\\DOS;C:\\A;C:\\B" || path == "C:\\LB;C:\\DOS;C:\\B;C:\\A")
+        << round << ": " << path;
+  }
+}
+
+TEST_F(HandedLock, ASharedDescriptorLetsNoRunInBesideAHolder) {
+  // The second run starts while the first holds the machine: it waits, and finds the first's
+  // change. A token of its own (one byte in a pipe, the shell's id) changes nothing, since the
+  // descriptor holds no lock.
+  const std::string claims[] = {"LB_LOCK_FD=3", "LB_LOCK_FD=3 LB_LOCK_TOKEN=4:$$"};
+  int round = 0;
+  for (const auto& claim : claims) {
+    const std::string first = "FIRST" + std::to_string(round),
+                      second = "SECOND" + std::to_string(round);
+    ++round;
+    std::filesystem::remove(m.Drive('C') / "ENVTEST.HLD");
+    auto r = Bash(R"(exec 3<"$M" 4< <(printf x)
+      LB_LOCK_FD=3 "$LBDOS" run C:\\TEST\\ENVTEST.EXE )" +
+                  first + R"(=1 /HOLD:500 >"$OUT/first.out" 2>&1 &
+      until [ -e "$M/drives/C/ENVTEST.HLD" ]; do sleep 0.01; done
+      )" + claim + R"( exec "$LBDOS" run C:\\TEST\\ENVTEST.EXE )" +
+                  second + "=2");
+    EXPECT_EQ(r.status, 44) << claim << ": " << r.err;
+    EXPECT_TRUE(HasLine(r.out, "ENV " + first + "=1")) << claim << ": " << r.out;
+    EXPECT_TRUE(HasLine(Out("first.out"), "END")) << Out("first.out");
+    EXPECT_EQ(Variable(first), "1");
+    EXPECT_EQ(Variable(second), "2");
+  }
+}
+
+// The holder (here a shell that took the lock itself) offers one hand-over to two of its
+// children: one takes it, the other waits until the holder lets the machine go, and so finds
+// the change of the first.
+TEST_F(HandedLock, IsTakenByOneRunOnly) {
+  auto r = Bash(R"(exec 3<"$M"; flock -x 3; exec 4< <(printf x)
+    export LB_LOCK_FD=3 LB_LOCK_TOKEN=4:$$
+    "$LBDOS" run C:\\TEST\\ENVTEST.EXE ONE=1 /HOLD:300 >"$OUT/one.out" 2>&1 &
+    "$LBDOS" run C:\\TEST\\ENVTEST.EXE TWO=2 /HOLD:300 >"$OUT/two.out" 2>&1 &
+    wait -n; exec 3<&- 4<&-; wait)");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string one = Out("one.out"), two = Out("two.out");
+  EXPECT_TRUE(HasLine(one, "END") && HasLine(two, "END")) << one << two;
+  EXPECT_NE(HasLine(one, "ENV TWO=2"), HasLine(two, "ENV ONE=1")) << one << two;
+  EXPECT_EQ(Variable("ONE"), "1");
+  EXPECT_EQ(Variable("TWO"), "2");
+}
+
 // Damaged state files are refused with a message naming the file, and left as they are.
 class DamagedMachine : public ::testing::TestWithParam<lb::testing::Damage> {};
 
