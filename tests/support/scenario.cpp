@@ -52,9 +52,10 @@ std::vector<std::string> ChildEnvironment(const std::map<std::string, std::strin
 }  // namespace
 
 Process::Process(const std::vector<std::string>& argv,
-                 const std::map<std::string, std::string>& env) {
-  int out[2], err[2];
-  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+                 const std::map<std::string, std::string>& env, bool input) {
+  int out[2], err[2], in[2] = {-1, -1};
+  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0 ||
+      (input && pipe2(in, O_CLOEXEC) != 0))
     throw std::runtime_error("pipe failed");
   auto env_s = ChildEnvironment(env);
   std::vector<std::string> argv_s = argv;
@@ -68,7 +69,7 @@ Process::Process(const std::vector<std::string>& argv,
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
     int null_fd = open("/dev/null", O_RDONLY);
-    dup2(null_fd, 0);
+    dup2(input ? in[0] : null_fd, 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
     setsid();  // no controlling terminal, and a group of its own to kill
@@ -80,6 +81,52 @@ Process::Process(const std::vector<std::string>& argv,
   close(err[1]);
   out_fd_ = out[0];
   err_fd_ = err[0];
+  if (input) {
+    close(in[0]);
+    in_fd_ = in[1];
+  }
+}
+
+void Process::Send(const std::string& text) {
+  for (std::size_t at = 0; in_fd_ >= 0 && at < text.size();) {
+    ssize_t n = write(in_fd_, text.data() + at, text.size() - at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    at += std::size_t(n);
+  }
+}
+
+bool Process::ReadSome(ProcessResult& r, int ms) {
+  pollfd fds[2];
+  int n = 0;
+  if (out_fd_ >= 0) fds[n++] = {out_fd_, POLLIN, 0};
+  if (err_fd_ >= 0) fds[n++] = {err_fd_, POLLIN, 0};
+  if (n == 0) return false;
+  if (poll(fds, nfds_t(n), ms) < 0) return true;
+  for (int i = 0; i < n; ++i) {
+    if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+    char buf[4096];
+    ssize_t got = read(fds[i].fd, buf, sizeof buf);
+    bool is_out = fds[i].fd == out_fd_;
+    if (got > 0) {
+      (is_out ? r.out : r.err).append(buf, std::size_t(got));
+    } else {
+      close(fds[i].fd);
+      (is_out ? out_fd_ : err_fd_) = -1;
+    }
+  }
+  return true;
+}
+
+bool Process::WaitForOutput(const std::string& text, int timeout_s) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
+  while (read_.out.find(text) == std::string::npos) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now())
+                    .count();
+    if (left <= 0 || !ReadSome(read_, int(left))) return false;
+  }
+  return true;
 }
 
 Process::~Process() {
@@ -95,15 +142,13 @@ void Process::Kill(int sig) {
 }
 
 ProcessResult Process::Wait(int timeout_s) {
-  ProcessResult r;
+  ProcessResult r = std::move(read_);
   if (done_) return r;
+  if (in_fd_ >= 0) close(in_fd_);  // the end of its input
+  in_fd_ = -1;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
   bool timed_out = false;
-  while (out_fd_ >= 0 || err_fd_ >= 0) {
-    pollfd fds[2];
-    int n = 0;
-    if (out_fd_ >= 0) fds[n++] = {out_fd_, POLLIN, 0};
-    if (err_fd_ >= 0) fds[n++] = {err_fd_, POLLIN, 0};
+  for (;;) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                     deadline - std::chrono::steady_clock::now())
                     .count();
@@ -113,20 +158,7 @@ ProcessResult Process::Wait(int timeout_s) {
       deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
       left = 5000;
     }
-    int rc = poll(fds, nfds_t(n), int(left));
-    if (rc < 0 && errno == EINTR) continue;
-    for (int i = 0; i < n; ++i) {
-      if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-      char buf[4096];
-      ssize_t got = read(fds[i].fd, buf, sizeof buf);
-      bool is_out = fds[i].fd == out_fd_;
-      if (got > 0) {
-        (is_out ? r.out : r.err).append(buf, std::size_t(got));
-      } else {
-        close(fds[i].fd);
-        (is_out ? out_fd_ : err_fd_) = -1;
-      }
-    }
+    if (!ReadSome(r, int(left))) break;
   }
   int status = 0;
   while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {

@@ -20,26 +20,36 @@ struct ProcessResult {
 // The built executable `name` in the build's bin/ folder.
 std::filesystem::path BinPath(const std::string& name);
 
-// A process started with pipes on stdout and stderr and /dev/null as stdin, so it never
-// sees a terminal. `env` entries are set (an empty value unsets); LB_* of the test's own
-// environment are dropped first, and LB_NOTERM is set.
+// A process started with pipes on stdout and stderr and /dev/null as stdin (or, with `input`,
+// a pipe that Send writes to), so it never sees a terminal. `env` entries are set (an empty
+// value unsets); LB_* of the test's own environment are dropped first, and LB_NOTERM is set.
 class Process {
  public:
-  Process(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env);
+  Process(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+          bool input = false);
   ~Process();
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
 
   pid_t pid() const { return pid_; }
   void Kill(int sig);  // the process and what it started
+  void Send(const std::string& text);
+  // Reads on until standard output holds `text` (false after timeout_s); what was read is
+  // part of Wait's result.
+  bool WaitForOutput(const std::string& text, int timeout_s = 30);
   // Collects the output and waits; a run still going after timeout_s is killed and the
   // result says so in `err`.
   ProcessResult Wait(int timeout_s = 60);
 
  private:
+  // Reads what is there on stdout and stderr into `r`, waiting at most `ms`; false when both
+  // are closed.
+  bool ReadSome(ProcessResult& r, int ms);
+
   pid_t pid_ = -1;
-  int out_fd_ = -1, err_fd_ = -1;
+  int out_fd_ = -1, err_fd_ = -1, in_fd_ = -1;
   bool done_ = false;
+  ProcessResult read_;  // what WaitForOutput read so far
 };
 
 ProcessResult RunProcess(const std::vector<std::string>& argv,
