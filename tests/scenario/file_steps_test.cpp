@@ -133,13 +133,15 @@ TEST_F(FileSteps, AChildKilledAloneHasItsChangesUndoneForItsParent) {
 // waits for the next line takes nothing back.
 TEST_F(FileSteps, AtThePromptAnEndedCommandLineKeepsItsChange) {
   Process shell({BinPath("lbdos").string(), "--machine", m.folder().string(), "shell"}, {}, true);
-  shell.Send("MD \\KEPT\nC:\\TEST\\FILESTEP W:C:\\KEEP.TXT=typed\nECHO READY\n");
+  shell.Send(
+      "MD \\KEPT\nC:\\TEST\\FILESTEP W:C:\\KEEP.TXT=typed\nECHO SAID>C:\\ECHO.TXT\nECHO READY\n");
   ASSERT_TRUE(shell.WaitForOutput("\nREADY")) << shell.Wait().out;
   shell.Kill(SIGKILL);
   shell.Wait();
   auto expected = before;
   expected["KEPT"] = "dir";
   expected["KEEP.TXT"] = "typed";
+  expected["ECHO.TXT"] = "SAID\r\n";
   EXPECT_EQ(Files(), expected);
 }
 
