@@ -71,13 +71,25 @@ int SharedFromParent() {
   return int(fd);
 }
 
-void WriteAll(const char* p, std::size_t n) {
+// How long a terminal that takes no output (its reader stalled) is waited for.
+constexpr int kOutputWaitMs = 2000;
+
+// Async-signal-safe (write and poll only). A terminal that is set non-blocking, or a write a
+// signal cut short, still gets all of it; false when the terminal took only part of it.
+bool WriteAll(const char* p, std::size_t n) {
   while (n > 0) {
     ssize_t w = ::write(kOut, p, n);
-    if (w <= 0) return;
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd out{kOut, POLLOUT, 0};
+      if (::poll(&out, 1, kOutputWaitMs) <= 0) return false;
+      continue;
+    }
+    if (w <= 0) return false;
     p += w;
     n -= std::size_t(w);
   }
+  return true;
 }
 
 // Async-signal-safe: only write() and tcsetattr(). A run that draws into its parent's screen
@@ -206,16 +218,34 @@ void Start() {
   Present();
 }
 
-void Present() {
-  if (!term.active) return;
+namespace {
+
+// What each screen row holds, for the rows a smaller terminal leaves out.
+std::vector<int> RowWeights(int rows, int cols) {
+  std::vector<int> weights(std::size_t(rows), 0);
+  std::vector<std::uint8_t> chars(static_cast<std::size_t>(cols));
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) chars[std::size_t(c)] = video::GetCell(r, c).ch;
+    weights[std::size_t(r)] = term_view::RowWeight(chars);
+  }
+  return weights;
+}
+
+// One drawing of what changed; false when it has to be done again: the terminal took only part
+// of it, or was resized while it was drawn.
+bool DrawChanges() {
+  // The resize is taken before the size is read, so one that comes later is seen next time.
+  const bool was_resized = resized != 0;
+  resized = 0;
   int rows = video::Rows(), cols = video::Columns();
   int term_rows = 0, term_cols = 0;
   TerminalSize(term_rows, term_cols);
   int cr = video::CursorRow(), cc = video::CursorCol();
   bool visible = video::CursorVisible() && cr < rows && cc < cols;
-  // A terminal smaller than the screen shows the part around the cursor, and the bottom row.
+  const std::vector<int> weights =
+      term_rows < rows ? RowWeights(rows, cols) : std::vector<int>(std::size_t(rows), 0);
   const term_view::View view =
-      term_view::Choose(rows, cols, term_rows, term_cols, cr, cc, visible, term.view);
+      term_view::Choose(rows, cols, term_rows, term_cols, cr, cc, visible, weights, term.view);
   if (view.Cut(rows, cols)) {
     // The note at the end names these, not a terminal made larger since.
     term.was_cut = true;
@@ -226,14 +256,14 @@ void Present() {
   }
   std::string out;
   // A new screen size, a resized terminal or a moved view draws everything again.
-  if (rows != term.rows || cols != term.cols || resized || term_rows != term.term_rows ||
+  if (rows != term.rows || cols != term.cols || was_resized || term_rows != term.term_rows ||
       term_cols != term.term_cols || !(view == term.view)) {
-    resized = 0;
     term.rows = rows;
     term.cols = cols;
     term.term_rows = term_rows;
     term.term_cols = term_cols;
     term.frame.assign(std::size_t(rows * cols), video::Cell{0, 0xFF});  // matches no cell
+    term.cursor_row = term.cursor_col = -1;
     out += "\x1B[0m\x1B[2J";
   }
   term.view = view;
@@ -241,7 +271,7 @@ void Present() {
   int at_row = -1, at_col = -1;
   int sgr_attr = -1;
   for (int tr = 0; tr < term_rows; ++tr) {
-    const int r = term_view::ScreenRow(view, rows, term_rows, tr);
+    const int r = term_view::ScreenRow(view, tr);
     if (r < 0) continue;
     for (int tc = 0; tc < view.columns; ++tc) {
       const int c = view.left + tc;
@@ -259,7 +289,7 @@ void Present() {
       at_col = tc + 1;
     }
   }
-  const int tr = term_view::TerminalRow(view, rows, term_rows, cr), tc = cc - view.left;
+  const int tr = term_view::TerminalRow(view, cr), tc = cc - view.left;
   bool shown = visible && tr >= 0 && tc >= 0 && tc < view.columns;
   if (shown && (!out.empty() || tr != term.cursor_row || tc != term.cursor_col))
     out += CursorTo(tr, tc);
@@ -267,7 +297,22 @@ void Present() {
   term.cursor_row = shown ? tr : -1;
   term.cursor_col = shown ? tc : -1;
   term.cursor_shown = shown;
-  if (!out.empty()) WriteAll(out.data(), out.size());
+  if (!out.empty() && !WriteAll(out.data(), out.size())) {
+    term.rows = term.cols = 0;  // what the terminal shows is not known: all of it next time
+    return false;
+  }
+  return resized == 0;
+}
+
+}  // namespace
+
+void Present() {
+  if (!term.active) return;
+  // A drawing that a resize overtook, or that the terminal took only in part, is done again,
+  // so that every cell the terminal shows is the screen's.
+  constexpr int kTries = 3;
+  for (int i = 0; i < kTries && !DrawChanges(); ++i) {
+  }
 }
 
 // Said once, when the whole screen can be read again: how the terminal showed a screen larger
@@ -279,7 +324,8 @@ void SayTheViewWasCut() {
       std::string(program_invocation_short_name) + ": the " + std::to_string(term.cut_term_cols) +
       "x" + std::to_string(term.cut_term_rows) + " terminal showed the machine's " +
       std::to_string(term.cut_cols) + "x" + std::to_string(term.cut_rows) +
-      " screen in part (the rows around the cursor, and the bottom row); a larger terminal or "
+      " screen in part (at the prompt the rows up to the cursor's, on a full screen all but the "
+      "rows that hold the least); a larger terminal or "
       "lbdos set screen " +
       std::to_string(fit_cols) + "x" + std::to_string(fit_rows) + " shows all of it\n";
   for (std::size_t done = 0; done < note.size();) {

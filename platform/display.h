@@ -1,7 +1,7 @@
 // Showing the screen to a person. On a terminal the video memory is drawn with code page 437
 // as Unicode and attributes as colours, only changed cells each time; keys are read in raw
-// mode. A terminal smaller than the screen shows the rows around the cursor and the bottom row
-// (see detail/term_view.h), and the run says so when it ends. The terminal is put back however
+// mode. A terminal smaller than the screen leaves out the rows a user can best do without (see
+// detail/term_view.h), and the run says so when it ends. The terminal is put back however
 // the run ends.
 #pragma once
 

@@ -1,5 +1,6 @@
 #include "platform/display.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -26,8 +27,10 @@ struct ChildRun {
   termios after{};
 };
 
+// With `stall_ms` the terminal's reader starts only that long after the child, as a terminal
+// that lags behind its program's output.
 template <typename Body>
-ChildRun RunOnTerminal(Body body) {
+ChildRun RunOnTerminal(Body body, int stall_ms = 0) {
   int master = -1, slave = -1;
   ChildRun run;
   if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
@@ -43,6 +46,7 @@ ChildRun RunOnTerminal(Body body) {
     body();
     std::exit(0);
   }
+  if (stall_ms > 0) ::usleep(useconds_t(stall_ms) * 1000);
   // Read until the child has ended and its output is drained (10 s at most).
   for (int i = 0; i < 200 && pid > 0; ++i) {
     pollfd p{master, POLLIN, 0};
@@ -140,6 +144,32 @@ TEST(Display, ShouldDrawOnlyChangedCells) {
   // Attribute 1Fh: bright white (97) on blue (44); 4Eh: yellow (93) on red (41).
   EXPECT_NE(run.out.find("\x1B[0;97;44m\u2550"), std::string::npos);
   EXPECT_NE(run.out.find("\x1B[0;93;41m\u2591"), std::string::npos);
+}
+
+// A terminal left non-blocking (another program on it can set it so) whose reader lags behind
+// still gets every frame whole: each cell of the last one is drawn.
+TEST(Display, EveryFrameReachesALaggingNonBlockingTerminalWhole) {
+  lb::testing::TempMachine m;
+  video::SetTextMode(3, 80, 25);
+  constexpr int kFrames = 12;
+  ChildRun run = RunOnTerminal(
+      [] {
+        ::fcntl(1, F_SETFL, ::fcntl(1, F_GETFL) | O_NONBLOCK);
+        Start();
+        for (int frame = 0; frame < kFrames; ++frame) {
+          for (int r = 0; r < 25; ++r)
+            for (int c = 0; c < 80; ++c)
+              video::PutCell(r, c,
+                             video::Cell{std::uint8_t('A' + frame),
+                                         std::uint8_t((r + c + frame) % 2 ? 0x1F : 0x4E)});
+          Present();
+        }
+        Stop();
+      },
+      500);
+  ASSERT_TRUE(WIFEXITED(run.wait_status));
+  EXPECT_EQ(Count(run.out, std::string(1, char('A' + kFrames - 1))), 80 * 25);
+  EXPECT_EQ(Count(run.out, "\x1B[?1049l"), 1);  // and the screen left
 }
 
 TEST(Display, ConsoleLinesShouldFollowOnceTheDrawnScreenIsGone) {

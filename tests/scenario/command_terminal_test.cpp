@@ -3,7 +3,10 @@
 // the terminal usable afterwards.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/scenario/tmux_pane.h"
 #include "tests/support/scenario.h"
@@ -57,6 +60,42 @@ TEST(CommandInTerminal, TrailmapFromThePromptPathABrokenLoopAndExit) {
   pane.Type("echo ok-$((40+2))");
   pane.Key("Enter");
   EXPECT_TRUE(pane.WaitFor("ok-42")) << pane.Screen();
+}
+
+// At the default 80x24 the prompt's screen shows as a scrolling console: the 24 rows that end at
+// the cursor's, so the line above the prompt is there once ECHO lines have filled the screen.
+TEST(CommandInTerminal, AtTwentyFourRowsThePromptShowsTheLinesAboveIt) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  ScenarioMachine m;
+  ASSERT_EQ(m.Lbdos({"init"}).status, 0);
+  WriteFile(m.Drive('C') / "LINES.BAT", "@ECHO OFF\r\nECHO one\r\nECHO two\r\nECHO three\r\n");
+  TmuxPane pane("LB_MACHINE=" + ShellQuoted(m.folder().string()), 80, 24, "lbprompt24");
+  ASSERT_TRUE(pane.WaitFor("lbprompt:")) << pane.Screen();
+  pane.Type(ShellQuoted(BinPath("lbdos").string()) + " shell; echo status=$?");
+  pane.Key("Enter");
+  ASSERT_TRUE(pane.WaitFor("C:\\>")) << pane.Screen();
+  for (int i = 1; i <= 12; ++i) {
+    pane.Type("ECHO line " + std::to_string(i));
+    pane.Key("Enter");
+    ASSERT_TRUE(pane.WaitFor("\nline " + std::to_string(i))) << pane.Screen();
+  }
+  pane.Type("LINES");
+  pane.Key("Enter");
+  ASSERT_TRUE(pane.WaitFor("three")) << pane.Screen();
+  std::vector<std::string> rows;
+  for (int i = 0; i < 40; ++i) {  // the prompt drawn after the lines
+    rows = Lines(pane.Screen());
+    if (rows.size() == 24 && rows[23] == "C:\\>") break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_EQ(rows.size(), 24u) << pane.Screen();
+  EXPECT_EQ(std::vector<std::string>(rows.end() - 6, rows.end()),
+            (std::vector<std::string>{"C:\\>LINES", "one", "two", "three", "", "C:\\>"}))
+      << pane.Screen();
+
+  pane.Type("EXIT");
+  pane.Key("Enter");
+  ASSERT_TRUE(pane.WaitFor("status=0")) << pane.Screen();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/scenario/tmux_pane.h"
 #include "tests/support/scenario.h"
@@ -140,6 +141,50 @@ TEST(TrailmapInTerminal, AddASubPathSeeItOnTheViewAndLeave) {
   LeaveWithEsc(pane);
   // PATH holds the sub-path.
   EXPECT_TRUE(HasLine(m.Lbdos({"env"}).out, "PATH=C:\\LB;C:\\DOS;C:\\UTIL"));
+}
+
+// The rows of the pane, without the empty ones at its end.
+std::vector<std::string> PaneRows(const TmuxPane& pane) {
+  auto rows = Lines(pane.Screen());
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
+// At the default 80x24 the 25-row screen loses the row that holds the least: on the main menu
+// a shaded one, so the status clock and the help line show; on the add screen its empty last
+// row, so its bottom line (with the clock) and its key hints show.
+TEST(TrailmapInTerminal, AtTwentyFourRowsTheClockTheHelpLineAndTheBordersShow) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  ScenarioMachine m;
+  ASSERT_EQ(m.Lbdos({"init"}).status, 0);
+  ASSERT_EQ(m.Lbdos({"set", "clock", "fixed", "2026-12-31 08:00:00"}).status, 0);
+  const std::unique_ptr<TmuxPane> started = StartTrailmap(m, 80, 24, "lbrows");
+  const TmuxPane& pane = *started;
+  ASSERT_TRUE(pane.WaitFor("Thursday 12/31/2026 08:0")) << pane.Screen();
+  auto rows = PaneRows(pane);
+  ASSERT_EQ(rows.size(), 24u) << pane.Screen();
+  EXPECT_TRUE(rows[0].starts_with("\u2554")) << rows[0];  // the title line
+  EXPECT_TRUE(Contains(rows[0], " Lanternbrook TrailMap (TM) Path Manager ")) << rows[0];
+  EXPECT_TRUE(rows[22].starts_with("\u255A")) << pane.Screen();  // the backdrop's bottom line,
+  EXPECT_TRUE(Contains(rows[22], "Thursday 12/31/2026 08:0")) << pane.Screen();  // the clock on it
+  EXPECT_TRUE(rows[23].starts_with("  Modify the current Path by adding a <DIR>.")) << rows[23];
+  EXPECT_TRUE(Contains(pane.Screen(), "0 EXIT (or <ESC> key)")) << pane.Screen();
+
+  pane.Type("a");
+  ASSERT_TRUE(pane.WaitFor("<Enter> Accept data  <Esc> Exit")) << pane.Screen();
+  ASSERT_TRUE(pane.WaitFor("Thursday 12/31/2026 08:0")) << pane.Screen();
+  rows = PaneRows(pane);
+  ASSERT_EQ(rows.size(), 24u) << pane.Screen();
+  EXPECT_TRUE(Contains(rows[0], " Hit <Esc> to Exit without changes ")) << rows[0];
+  EXPECT_TRUE(Contains(rows[22], "<F2> Current  <Enter> Accept data  <Esc> Exit")) << rows[22];
+  EXPECT_TRUE(rows[23].starts_with("\u255A")) << rows[23];
+  EXPECT_TRUE(rows[23].ends_with("\u255D")) << rows[23];
+  EXPECT_TRUE(Contains(rows[23], "Thursday 12/31/2026 08:0")) << rows[23];
+  EXPECT_TRUE(Contains(pane.Screen(), " SubPath ")) << pane.Screen();
+
+  pane.Key("Escape");
+  ASSERT_TRUE(pane.WaitFor("0 EXIT (or <ESC> key)")) << pane.Screen();
+  LeaveWithEsc(pane);
 }
 
 }  // namespace
