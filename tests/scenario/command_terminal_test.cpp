@@ -21,10 +21,7 @@ TEST(CommandInTerminal, TrailmapFromThePromptPathABrokenLoopAndExit) {
   WriteFile(m.Drive('C') / "LOOP.BAT", "@ECHO OFF\r\n:AGAIN\r\nGOTO AGAIN\r\n");
 
   TmuxPane pane("LB_MACHINE=" + ShellQuoted(m.folder().string()), 80, 25, "lbshell");
-  ASSERT_TRUE(pane.WaitFor("lbprompt:")) << pane.Screen();
-  pane.Type(ShellQuoted(BinPath("lbdos").string()) + " shell; echo status=$?");
-  pane.Key("Enter");
-  ASSERT_TRUE(pane.WaitFor("C:\\>")) << pane.Screen();
+  ASSERT_TRUE(StartLbdosShell(pane)) << pane.Screen();
 
   // TRAILMAP draws its menus over the prompt's screen and leaves its closing lines there.
   pane.Type("TRAILMAP");
@@ -70,10 +67,7 @@ TEST(CommandInTerminal, AtTwentyFourRowsThePromptShowsTheLinesAboveIt) {
   ASSERT_EQ(m.Lbdos({"init"}).status, 0);
   WriteFile(m.Drive('C') / "LINES.BAT", "@ECHO OFF\r\nECHO one\r\nECHO two\r\nECHO three\r\n");
   TmuxPane pane("LB_MACHINE=" + ShellQuoted(m.folder().string()), 80, 24, "lbprompt24");
-  ASSERT_TRUE(pane.WaitFor("lbprompt:")) << pane.Screen();
-  pane.Type(ShellQuoted(BinPath("lbdos").string()) + " shell; echo status=$?");
-  pane.Key("Enter");
-  ASSERT_TRUE(pane.WaitFor("C:\\>")) << pane.Screen();
+  ASSERT_TRUE(StartLbdosShell(pane)) << pane.Screen();
   for (int i = 1; i <= 12; ++i) {
     pane.Type("ECHO line " + std::to_string(i));
     pane.Key("Enter");

@@ -31,10 +31,7 @@ TEST_F(PrinterInTerminal, ThePrinterChangesUnderThePromptAndAPause) {
                "@ECHO OFF\r\nPAUSE\r\nPAGEKICK\r\n"
                "IF ERRORLEVEL 152 ECHO The printer is off line\r\n");
   TmuxPane pane("LB_MACHINE=" + ShellQuoted(m.folder().string()), 80, 24, "lbprint");
-  ASSERT_TRUE(pane.WaitFor("lbprompt:")) << pane.Screen();
-  pane.Type(ShellQuoted(BinPath("lbdos").string()) + " shell; echo status=$?");
-  pane.Key("Enter");
-  ASSERT_TRUE(pane.WaitFor("C:\\>")) << pane.Screen();
+  ASSERT_TRUE(StartLbdosShell(pane)) << pane.Screen();
 
   // Each state the printer can be put in, under the waiting prompt, and PAGEKICK's error.
   const struct {

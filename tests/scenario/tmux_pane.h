@@ -70,4 +70,13 @@ class TmuxPane {
   std::string socket_;
 };
 
+// lbdos shell started from the pane's shell on the machine its environment names; the shell
+// echoes "status=" and the exit status when it ends. True once the prompt shows.
+inline bool StartLbdosShell(const TmuxPane& pane) {
+  if (!pane.WaitFor("lbprompt:")) return false;
+  pane.Type(ShellQuoted(BinPath("lbdos").string()) + " shell; echo status=$?");
+  pane.Key("Enter");
+  return pane.WaitFor("C:\\>");
+}
+
 }  // namespace lb::scenario
