@@ -188,9 +188,10 @@ bool AskYesNo(std::string_view question, int row, int col, Attr attr, char defau
       yes = true;
     } else if (ch == 'N' || ch == 'n') {
       yes = false;
-    } else if (key == keys::Enter || ch == '\r') {
+    } else if (key == keys::Enter || ch == '\r' || key == keys::Esc) {
+      // Leaving the question takes the answer it offers, as Enter does.
       yes = default_yes;
-    } else if (key == keys::Esc || key == keys::CtrlBreak) {
+    } else if (key == keys::CtrlBreak) {
       yes = false;
     } else {
       continue;

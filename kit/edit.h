@@ -65,7 +65,7 @@ void EditLineAfterPrompt(std::string_view prompt, int row, int col, std::size_t 
                          std::string& text);
 
 // Writes the question and the default in brackets at (row, col) in attr and waits for Y or N
-// (either case); Enter takes the default, Esc and Ctrl-Break answer no, other keys are
+// (either case); Enter and Esc take the default, Ctrl-Break answers no, other keys are
 // ignored. The question stays on the screen.
 bool AskYesNo(std::string_view question, int row, int col, Attr attr, char default_answer);
 

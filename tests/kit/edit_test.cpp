@@ -187,8 +187,9 @@ TEST_F(KitLineEditorOnScreen, AskYesNoTakesItsDefaultOnEnter) {
     bool answer;
   };
   const std::vector<Case> cases{
-      {"Enter", 'Y', true}, {"Enter", 'N', false}, {"\"n\"", 'Y', false},
-      {"\"Y\"", 'N', true}, {"Esc", 'Y', false},   {"\"x\" F5 \"y\"", 'N', true},
+      {"Enter", 'Y', true},          {"Enter", 'N', false}, {"\"n\"", 'Y', false},
+      {"\"Y\"", 'N', true},          {"Esc", 'Y', true},    {"Esc", 'N', false},
+      {"\"x\" F5 \"y\"", 'N', true},
   };
   for (const auto& c : cases) {
     Keys(c.keys);

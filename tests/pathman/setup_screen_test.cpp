@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Options, SetupDefaults,
 
 TEST_F(SetupScreen, MonochromeQuestionsInBrightWhite) {
   common::ForceMonoColors = true;
-  Keys("Esc Esc Esc");  // Esc answers no
+  Keys("\"n\" \"n\" \"n\"");
   EXPECT_EQ(Halted([] { EditSetup(); }), 0);
   ASSERT_FALSE(sights.empty());
   EXPECT_EQ(sights[0].question_attr, 0x0F);

@@ -74,7 +74,7 @@ TEST_F(FoldbackOffer, NoLeavesTheEnvironmentAndEndsWithOne) {
   EXPECT_FALSE(MasterValue("FOLDBACK").has_value());
   EXPECT_FALSE(HasStack());
   // So the next run asks again.
-  EXPECT_EQ(Run({"S"}, "Esc").status, 1);
+  EXPECT_EQ(Run({"S"}, "\"N\"").status, 1);
 }
 
 TEST_F(FoldbackOffer, LbcfgNamesTheDirectory) {
