@@ -31,12 +31,18 @@ struct Context {
   std::filesystem::path self_dir;  // the folder lbdos itself lies in (bin/)
 };
 
+// Whether a subcommand takes a machine whose settings name a drive folder that is not there:
+// every one refuses it with the same line, except those that show the machine or can put the
+// drive right.
+enum class DriveFolders { Required, MayBeMissing };
+
 // The machine loaded for one subcommand; unloaded without saving unless Save() was called,
 // so a refused change leaves the machine as it was.
 class LoadedMachine {
  public:
   // `memory` false: the settings only, memory.img read when it is asked for (Memory()).
-  explicit LoadedMachine(const Context& ctx, bool memory = true);
+  explicit LoadedMachine(const Context& ctx, bool memory = true,
+                         DriveFolders folders = DriveFolders::Required);
   ~LoadedMachine();
   LoadedMachine(const LoadedMachine&) = delete;
   LoadedMachine& operator=(const LoadedMachine&) = delete;

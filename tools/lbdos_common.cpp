@@ -8,12 +8,18 @@ namespace lb::tools {
 
 using namespace lb::platform;
 
-LoadedMachine::LoadedMachine(const Context& ctx, bool memory) {
+LoadedMachine::LoadedMachine(const Context& ctx, bool memory, DriveFolders folders) {
   if (memory)
     LoadMachine(ctx.machine);
   else
     LoadMachineSettings(ctx.machine);
   loaded_ = true;
+  if (folders == DriveFolders::Required) {
+    if (auto missing = MissingDriveFolder()) {
+      Unload();
+      throw MachineError(*missing);
+    }
+  }
 }
 
 LoadedMachine::~LoadedMachine() {

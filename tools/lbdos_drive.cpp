@@ -130,7 +130,8 @@ int CmdDrive(const Context& ctx, const Args& args) {
   ExpectCount(args, 2, 3);
   char letter = DriveLetterArg(args[0]);
   std::string what = Upper(args[1]);
-  LoadedMachine lm(ctx);
+  // A drive whose folder is gone is put right (or removed) here.
+  LoadedMachine lm(ctx, true, DriveFolders::MayBeMissing);
   DriveConfig& d = Drive(letter);
   std::string x = std::string(1, letter) + ":";
 
@@ -219,7 +220,7 @@ int CmdFloppy(const Context& ctx, const Args& args) {
     if (!outcome->empty()) throw CommandError(*outcome);
     return 0;
   }
-  LoadedMachine lm(ctx);
+  LoadedMachine lm(ctx, true, DriveFolders::MayBeMissing);  // a diskette inserted anew is one
   ApplyFloppyChange(change);
   lm.Save();
   return 0;

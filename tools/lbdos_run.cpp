@@ -144,11 +144,7 @@ Found FindProgram(const std::string& program, LoadedMachine& lm) {
     throw CommandError(s.gone_path + " is missing: it links to " + s.gone_target.string() +
                        ", which is no program any more (lbdos install links the built programs "
                        "again)");
-  if (!s.hit) {
-    std::string why;
-    if (auto missing = MissingDriveFolder()) why = " (" + *missing + ")";
-    throw CommandError("no program " + program + " on the machine" + why);
-  }
+  if (!s.hit) throw CommandError("no program " + program + " on the machine");
   if (access(s.hit->host.c_str(), X_OK) != 0)
     throw CommandError(s.hit->dos_path +
                        " is not a program this machine can run (lbdos install HOSTEXE " +

@@ -39,7 +39,7 @@ void ShowDrive(char letter, const DriveConfig& d) {
 
 int CmdShow(const Context& ctx, const Args& args) {
   ExpectCount(args, 0, 0);
-  LoadedMachine lm(ctx);
+  LoadedMachine lm(ctx, true, DriveFolders::MayBeMissing);
   const MachineConfig& c = lm.config();
   cout << "Machine      " << machine().folder.string() << '\n';
   cout << "DOS version  " << int(c.dos_major) << "." << (c.dos_minor < 10 ? "0" : "")
@@ -70,6 +70,11 @@ int CmdShow(const Context& ctx, const Args& args) {
   cout << "LPT1         " << SettingName(c.lpt1) << ", into "
        << (c.lpt1_file.is_absolute() ? c.lpt1_file : machine().folder / c.lpt1_file).string()
        << '\n';
+  // The machine is shown, and what every other subcommand refuses it for is named.
+  if (auto missing = MissingDriveFolder()) {
+    cerr << "lbdos: " << *missing << '\n';
+    return 1;
+  }
   return 0;
 }
 

@@ -88,6 +88,32 @@ TEST_F(BadInput, ADriveFolderCutShortInTheSettingsIsNamed) {
   ExpectRefused(m.Lbdos({"run", "TRAILMAP"}), "drive C: has no folder");
   ExpectRefused(m.Lbdos({"run", "TRAILMAP"}), "(host=dri)");
   ExpectRefused(m.RunBin("trailmap", {}, {{"LB_DOS_PATH", ""}}), "drive C: has no folder");
+
+  // Every entry that loads the machine says the same line, and changes nothing.
+  const std::string problem = (m.folder() / "machine.cfg").string() + ": drive C: has no folder " +
+                              (m.folder() / "dri").string() + " (host=dri)";
+  for (const std::vector<std::string>& sub :
+       std::vector<std::vector<std::string>>{{"env"},
+                                             {"env", "set", "X", "1"},
+                                             {"mem"},
+                                             {"cd", "C:\\"},
+                                             {"screen"},
+                                             {"set", "mouse", "on"},
+                                             {"install"},
+                                             {"run", "C:\\LB\\TRAILMAP.EXE"},
+                                             {"shell", "-c", "VER"},
+                                             {"boot"}}) {
+    SCOPED_TRACE(sub[0]);
+    const ProcessResult r = m.Lbdos(sub);
+    ExpectRefused(r, problem);
+    EXPECT_EQ(r.err, "lbdos " + sub[0] + ": " + problem + "\n");
+  }
+  // Bare lbdos shows the machine, then names the problem with a failing status.
+  const ProcessResult shown = m.Lbdos({});
+  ExpectRefused(shown, problem);
+  EXPECT_TRUE(shown.out.starts_with("Machine      " + m.folder().string())) << shown.out;
+  EXPECT_EQ(ReadFile(m.folder() / "machine.cfg"), cfg);
+  EXPECT_FALSE(fs::exists(m.folder() / "dri"));
 }
 
 TEST_F(BadInput, AnEnvironmentWithoutItsEndIsSaidNotListedAsAVariable) {
