@@ -170,8 +170,9 @@ void ReloadMachine();
 
 // Links the built programs found in `from` onto the machine at their DOS paths (programs.list:
 // C:\LB\TRAILMAP.EXE, C:\LB\TMX.EXE, ...); returns one message for each program whose place
-// it left as it was (see InstallProgram).
-std::vector<std::string> InstallPrograms(const std::filesystem::path& from, bool force = false);
+// it left as it was (see InstallProgram). The DOS paths linked go to `linked` when given.
+std::vector<std::string> InstallPrograms(const std::filesystem::path& from, bool force = false,
+                                         std::vector<std::string>* linked = nullptr);
 // Links one host executable onto the loaded machine as `dos_path` ("C:\TEST\T.EXE"), making
 // the directories it needs, resolved as DOS resolves them (nothing outside the drive's folder).
 // A program link already there (to an executable, or to one that is gone) is replaced; a file

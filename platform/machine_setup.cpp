@@ -103,7 +103,8 @@ void InstallProgram(const fs::path& host_exe, std::string_view dos_path, bool fo
   if (ec) throw MachineError(link.string() + ": can't link the program: " + ec.message());
 }
 
-std::vector<std::string> InstallPrograms(const fs::path& from, bool force) {
+std::vector<std::string> InstallPrograms(const fs::path& from, bool force,
+                                         std::vector<std::string>* linked) {
   std::vector<std::string> kept;
   for (const ListedProgram& p : kPrograms) {
     std::error_code ec;
@@ -111,6 +112,7 @@ std::vector<std::string> InstallPrograms(const fs::path& from, bool force) {
     if (!fs::is_regular_file(exe, ec) || ::access(exe.c_str(), X_OK) != 0) continue;
     try {
       InstallProgram(exe, p.dos_path, force);
+      if (linked) linked->push_back(p.dos_path);
     } catch (const MachineError& e) {
       kept.push_back(e.what());
     }

@@ -30,14 +30,30 @@ int CmdInstall(const Context& ctx, const Args& args_in) {
   for (const auto& a : args)
     if (IsFlag(a)) throw UsageError("unknown option '" + a + "'");
   if (args.size() != 0 && args.size() != 2) throw UsageError("install takes no or two arguments");
+  std::error_code ec;
+  const bool found = std::filesystem::exists(ctx.machine / "machine.cfg", ec);
   LoadedMachine lm(ctx);
-  std::vector<std::string> kept;
+  // Which machine, and what now runs there from where.
+  const std::string which =
+      (found ? "machine found in " : "new machine in ") + ctx.machine.string() + "\n";
   if (args.size() == 2) {
-    InstallProgram(std::filesystem::absolute(args[0]), args[1], force);
-  } else {
-    kept = InstallPrograms(ctx.self_dir, force);
+    const std::filesystem::path exe = std::filesystem::absolute(args[0]);
+    InstallProgram(exe, args[1], force);
+    lm.Save();
+    cout << which << Upper(args[1]) << " linked to " << exe.string() << '\n';
+    return 0;
   }
+  std::vector<std::string> linked;
+  const std::vector<std::string> kept = InstallPrograms(ctx.self_dir, force, &linked);
   lm.Save();
+  cout << which;
+  if (linked.empty()) {
+    cout << "nothing linked: no built programs in " << ctx.self_dir.string() << '\n';
+  } else {
+    cout << "programs linked from " << ctx.self_dir.string() << ":";
+    for (const auto& l : linked) cout << ' ' << l;
+    cout << '\n';
+  }
   for (const auto& k : kept) cerr << "lbdos install: " << k << '\n';
   return kept.empty() ? 0 : 1;
 }

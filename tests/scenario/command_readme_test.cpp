@@ -61,6 +61,34 @@ bool ShowsInOrder(const std::string& out, const std::vector<std::string>& shown)
   return true;
 }
 
+// The README's first command, the one that opens the prompt.
+std::string FirstCommand() {
+  std::ifstream in(fs::path(LB_SOURCE_DIR) / "README.md");
+  bool in_block = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("```")) {
+      if (in_block) break;
+      in_block = true;
+    } else if (in_block) {
+      return line;
+    }
+  }
+  return "";
+}
+
+// Its steps after the build, split at " && ".
+std::vector<std::string> StepsAfterTheBuild(const std::string& command) {
+  std::vector<std::string> steps;
+  for (std::size_t at = 0; at <= command.size();) {
+    std::size_t end = command.find(" && ", at);
+    if (end == std::string::npos) end = command.size();
+    const std::string step = command.substr(at, end - at);
+    if (!step.starts_with("cmake ")) steps.push_back(step);
+    at = end + 4;
+  }
+  return steps;
+}
+
 class ReadmeSession : public CommandMachine {
  protected:
   void SetUp() override {
@@ -108,6 +136,47 @@ TEST_F(ReadmeSession, TheMachineCommandSectionRunsAsWritten) {
   EXPECT_EQ(r.err, "");
   EXPECT_TRUE(fs::exists(fresh / "machine.cfg"));
   EXPECT_NE(r.out.find("Thank You for using..."), std::string::npos) << r.out;
+}
+
+// A newcomer from the top: the first command (after its build) opens the prompt of the default
+// machine and leaves it, then every session of the README runs as written, in its order, in
+// one shell on that same machine.
+TEST_F(ReadmeSession, TheSamplesRunInOrderAfterTheFirstCommand) {
+  const std::vector<std::string> first = StepsAfterTheBuild(FirstCommand());
+  ASSERT_EQ(first,
+            (std::vector<std::string>{"./build/bin/lbdos install", "./build/bin/lbdos shell"}));
+  std::vector<Block> blocks = SectionBlocks("## The machine command");
+  for (const Block& b : SectionBlocks("## The command interpreter")) blocks.push_back(b);
+  ASSERT_EQ(blocks.size(), 3u);
+
+  const std::string mark = "--- next sample ---";
+  std::string script = "set -e\ncd " + ShellQuoted(dir_.string()) + "\nunset LB_MACHINE\n";
+  for (const std::string& step : first) script += step + " </dev/null\n";
+  for (const Block& b : blocks) script += "echo " + ShellQuoted(mark) + "\n" + b.commands;
+  const fs::path home = m.folder().parent_path() / "home";
+  fs::create_directories(home);
+  ProcessResult r = RunProcess({"/bin/bash", "-c", script}, {{"HOME", home.string()}});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.err, "");
+
+  std::vector<std::string> outputs{""};
+  for (const std::string& line : Lines(r.out)) {
+    if (line == mark) {
+      outputs.emplace_back();
+    } else {
+      outputs.back() += line + "\n";
+    }
+  }
+  ASSERT_EQ(outputs.size(), blocks.size() + 1) << r.out;
+  const fs::path machine = home / ".local" / "share" / "lanternbrook" / "machine";
+  EXPECT_TRUE(Contains(outputs[0], "new machine in " + machine.string())) << outputs[0];
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    if (!blocks[i].shown.empty()) {
+      EXPECT_TRUE(ShowsInOrder(outputs[i + 1], blocks[i].shown))
+          << blocks[i].commands << "printed:\n"
+          << outputs[i + 1];
+    }
+  }
 }
 
 }  // namespace

@@ -47,6 +47,26 @@ TEST_F(Lbdos, NewMachineIsNotReplacedWithoutForce) {
   EXPECT_FALSE(HasLine(Ok({"env"}).out, "KEEP=me"));
 }
 
+// Install says which machine it worked on, made now or found, and what it linked where.
+TEST(LbdosInstall, SaysWhichMachineAndWhatItLinked) {
+  ScenarioMachine m;
+  const std::string bin = BinPath("lbdos").parent_path().string();
+  ProcessResult r = m.Lbdos({"install"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 2u) << r.out;
+  EXPECT_EQ(lines[0], "new machine in " + m.folder().string());
+  EXPECT_TRUE(lines[1].starts_with("programs linked from " + bin + ": C:\\LB\\TRAILMAP.EXE "))
+      << lines[1];
+  EXPECT_TRUE(Contains(lines[1], " C:\\COMMAND.COM")) << lines[1];
+
+  r = m.Lbdos({"install", BinPath("envtest").string(), "c:\\test\\envtest.exe"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Lines(r.out), (std::vector<std::string>{
+                              "machine found in " + m.folder().string(),
+                              "C:\\TEST\\ENVTEST.EXE linked to " + BinPath("envtest").string()}));
+}
+
 TEST_F(Lbdos, EnvSetAndUnsetAsStored) {
   auto before = Lines(Ok({"env"}).out);
   Ok({"env", "set", "lower", "Mixed Case"});
