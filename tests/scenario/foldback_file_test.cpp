@@ -185,14 +185,9 @@ class FoldbackProtectedFile : public FoldbackMachine,
   // FOLDBACK run from the diskette, its program directory.
   ProcessResult RunThere(const std::vector<std::string>& args, const std::string& keys = "",
                          const std::map<std::string, std::string>& env = {}) const {
-    std::vector<std::string> a{BinPath("lbdos").string(), "--machine", m.folder().string(), "run"};
-    if (!keys.empty()) a.insert(a.end(), {"--keys", keys});
-    a.push_back("A:\\FOLDBACK.EXE");
-    a.insert(a.end(), args.begin(), args.end());
-    return RunProcess(a, env);
+    return Run(args, keys, env, "A:\\FOLDBACK.EXE");
   }
 };
-
 TEST_P(FoldbackProtectedFile, AChangeThatCannotBeStoredIsNoSuccess) {
   ProcessResult r = RunThere(GetParam());
   EXPECT_EQ(r.status, 98) << r.out << r.err;

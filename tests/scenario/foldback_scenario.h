@@ -51,12 +51,14 @@ class FoldbackMachine : public CommandMachine {
     ASSERT_EQ(r.status, 0) << r.err;
   }
 
-  // FOLDBACK run as a batch file line runs it, keys from `keys` when given.
+  // FOLDBACK run as a batch file line runs it, keys from `keys` when given; `program` is the
+  // copy run.
   ProcessResult Run(const std::vector<std::string>& args, const std::string& keys = "",
-                    const std::map<std::string, std::string>& env = {}) const {
+                    const std::map<std::string, std::string>& env = {},
+                    const std::string& program = kFoldback) const {
     std::vector<std::string> a{BinPath("lbdos").string(), "--machine", m.folder().string(), "run"};
     if (!keys.empty()) a.insert(a.end(), {"--keys", keys});
-    a.push_back(kFoldback);
+    a.push_back(program);
     a.insert(a.end(), args.begin(), args.end());
     return RunProcess(a, env);
   }
