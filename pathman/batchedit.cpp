@@ -1,5 +1,6 @@
 #include "pathman/batchedit.h"
 
+#include <exception>
 #include <string>
 #include <utility>
 
@@ -12,7 +13,6 @@
 #include "kit/screen.h"
 #include "kit/strings.h"
 #include "kit/window.h"
-#include "pathman/mainblock.h"
 #include "pathman/menus.h"
 #include "pathman/pathboxes.h"
 #include "pathman/pathmodel.h"
@@ -76,31 +76,63 @@ std::string FreeWorkName(const std::string& name) {
   return {};
 }
 
+// While a statement's path is PATH: the PATH of before is put back when its batch menu is
+// left, cleaned and read back as every PATH the program writes. A run that ends inside the
+// menu (an error exit in a batch screen, a PATH statement the master environment has no room
+// for), or while the path is put back, gets it back as it was.
+class EntryPathBack {
+ public:
+  explicit EntryPathBack(std::string entry_path) : entry_path_(std::move(entry_path)) {}
+  EntryPathBack(const EntryPathBack&) = delete;
+  EntryPathBack& operator=(const EntryPathBack&) = delete;
+
+  // Putting the path back cleaned may end the run; that halt goes on out of here.
+  ~EntryPathBack() noexcept(false) {
+    if (std::uncaught_exceptions() > unwinding_) {
+      PutBackAsItWas();
+      return;
+    }
+    try {
+      ActivePath = entry_path_;
+      NormalizePath();
+      ReadActivePath();
+    } catch (...) {
+      PutBackAsItWas();
+      throw;
+    }
+  }
+
+ private:
+  void PutBackAsItWas() const {
+    (void)common::SetEnvVariable(common::MasterEnvBlock, "PATH",
+                                 IsNoPath(entry_path_) ? std::string() : entry_path_);
+  }
+
+  std::string entry_path_;
+  int unwinding_ = std::uncaught_exceptions();
+};
+
 // One rewrite of a batch file: the new text goes into a work file beside it, and only a
 // complete copy takes the file's place, the old file becoming the .BAK. Whatever fails before
 // that leaves the file and its old .BAK as they were.
 class BatchRewrite {
  public:
-  BatchRewrite(std::string name, std::string entry_path, std::string title)
+  BatchRewrite(std::string name, std::string entry_path, std::string title, MenuCycles cycles)
       : name_(std::move(name)),
         backup_(kit::ReplaceExtension(name_, "BAK")),
         work_(FreeWorkName(name_)),
         entry_path_(std::move(entry_path)),
-        title_(std::move(title)) {}
+        title_(std::move(title)),
+        cycles_(cycles) {}
   BatchRewrite(const BatchRewrite&) = delete;
   BatchRewrite& operator=(const BatchRewrite&) = delete;
 
-  // A run that ends inside the edit (an error exit in a batch screen, a PATH statement the
-  // master environment has no room for) leaves no work file, and the PATH of before.
+  // A run that ends inside the edit leaves no work file.
   ~BatchRewrite() {
-    if (!work_made_ && !editing_statement_) return;
+    if (!work_made_) return;
     const runtime::IoCheckingAs unchecked(false);
     (void)runtime::TakeIoResult();
     DropWorkFile();
-    if (editing_statement_) {
-      (void)common::SetEnvVariable(common::MasterEnvBlock, "PATH",
-                                   IsNoPath(entry_path_) ? std::string() : entry_path_);
-    }
   }
 
   void Run() {
@@ -144,15 +176,13 @@ class BatchRewrite {
     if (prefix == 0) return false;
     // Within the line's 127 characters, whole sub-paths only: a sub-path cut in its middle
     // may name another directory.
-    ActivePath = CutToWholeSubPaths(upper.substr(prefix), kMaxPath - prefix);
-    BatchOriginalPath = ActivePath;
-    editing_statement_ = true;
-    RunBatchMenu();
-    line = "PATH=" + (IsNoPath(ActivePath) ? std::string() : ActivePath.str());
-    ActivePath = entry_path_;
-    NormalizePath();
-    ReadActivePath();
-    editing_statement_ = false;
+    BatchOriginalPath = CutToWholeSubPaths(upper.substr(prefix), kMaxPath - prefix);
+    std::string edited;
+    {
+      const EntryPathBack back(entry_path_);
+      edited = RunBatchMenu(BatchOriginalPath, cycles_);
+    }
+    line = "PATH=" + (IsNoPath(edited) ? std::string() : edited);
     return true;
   }
 
@@ -208,9 +238,9 @@ class BatchRewrite {
   }
 
   std::string name_, backup_, work_, entry_path_, title_;
+  MenuCycles cycles_;
   runtime::TextFile in_, out_;
-  bool work_made_ = false;          // the work file is there, not yet in the batch file's place
-  bool editing_statement_ = false;  // the statement's path is PATH while the batch menu runs
+  bool work_made_ = false;  // the work file is there, not yet in the batch file's place
 };
 
 }  // namespace
@@ -223,7 +253,7 @@ void EraseBatchMarker() {
   PutAtMarkerPlace(std::string(kBatchMarker.size(), kShade), kShadeColor);
 }
 
-void EditBatchFilePath() {
+void EditBatchFilePath(MenuCycles cycles) {
   BatchEditMode = true;
   const std::string entry_path = ActivePath.str();
   SavedPath = entry_path;
@@ -242,7 +272,7 @@ void EditBatchFilePath() {
       // Every component in 8.3 form, the extension BAT.
       name = kit::UpperString(
           kit::ReplaceExtension(kit::ShortenPathTo83(kit::StripBoth(name)), "BAT"));
-      BatchRewrite(name, entry_path, title).Run();
+      BatchRewrite(name, entry_path, title, cycles).Run();
     }
   }
   BatchEditMode = false;
@@ -252,11 +282,13 @@ void EditBatchFilePath() {
   BatchOriginalPath = std::string_view();
 }
 
-void RunBatchMenu() {
+std::string RunBatchMenu(std::string_view path, MenuCycles cycles) {
+  ActivePath = path;
   NormalizePath();
-  InteractiveLoop();
+  cycles();
   ReadActivePath();
   NormalizePath();
+  return ActivePath.str();
 }
 
 }  // namespace lb::pathman

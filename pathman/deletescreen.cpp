@@ -102,7 +102,7 @@ void RemoveSubPath(std::string_view entry) {
 
 void DeleteSubPathScreen() {
   const int H = kit::ScreenRows;
-  HideBatchMarker = true;
+  const BatchMarkerHidden hidden;
   kit::PickLastCommand = kit::cmd::None;
   (void)runtime::TakeIoResult();
   kit::CursorHide();
@@ -154,7 +154,6 @@ void DeleteSubPathScreen() {
   }
   kit::DestroyTextWindow(common::WorkWindow);
   kit::CursorHide();
-  HideBatchMarker = false;
 }
 
 }  // namespace lb::pathman

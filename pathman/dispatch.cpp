@@ -10,6 +10,7 @@
 #include "pathman/defaultpath.h"
 #include "pathman/deletescreen.h"
 #include "pathman/docviewer.h"
+#include "pathman/menucycle.h"
 #include "pathman/menus.h"
 #include "pathman/pathboxes.h"
 #include "pathman/pathmodel.h"
@@ -41,9 +42,7 @@ void DispatchMenuChoice() {
       EditSelectPathScreen();
       break;
     case item::DeleteSubPath:
-      HideBatchMarker = true;
       DeleteSubPathScreen();
-      HideBatchMarker = false;
       break;
     case item::EditDefaultPath:
       EditDefaultPathScreen();
@@ -80,7 +79,7 @@ void DispatchMenuChoice() {
       kit::MenuLastCommand = kit::cmd::MenuEscaped;
       break;
     case item::EditBatchFile:
-      EditBatchFilePath();
+      EditBatchFilePath(&RunMenuCycles);
       // The batch-menu loop ended as escaped; the main loop goes on.
       kit::MenuLastCommand = kit::cmd::None;
       break;

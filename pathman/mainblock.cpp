@@ -17,9 +17,8 @@
 #include "kit/menu.h"
 #include "kit/screen.h"
 #include "kit/strings.h"
-#include "pathman/batchedit.h"
 #include "pathman/cmdline.h"
-#include "pathman/dispatch.h"
+#include "pathman/menucycle.h"
 #include "pathman/menus.h"
 #include "pathman/pathmodel.h"
 #include "pathman/pathscreen.h"
@@ -94,23 +93,10 @@ void TrailmapMainBlock() {
   for (PathText& entry : SubPathTable) entry = std::string_view();
   SubPathPicture = std::string_view("A:\\" + std::string(59, '!'));
 
-  InteractiveLoop();
+  RunMenuCycles();
 
   common::CloseMainWindows();
   common::ErrorExit(common::ExitKind::Success);
-}
-
-void InteractiveLoop() {
-  do {
-    ResetPathScreensForCycle();
-    ReadActivePath();
-    NormalizePath();
-    if (BatchEditMode) WriteBatchMarker();
-    kit::CursorHide();
-    MenuChoice = RunMainMenu();
-    kit::CursorHide();
-    if (kit::MenuLastCommand != kit::cmd::MenuEscaped) DispatchMenuChoice();
-  } while (kit::MenuLastCommand != kit::cmd::MenuEscaped);
 }
 
 }  // namespace lb::pathman

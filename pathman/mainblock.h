@@ -1,6 +1,5 @@
 // TRAILMAP's main block: start-up of the frame, identity and program directory, the
-// configuration section and colours, then the command-line option or the interactive loop
-// of menu cycles.
+// configuration section and colours, then the command-line option or the menu cycles.
 #pragma once
 
 #include "kit/keys.h"
@@ -30,8 +29,5 @@ void StartPathProgram(const PathProgramStart& start);
 
 // The program body, after the start sections.
 void TrailmapMainBlock();
-// Menu cycles until the menu is left with Esc or the exit item; while a batch file is edited,
-// the batch menu's, with its marker.
-void InteractiveLoop();
 
 }  // namespace lb::pathman

@@ -69,6 +69,15 @@ inline bool& DocViewerUsable = menus_state.DocViewerUsable;
 inline PathText& SavedPath = menus_state.SavedPath;
 inline PathText& BatchOriginalPath = menus_state.BatchOriginalPath;
 
+// Keeps the status clock from writing the batch marker while a list that covers it is open
+// (the delete pick list, the select menu).
+struct BatchMarkerHidden {
+  BatchMarkerHidden() { HideBatchMarker = true; }
+  ~BatchMarkerHidden() { HideBatchMarker = false; }
+  BatchMarkerHidden(const BatchMarkerHidden&) = delete;
+  BatchMarkerHidden& operator=(const BatchMarkerHidden&) = delete;
+};
+
 inline constexpr std::string_view kDocViewerFile = "LEAFVIEW.EXE";
 
 void BuildMainMenu(kit::MenuHandle& m);

@@ -124,14 +124,11 @@ void BuildSelectMenu(kit::MenuHandle& m) {
 }
 
 kit::MenuKey RunSelectMenu() {
-  HideBatchMarker = true;
+  const BatchMarkerHidden hidden;
   kit::CursorHide();
-  // After a width box the menu does not run; the flag goes too, or the main menu's key reader
+  // After a width box the menu does not run; the flag goes with it, or the main menu's key reader
   // would open the value list over the main menu.
-  if (common::WidthErrorShown) {
-    HideBatchMarker = false;
-    return 0;
-  }
+  if (common::WidthErrorShown) return 0;
   BuildSelectMenu(SelectMenu);
   if (SkipEmptySelects) {
     SkipEmptySelects = false;
@@ -153,7 +150,6 @@ kit::MenuKey RunSelectMenu() {
   }
   // The menu is built anew for the next run.
   kit::DisposeMenu(SelectMenu);
-  HideBatchMarker = false;
   ValuesWindowPending = true;
   kit::CursorHide();
   return key;
