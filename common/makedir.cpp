@@ -17,13 +17,6 @@ constexpr std::uint8_t kNoData = 10, kBadForm = 9, kNoDrive = 14;
 constexpr kit::Attr kColorEditing = 0x0B, kMonoEditing = 0x70;
 constexpr int kFieldWidth = 75;
 
-int H() {
-  return kit::ScreenRows;
-}
-int W() {
-  return kit::ScreenColumns;
-}
-
 std::string FieldPicture() {
   return "A:\\" + std::string(76, '!');
 }
@@ -102,9 +95,9 @@ bool MakeDirectoryPath(std::string_view path) {
 
 bool MakeDirPrompt(std::string& dir) {
   if (MakeDirWindow) DisposePromptWindow();
-  const int m = H() / 2;
+  const int m = kit::ScreenRows / 2;
   // Without memory for the window the prompt goes on without one.
-  if (kit::DefineTextWindow(MakeDirWindow, 1, m - 3, W(), m + 3, true, true, true,
+  if (kit::DefineTextWindow(MakeDirWindow, 1, m - 3, kit::ScreenColumns, m + 3, true, true, true,
                             AccentColors[accent::Window], AccentColors[accent::Frame],
                             AccentColors[accent::Header], " Make <DIR> ") &&
       !kit::ShowTextWindow(MakeDirWindow)) {
@@ -125,9 +118,9 @@ bool MakeDirPrompt(std::string& dir) {
 }
 
 void SetUpDirEntryScreen() {
-  const int m = H() / 2;
-  kit::SetEntryScreenArea(DirEntryScreen, kit::Rect{2, m - 2, W() - 1, m + 2}, false, MainColor,
-                          MainColor);
+  const int m = kit::ScreenRows / 2;
+  kit::SetEntryScreenArea(DirEntryScreen, kit::Rect{2, m - 2, kit::ScreenColumns - 1, m + 2}, false,
+                          MainColor, MainColor);
   kit::ClearEntryScreenArea(DirEntryScreen);
   kit::SetEntryErrorHook(DirEntryScreen, &ShowEntryError);
 }

@@ -25,13 +25,6 @@ constexpr std::uint8_t kNoData = 10, kBadForm = 9, kAlreadyThere = 11, kNotThere
 constexpr kit::Attr kColorEditing = 0x0B, kMonoEditing = 0x70, kForcedMonoEditing = 0x7F;
 constexpr std::string_view kDirPrompt = " Current <DIR>";
 
-int H() {
-  return kit::ScreenRows;
-}
-int W() {
-  return kit::ScreenColumns;
-}
-
 bool Untouched(std::string_view s) {
   return s.empty() || s == ":" || s == ":\\";
 }
@@ -44,7 +37,7 @@ std::string Joined(std::string_view sub) {
 
 // The preview's second line: EditPath from the column the first line cannot show.
 std::string PreviewTail() {
-  const std::size_t shown = std::size_t(W() - 5);
+  const std::size_t shown = std::size_t(kit::ScreenColumns - 5);
   return EditPath.size() > shown ? kit::StripBoth(EditPath.str().substr(shown)) : std::string();
 }
 
@@ -52,13 +45,14 @@ std::string PreviewTail() {
 std::string PreviewText() {
   std::string p =
       IsNoPath(ActivePath) ? std::string(kNoPath) : kit::UpperString(kit::StripBoth(ActivePath));
-  if (PathLength < W() - 5) p = kit::CenterInField(p, W() - 5);
+  if (PathLength < kit::ScreenColumns - 5) p = kit::CenterInField(p, kit::ScreenColumns - 5);
   return p;
 }
 
 void MarkOverflow() {
-  if (PathLength > W() - 5 && W() < 132) {
-    kit::PutTextInWindow("+", H() / 2 + 2, W() - 3, OverflowMarkColor);
+  const int w = kit::ScreenColumns;
+  if (PathLength > w - 5 && w < 132) {
+    kit::PutTextInWindow("+", kit::ScreenRows / 2 + 2, w - 3, OverflowMarkColor);
   }
 }
 
@@ -90,8 +84,9 @@ void ShowAddKeyHints(kit::EntryScreen&) {
 }
 
 void SetupAddScreen() {
-  const int h = common::WorkWindowHeight, m = H() / 2;
-  kit::SetEntryScreenArea(AddPathScreen, kit::Rect{1, m - h / 2, W(), m + h / 2 + h % 2}, true,
+  const int h = common::WorkWindowHeight, m = kit::ScreenRows / 2;
+  kit::SetEntryScreenArea(AddPathScreen,
+                          kit::Rect{1, m - h / 2, kit::ScreenColumns, m + h / 2 + h % 2}, true,
                           common::MainColor, common::MainColor);
   kit::ClearEntryScreenArea(AddPathScreen);
   kit::SetEntryPostEditHook(AddPathScreen, &UpdateAddPreview);
@@ -106,7 +101,7 @@ int SubPathFieldWidth() {
 }
 
 void AddFields() {
-  const int h2 = H() / 2, w2 = W() / 2;
+  const int w = kit::ScreenColumns, h2 = kit::ScreenRows / 2, w2 = w / 2;
   if (kit::DisplayAdapterKind >= 1) {
     kit::SetEntryPromptColor(common::MainColor);
     kit::SetEntryEditingColor(kColorEditing);
@@ -116,11 +111,11 @@ void AddFields() {
   kit::SetEntryValueColor(common::MainColor);
   if (common::ForceMonoColors) kit::SetEntryEditingColor(kForcedMonoEditing);
 
-  const int w = SubPathFieldWidth();
-  const std::string picture = "A:\\" + std::string(std::size_t(std::max(w - 3, 0)), '!');
+  const int field_width = SubPathFieldWidth();
+  const std::string picture = "A:\\" + std::string(std::size_t(std::max(field_width - 3, 0)), '!');
   kit::SetEntryTrimOption(true);
-  kit::AddPictureField(AddPathScreen, " SubPath ", {h2 - 7, 2}, picture, {h2 - 7, 13}, w, 0,
-                       &ValidateNewSubPath, NewSubPath);
+  kit::AddPictureField(AddPathScreen, " SubPath ", {h2 - 7, 2}, picture, {h2 - 7, 13}, field_width,
+                       0, &ValidateNewSubPath, NewSubPath);
   kit::SetEntryTrimOption(false);
   kit::SetEntryProtected(true);
   kit::SetEntryRightJustify(true);
@@ -131,13 +126,13 @@ void AddFields() {
   kit::SetEntryRightJustify(false);
 
   EditPath = std::string_view(kit::StripBoth(EditPath));
-  if (PathLength < W() - 5) EditPath = PreviewText();
+  if (PathLength < w - 5) EditPath = PreviewText();
   const std::string wide(127, '!');
   kit::AddPictureField(AddPathScreen, "\x19 Current Path \x19", {h2 + 1, w2 - 8}, wide, {h2 + 3, 3},
-                       W() >= 132 ? W() - 4 : W() - 5, 0, nullptr, EditPath);
+                       w >= 132 ? w - 4 : w - 5, 0, nullptr, EditPath);
 
-  PathPreviewTail = int(ActivePath.size()) > W() - 5 ? PreviewTail() : std::string();
-  kit::AddPictureField(AddPathScreen, "", {h2 + 4, 1}, wide, {h2 + 4, 3}, W() - 4, 0, nullptr,
+  PathPreviewTail = int(ActivePath.size()) > w - 5 ? PreviewTail() : std::string();
+  kit::AddPictureField(AddPathScreen, "", {h2 + 4, 1}, wide, {h2 + 4, 3}, w - 4, 0, nullptr,
                        PathPreviewTail);
   kit::SetEntryRightJustify(true);
   kit::AddNumberField(AddPathScreen, " Largest SubPath ", {h2 - 2, w2 + 8}, "!!!",
@@ -147,7 +142,7 @@ void AddFields() {
   if (ReadCurrentDirText()) {
     const int len = int(CurrentDirText.size());
     kit::AddPictureField(AddPathScreen, kDirPrompt, {h2 + 7, w2 - 7},
-                         std::string(std::size_t(len), '!'), {h2 + 8, w2 - len / 2}, W() - 4, 0,
+                         std::string(std::size_t(len), '!'), {h2 + 8, w2 - len / 2}, w - 4, 0,
                          nullptr, CurrentDirText);
   }
   kit::SetEntryProtected(false);
@@ -156,11 +151,11 @@ void AddFields() {
 // Enter cannot finish the field: nothing can be added on this screen.
 void ShowEditCommandFailure() {
   common::OpenTitledMainWindow("");
-  for (int i = 0; i < H() / 2; ++i) kit::ConsoleWriteLn();
-  kit::ConsoleWriteLn(
-      kit::CenterInField("Fatal error altering edit commands. Selection aborted!", W()));
+  for (int i = 0; i < kit::ScreenRows / 2; ++i) kit::ConsoleWriteLn();
+  kit::ConsoleWriteLn(kit::CenterInField("Fatal error altering edit commands. Selection aborted!",
+                                         kit::ScreenColumns));
   for (int i = 0; i < 5; ++i) kit::ConsoleWriteLn();
-  common::PressAnyKey(H() - 4);
+  common::PressAnyKey(kit::ScreenRows - 4);
   kit::DestroyTextWindow(common::MessageWindow);
 }
 
@@ -231,8 +226,9 @@ void UpdateAddPreview(kit::EntryScreen& screen) {
   }
   MarkOverflow();
   EditPath = kit::UpperString(kit::StripBoth(Joined(NewSubPath)));
-  if (PathLength < W() - 5) EditPath = kit::CenterInField(EditPath, W() - 5);
-  PathPreviewTail = PathLength > W() - 5 && W() < 132 ? PreviewTail() : std::string();
+  const int w = kit::ScreenColumns;
+  if (PathLength < w - 5) EditPath = kit::CenterInField(EditPath, w - 5);
+  PathPreviewTail = PathLength > w - 5 && w < 132 ? PreviewTail() : std::string();
   LongestSubPath = std::max(LongestSubPath, std::uint8_t(NewSubPath.size()));
 
   if (took_current) kit::RedrawEntryField(screen, 0);
@@ -241,7 +237,7 @@ void UpdateAddPreview(kit::EntryScreen& screen) {
 }
 
 void ReportEntryError(kit::EntryScreen&, std::uint8_t code, std::string_view message) {
-  const int h2 = H() / 2;
+  const int h2 = kit::ScreenRows / 2;
   common::SoundAlarm();
   kit::PutTextCentered(h2 - 6, message, kit::ActiveTextAttribute);
   kit::CursorHide();
@@ -264,7 +260,7 @@ void AddSubPathScreen() {
   EditPath =
       IsNoPath(ActivePath) ? std::string(kNoPath) : kit::UpperString(kit::StripBoth(ActivePath));
 
-  common::WorkWindowHeight = std::uint8_t(H() - 2);
+  common::WorkWindowHeight = std::uint8_t(kit::ScreenRows - 2);
   common::OpenWorkWindow(kWorkWindowTitle);
   if (PathLength + 3 >= 127) {
     ShowPathFullBox(ProgramTitleText());

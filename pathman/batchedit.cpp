@@ -37,13 +37,6 @@ constexpr std::string_view kDefaultBatchFile = "C:\\AUTOEXEC.BAT";
 // character.
 constexpr std::string_view kStatementForms[] = {"PATH=", "SET PATH=", "PATH =", "SET PATH ="};
 
-int H() {
-  return kit::ScreenRows;
-}
-int W() {
-  return kit::ScreenColumns;
-}
-
 void PutAtMarkerPlace(std::string_view text, kit::Attr a) {
   kit::PutTextInWindow(text, 1, kit::WindowBottomRight().col - int(kBatchMarker.size()) - 1, a);
 }
@@ -228,13 +221,14 @@ class BatchRewrite {
   }
 
   void ShowNoStatement() {
-    if (!common::OpenFramedWindow(1, W(), H() / 2 - 2, H() / 2 + 2, " Edit Error ")) {
+    if (!common::OpenFramedWindow(1, kit::ScreenColumns, kit::ScreenRows / 2 - 2,
+                                  kit::ScreenRows / 2 + 2, " Edit Error ")) {
       ShowMemoryErrorBox(title_);
       return;
     }
-    kit::PutTextAt(kit::CenterInField("No Path statement found in file.", W() - 2), H() / 2, 2,
-                   common::AccentColors[0]);
-    common::PressAnyKey(H() / 2 + 2);
+    kit::PutTextAt(kit::CenterInField("No Path statement found in file.", kit::ScreenColumns - 2),
+                   kit::ScreenRows / 2, 2, common::AccentColors[0]);
+    common::PressAnyKey(kit::ScreenRows / 2 + 2);
   }
 
   std::string name_, backup_, work_, entry_path_, title_;
@@ -258,7 +252,8 @@ void EditBatchFilePath(MenuCycles cycles) {
   const std::string entry_path = ActivePath.str();
   SavedPath = entry_path;
   const std::string title = " " + ProgramTitleText() + " ";
-  if (!common::OpenFramedWindow(1, W(), H() / 2 - 2, H() / 2 + 2, " Pathname\\Filename to Edit ")) {
+  if (!common::OpenFramedWindow(1, kit::ScreenColumns, kit::ScreenRows / 2 - 2,
+                                kit::ScreenRows / 2 + 2, " Pathname\\Filename to Edit ")) {
     ShowMemoryErrorBox(title);
   } else {
     WriteBatchMarker();
@@ -266,7 +261,8 @@ void EditBatchFilePath(MenuCycles cycles) {
     bool escaped = false;
     const kit::Attr a = kit::ActiveTextAttribute;
     kit::EditCoordsInWindow = false;  // the prompt stands on the window's middle row
-    kit::EditLineAfterPrompt("Edit File : ", H() / 2, 3, kMaxFileName, a, a, a, escaped, name);
+    kit::EditLineAfterPrompt("Edit File : ", kit::ScreenRows / 2, 3, kMaxFileName, a, a, a, escaped,
+                             name);
     kit::DestroyTextWindow(common::FramedWindow);
     if (!escaped) {
       // Every component in 8.3 form, the extension BAT.

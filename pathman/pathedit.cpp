@@ -21,13 +21,6 @@ namespace {
 constexpr std::size_t kMaxEdit = PathText::max_size();
 constexpr char kDefaultAnswer = 'Y';
 
-int H() {
-  return kit::ScreenRows;
-}
-int W() {
-  return kit::ScreenColumns;
-}
-
 std::string Folded(std::string_view s) {
   return kit::UpperString(kit::StripBoth(s));
 }
@@ -38,7 +31,8 @@ std::string MasterPath() {
 
 bool Ask(std::string_view question) {
   kit::CursorHide();
-  return kit::AskYesNo(question, H() - 5, W() / 2 - 18, common::PathPromptColor, kDefaultAnswer);
+  return kit::AskYesNo(question, kit::ScreenRows - 5, kit::ScreenColumns / 2 - 18,
+                       common::PathPromptColor, kDefaultAnswer);
 }
 
 void RedrawEditField() {
@@ -166,22 +160,23 @@ void ShowEditKeyHints() {
 
 void ClearPromptLines() {
   kit::PutTextInWindow(std::string(65, ' '), PathEditRow + 1, PathEditColumn, common::MainColor);
-  kit::PutTextInWindow(std::string(45, ' '), H() - 5, W() / 2 - 18, common::PathPromptColor);
+  kit::PutTextInWindow(std::string(45, ' '), kit::ScreenRows - 5, kit::ScreenColumns / 2 - 18,
+                       common::PathPromptColor);
   kit::CursorHide();
 }
 
 void RunPathEditor(const StoredPathEdit& edit) {
   kit::CursorHide();
-  common::WorkWindowHeight = std::uint8_t(H() - 2);
+  common::WorkWindowHeight = std::uint8_t(kit::ScreenRows - 2);
   common::OpenWorkWindow(edit.window_title);
   kit::EditUpperCaseInput = true;
   kit::EditClearOnFirstKey = false;
   kit::EditCoordsInWindow = true;
-  if (W() == 80) kit::EditVisibleWidth = 76;
-  if (W() == 132) kit::EditVisibleWidth = 128;
-  PathEditRow = std::uint8_t(H() / 2 - 2);
+  if (kit::ScreenColumns == 80) kit::EditVisibleWidth = 76;
+  if (kit::ScreenColumns == 132) kit::EditVisibleWidth = 128;
+  PathEditRow = std::uint8_t(kit::ScreenRows / 2 - 2);
   PathEditColumn = 2;
-  if (W() != 80 && W() != 132) {
+  if (kit::ScreenColumns != 80 && kit::ScreenColumns != 132) {
     common::ShowWidthErrorBox(ProgramTitleText());
   } else {
     while (EditPass(edit)) {

@@ -27,13 +27,6 @@ constexpr std::uint8_t kRule = 0xCD;
 // Long enough to read before the screen goes.
 constexpr unsigned kAbortedMessageMs = 1500;
 
-int H() {
-  return kit::ScreenRows;
-}
-int W() {
-  return kit::ScreenColumns;
-}
-
 bool ChoiceIsSelectPath() {
   return MenuChoice >= 1 && MenuChoice <= kSelectPaths;
 }
@@ -77,7 +70,7 @@ std::string ChoiceText() {
 // The chosen select path under the active one, with the question. True on yes.
 bool ConfirmForChoice(std::string_view question) {
   if (kit::StripBoth(EditPath).empty()) EditPath = kNoPath;
-  common::WorkWindowHeight = std::uint8_t(H() - 2);
+  common::WorkWindowHeight = std::uint8_t(kit::ScreenRows - 2);
   common::OpenWorkWindow("");
   return ConfirmPathOverPath(" Select Path " + ChoiceText() + " ", EditPath,
                              std::string(question) + ChoiceText() + ".");
@@ -114,10 +107,10 @@ void BuildSelectMenu(kit::MenuHandle& m) {
   kit::AddSubmenuFrame(m, 1, 2, 1, kit::Orientation::Vertical, kit::kDoubleFrame, kit::MenuColors,
                        " Hit <ESC> to Exit ");
   kit::FixSubmenuWidth(m, kMenuWidth);
-  kit::FixSubmenuHeight(m, H() - 2);
+  kit::FixSubmenuHeight(m, kit::ScreenRows - 2);
   for (int n = 1; n <= kSelectPaths; ++n) {
     const std::string text = "   Select Path " + std::to_string(n) + " \x1A";
-    kit::AddKeyedMenuItem(m, text, H() > 25 ? 5 * n : 3 * n - 1, 16, n, "");
+    kit::AddKeyedMenuItem(m, text, kit::ScreenRows > 25 ? 5 * n : 3 * n - 1, 16, n, "");
   }
   kit::CloseSubmenuLevel(m);
   kit::HighlightFirstItems(m);
@@ -164,9 +157,10 @@ void ShowCurrentValues() {
   const kit::FrameGlyphSet kept = kit::WindowFrameGlyphs;
   kit::SetFrameGlyphs({kRule, kRule, kRule, kRule, kRule, ' '});
   const std::uint8_t c = common::MainColor;
-  const bool shown = kit::DefineTextWindow(ValuesWindow, kValuesLeft, 2, W(), H() - 1, true, true,
-                                           true, c, c, c, " Current Values ") &&
-                     kit::ShowTextWindow(ValuesWindow);
+  const bool shown =
+      kit::DefineTextWindow(ValuesWindow, kValuesLeft, 2, kit::ScreenColumns, kit::ScreenRows - 1,
+                            true, true, true, c, c, c, " Current Values ") &&
+      kit::ShowTextWindow(ValuesWindow);
   kit::SetFrameGlyphs(kept);
   if (!shown) common::ErrorExit(common::ExitKind::NoMemory);
   kit::BlankWindow();
@@ -177,13 +171,13 @@ void ShowCurrentValues() {
 void ShowSelectValues() {
   kit::CursorHide();
   common::WidthErrorShown = false;
-  const int fill = W() == 80 ? 128 : W() == 132 ? 255 : 0;
+  const int fill = kit::ScreenColumns == 80 ? 128 : kit::ScreenColumns == 132 ? 255 : 0;
   if (fill == 0) {
     common::ShowWidthErrorBox(ProgramTitleText());
     return;
   }
   // Each value fills three rows of the list, so with these gaps it stands level with its item.
-  const int lead = H() > 25 ? 4 : 1, gap = H() > 25 ? 2 : 0;
+  const int lead = kit::ScreenRows > 25 ? 4 : 1, gap = kit::ScreenRows > 25 ? 2 : 0;
   for (int i = 0; i < lead; ++i) kit::ConsoleWriteLn();
   for (int n = 1; n <= kSelectPaths; ++n) {
     std::string value = SelectValue(n);
@@ -252,7 +246,8 @@ void ActivateSelectPathScreen() {
     if (kit::UpperString(kit::StripBoth(ActivePath)) ==
         kit::UpperString(kit::StripBoth(EditPath))) {
       kit::PutTextInWindow("Path Selected is identical to Active Path. Selection Aborted!",
-                           kit::CursorRowInWindow() + 1, W() / 2 - 30, kit::ActiveTextAttribute);
+                           kit::CursorRowInWindow() + 1, kit::ScreenColumns / 2 - 30,
+                           kit::ActiveTextAttribute);
       kit::PauseMs(kAbortedMessageMs);
     } else {
       common::HideCursorOnEntry();
