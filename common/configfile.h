@@ -106,7 +106,8 @@ struct ConfigSection {
 // run with ProgramVariable when the program directory was not located.
 ConfigSection ReadConfigSection(std::string_view name, std::size_t count);
 // Rewrites HomeDir + LBCFG.DAT with section `name` holding `values`, keeping the other
-// sections and the previous file as LBCFG.OLD; kind 1 when the directory was not located.
+// sections and the previous file as LBCFG.OLD; ProgramVariable when the directory was not
+// located.
 // False when LBCFG.DAT was not rewritten (the warning was shown).
 bool WriteConfigSection(std::string_view name, std::span<const bool> values);
 

@@ -118,7 +118,7 @@ void CloseAllWindowsBody() {
   kit::DestroyTextWindow(MainWindow);
 }
 
-// Kinds 24 to 27 and 29 to 255.
+// The kinds without a name.
 const ExitTable FrameExitTable{
     kFrameRows,
     nullptr,

@@ -99,7 +99,7 @@ struct ExitCodeRow {
   std::array<ExitStep, 3> Steps;
   HookProc FrameHooks::*Hook;  // the slot the Hook step calls; nullptr when none
   ExitEnding Ending;
-  const char* Text;  // kind 1: built from ProgName, see ExitText
+  const char* Text;  // ProgramVariable's is built from ProgName, see ExitText
 };
 // The rows of a program's kinds. A kind without a row here takes Base's row, or Beyond
 // without a base, so a program with kinds of its own lists only those. The settings below
@@ -116,7 +116,7 @@ struct ExitTable {
   ExitKind FatalKind = ExitKind::Fatal;
   const ExitCodeRow& Row(ExitKind kind) const;
 };
-// The frame's kinds 0 to 23 and 28; every other kind is an unlogged fatal error.
+// The frame's named kinds; every other kind is an unlogged fatal error.
 extern const ExitTable FrameExitTable;
 
 // The frame's state with its start values; `frame_state = FrameState{}` puts them back.

@@ -29,7 +29,7 @@ std::int32_t ConfigSpaceNeed(std::string_view file);
 std::string HomeFile(std::string_view name);
 
 // Returns only when the directory is found and acceptable; otherwise ends the run through
-// ErrorExit with kind 1, 2, 10, 11, 14 or 28.
+// ErrorExit with ProgramVariable, NotOnPath, EnvTooSmall, NoDiskSpace, EnvReadFailed or Fatal.
 void LocateProgramDir();
 // The same, with `before_recording` run before a directory found by searching is recorded in
 // the program's variable (a program that asks the user first ends the run there on a no).

@@ -15,7 +15,8 @@ inline bool& OfferAnswer = offer_state.OfferAnswer;
 // The screen that explains the FOLDBACK and LBCFG variables and asks whether to set FOLDBACK
 // now; sets OfferAnswer.
 void OfferEnvironmentSetting();
-// The frame's lookup with the offer before the variable is set; N ends the run with kind 1.
+// The frame's lookup with the offer before the variable is set; N ends the run with
+// ProgramVariable.
 void LocateProgramDir();
 
 }  // namespace lb::dirstack

@@ -4,11 +4,11 @@
 
 namespace lb::dirstack {
 
-void OnExitSuccess();      // kind 0
-void OnExitFileLost();     // kind 5
-void OnExitDirInvalid();   // kind 6
-void OnExitFileCorrupt();  // kind 7
-void OnExitNothingToDo();  // kind 17
-void OnExitRange();        // kind 18
+void OnExitSuccess();
+void OnExitFileLost();
+void OnExitDirInvalid();
+void OnExitFileCorrupt();
+void OnExitNothingToDo();
+void OnExitRange();
 
 }  // namespace lb::dirstack

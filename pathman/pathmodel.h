@@ -42,9 +42,9 @@ inline bool& DeferEnvWrite = path_model_state.DeferEnvWrite;
 using common::EnvFreeBytes;
 
 // ActivePath := PATH of the master environment (empty when absent); no master environment
-// ends the run with kind 14.
+// ends the run with EnvReadFailed.
 void ReadActivePath();
-// PATH := ActivePath ("No Path" removes it), then reads it back; refused: kind 13.
+// PATH := ActivePath ("No Path" removes it), then reads it back; refused: EnvWriteFailed.
 void WriteActivePath();
 // Cleans ActivePath and, unless DeferEnvWrite is set, writes it as PATH.
 void NormalizePath();

@@ -142,7 +142,7 @@ TEST_F(FoldbackMachine, LevelFourWithTwoLevelsNamesTheCount) {
   EXPECT_TRUE(HasLine(r.out, "There are Currently 2 Drive:\\Pathnames Stored. Program Aborted!"))
       << r.out;
   EXPECT_EQ(StackBytes(), StackRecord({"C:\\L1", "C:\\L2"}));
-  // Logged: kind 18 and its status entry.
+  // Logged: OutOfRange, by its number, and its status entry.
   const std::vector<std::string> log = Lines(Log());
   ASSERT_EQ(log.size(), 8u) << Log();
   EXPECT_TRUE(log[2].starts_with("18 ")) << log[2];

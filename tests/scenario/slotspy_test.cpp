@@ -287,7 +287,7 @@ TEST_F(SlotspyRun, NoFloppyDrivesInstalled) {
   EXPECT_TRUE(HasLinesInOrder(r.out, {"Configuration shows no Floppy Drives installed", kRule,
                                       "ERROR: 999 ... Fatal Error! Program Aborted!"}))
       << r.out;
-  // Kind 28 is logged, with the frame's two entries.
+  // Fatal is logged, with the frame's two entries.
   const std::vector<std::string> log = Lines(ReadFile(HomeFile("LBERRORS.LOG")));
   ASSERT_EQ(log.size(), 8u);
   EXPECT_TRUE(log[0].starts_with("C:\\LB\\SLOTSPY.EXE ")) << log[0];
