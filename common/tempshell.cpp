@@ -13,6 +13,7 @@
 #include "kit/child.h"
 #include "kit/screen.h"
 #include "kit/strings.h"
+#include "platform/dos_environment.h"
 #include "runtime/dos_unit.h"
 #include "runtime/heap.h"
 #include "runtime/system.h"
@@ -100,7 +101,7 @@ int RunPromptedShell(std::string_view prompt) {
   std::string old = GetEnvVariable(own, "PROMPT=");
   std::uint32_t new_size = own.Size;
   if (prompt.size() > old.size()) new_size += std::uint32_t(prompt.size() - old.size());
-  if (new_size > 0x8000) return -6;  // more than DOS allows an environment
+  if (new_size > platform::dos::kEnvironmentMax) return -6;
   EnvBlock copy;
   AllocEnvironment(copy, std::uint16_t(new_size));
   if (copy.Segment == 0) return -6;

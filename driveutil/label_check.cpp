@@ -26,9 +26,9 @@ namespace lb::driveutil::namepeek {
 namespace {
 
 using K = common::ExitKind;
+using platform::dos::err::kNoMoreFiles;
 
 constexpr std::uint8_t kVolumeMask = 0x08;
-constexpr std::uint16_t kNoMoreEntries = 18;
 // A label of more than 8 characters comes in the 8.3 form of a file name.
 constexpr std::size_t kLabelNamePart = 8;
 constexpr std::size_t kMaxLabel = 11;
@@ -63,7 +63,7 @@ void ReadLabel() {
   do {
     if (!ReadVolumeLabel(std::uint8_t(DriveRoot[0] - 64), label) && !AskRetryDrive())
       common::ErrorExit(K::UserAbort);
-  } while (runtime::LastDosError != 0 && runtime::LastDosError != kNoMoreEntries);
+  } while (runtime::LastDosError != 0 && runtime::LastDosError != kNoMoreFiles);
   label = kit::StripBoth(label);
   // The dot DOS puts after the eighth character is not part of the label.
   if (label.size() > kLabelNamePart) label.erase(kLabelNamePart, 1);
@@ -174,7 +174,7 @@ bool ReadVolumeLabel(std::uint8_t drive, std::string& label) {
   runtime::FindFirstDirEntry(std::string(1, char(drive + 64)) + ":\\*.*", kVolumeMask, entry);
   const std::uint16_t io = runtime::TakeIoResult();
   label = entry.name;
-  return io == 0 && (runtime::LastDosError == 0 || runtime::LastDosError == kNoMoreEntries);
+  return io == 0 && (runtime::LastDosError == 0 || runtime::LastDosError == kNoMoreFiles);
 }
 
 bool AskRetryDrive() {
