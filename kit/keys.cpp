@@ -168,9 +168,6 @@ bool BindKeySequence(KeyUnit unit, std::initializer_list<KeyWord> seq, Command c
   return BindKeySequence(unit, std::span<const KeyWord>(seq.begin(), seq.size()), c);
 }
 
-bool BindMenuKey(KeyWord k, Command c) {
-  return BindKeySequence(KeyUnit::Menu, {k}, c);
-}
 bool BindEntryKey(KeyWord k, Command c) {
   return BindKeySequence(KeyUnit::Entry, {k}, c);
 }

@@ -52,7 +52,6 @@ inline constexpr std::size_t kMaxKeySequence = 4;
 // was not bound. Rebinding a bound sequence always succeeds.
 bool BindKeySequence(KeyUnit unit, std::span<const KeyWord> keys, Command c);
 bool BindKeySequence(KeyUnit unit, std::initializer_list<KeyWord> keys, Command c);
-bool BindMenuKey(KeyWord k, Command c);
 bool BindEntryKey(KeyWord k, Command c);
 bool BindPickKey(KeyWord k, Command c);
 bool BindEditKey(KeyWord k, Command c);

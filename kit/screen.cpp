@@ -211,9 +211,6 @@ void ConsoleWrite(std::string_view text) {
 void ConsoleWriteLn(std::string_view text) {
   console::WriteLine(text);
 }
-std::string ConsoleReadLn(std::size_t max_len) {
-  return console::ReadLine(max_len);
-}
 
 void PauseMs(unsigned ms) {
   platform::clock::PauseMs(ms);

@@ -89,7 +89,6 @@ void RestoreScreenRect(const Rect& r, std::span<const Cell> from);
 // and BEL are understood; a full row wraps at once; the last row scrolls.
 void ConsoleWrite(std::string_view text);
 void ConsoleWriteLn(std::string_view text = {});
-std::string ConsoleReadLn(std::size_t max_len = 255);  // echoed, ended by Enter
 
 void PauseMs(unsigned ms);
 
