@@ -30,31 +30,10 @@ std::uint8_t ReturnStateOfCommandLine() {
 }
 
 void RunOperation() {
-  switch (ReturnState) {
-    case state::Save:
-      SaveCurrentDir();
-      break;
-    case state::Restore:
-      RestoreLastDir();
-      break;
-    case state::Delete:
-      DeleteSavedDirs();
-      break;
-    case state::View:
-      ViewSavedDirs();
-      break;
-    case state::Original:
-      RestoreOriginalDir();
-      break;
-    case state::Prompt:
-      RunPromptMode();
-      break;
-    case state::Specific:
-      RestoreDirLevel();
-      break;
-    default:
-      ShowReturnSyntax();
-      break;
+  if (ReturnState == state::Prompt) {
+    RunPromptMode();
+  } else if (!RunStackOperation()) {
+    ShowReturnSyntax();
   }
 }
 

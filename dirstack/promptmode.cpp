@@ -21,7 +21,6 @@ namespace lb::dirstack {
 
 namespace {
 
-constexpr std::uint8_t kEscChar = 0x1B;
 constexpr std::uint8_t kShade = 0xB0;
 constexpr unsigned kExplodeStepMs = 5;
 // Blank lines that leave the cursor on a result window's last row, whatever its size.
@@ -61,19 +60,15 @@ constexpr PromptItem kPromptMenu[] = {
     {"Help - display command syntax", item::Help},
 };
 
-// What each chosen item runs, with the ReturnState it runs in.
+// The ReturnState each chosen item runs the operation of.
 struct PromptAction {
   kit::MenuKey key;
   std::uint8_t return_state;
-  void (*operation)();
 };
 constexpr PromptAction kActions[] = {
-    {item::Delete, state::Delete, &DeleteSavedDirs},
-    {item::Original, state::Original, &RestoreOriginalDir},
-    {item::Pick, state::Specific, &PickDirLevel},
-    {item::Restore, state::Restore, &RestoreLastDir},
-    {item::Save, state::Save, &SaveCurrentDir},
-    {item::View, state::View, &ViewSavedDirs},
+    {item::Delete, state::Delete}, {item::Original, state::Original},
+    {item::Pick, state::Specific}, {item::Restore, state::Restore},
+    {item::Save, state::Save},     {item::View, state::View},
 };
 
 std::string_view StateName(std::uint8_t s) {
@@ -125,7 +120,12 @@ void RunChosenItem() {
   for (const PromptAction& a : kActions) {
     if (a.key != PromptChoice) continue;
     ReturnState = a.return_state;
-    a.operation();
+    // Here the level of a specific restore comes from the pick list, not the command line.
+    if (ReturnState == state::Specific) {
+      PickDirLevel();
+    } else {
+      RunStackOperation();
+    }
     return;
   }
 }
@@ -145,8 +145,8 @@ void RunPromptMode() {
     kit::CloseMenuFrames(PromptMenuHandle, false);
     // Each pass builds its own menu: this one is not used again.
     kit::DisposeMenu(PromptMenuHandle);
-    if (LastMenuKey != kEscChar) RunChosenItem();
-  } while (LastMenuKey != kEscChar);
+    if (LastMenuKey != kit::keys::EscChar) RunChosenItem();
+  } while (LastMenuKey != kit::keys::EscChar);
 }
 
 void BuildPromptMenu(kit::MenuHandle& menu) {
@@ -245,7 +245,5 @@ void CloseMainWindows() {
   kit::DestroyTextWindow(ResultWindow);
   kit::DestroyTextWindow(TitleWindow);
 }
-
-void ChangeDirPlaceholder() {}
 
 }  // namespace lb::dirstack

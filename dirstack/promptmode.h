@@ -55,6 +55,5 @@ void ReportPromptFailure(bool data_error = false);
 void CloseResultAfterKey();
 // FOLDBACK's body of the frame's CloseMainWindows and CloseAllWindows.
 void CloseMainWindows();
-void ChangeDirPlaceholder();
 
 }  // namespace lb::dirstack

@@ -5,6 +5,7 @@
 #include "common/dirspec.h"
 #include "common/exitframe.h"
 #include "common/scramble.h"
+#include "dirstack/cmdline.h"
 #include "dirstack/promptmode.h"
 #include "dirstack/stackfile.h"
 #include "kit/filenames.h"
@@ -19,6 +20,17 @@ namespace lb::dirstack {
 namespace {
 
 using common::ExitKind;
+
+// The operation each ReturnState runs, from the command line and from the prompt mode.
+struct StackOperation {
+  std::uint8_t return_state;
+  void (*run)();
+};
+constexpr StackOperation kOperations[] = {
+    {state::Save, &SaveCurrentDir},         {state::Restore, &RestoreLastDir},
+    {state::Delete, &DeleteSavedDirs},      {state::View, &ViewSavedDirs},
+    {state::Original, &RestoreOriginalDir}, {state::Specific, &RestoreDirLevel},
+};
 
 void ChangeTo(std::string_view dir) {
   runtime::ChangeDirectory(dir);
@@ -223,6 +235,15 @@ void RestoreDirLevel() {
   if (!StoreTakenLevels()) return FailUnstored(before);
   // Unlike the other two restores, an empty target is an invalid directory here.
   ChangeToTarget(ExitKind::DirInvalid);
+}
+
+bool RunStackOperation() {
+  for (const StackOperation& o : kOperations) {
+    if (o.return_state != ReturnState) continue;
+    o.run();
+    return true;
+  }
+  return false;
 }
 
 }  // namespace lb::dirstack

@@ -20,4 +20,7 @@ void RestoreOriginalDir();
 // Changes to level SpecificLevel and drops it with every level above it.
 void RestoreDirLevel();
 
+// Runs the operation of ReturnState, one of the above; false when ReturnState names none.
+bool RunStackOperation();
+
 }  // namespace lb::dirstack

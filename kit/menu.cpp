@@ -15,8 +15,6 @@ namespace {
 constexpr std::uint32_t kMenuRecordBytes = 64;
 constexpr std::uint32_t kItemRecordBytes = 16;
 
-constexpr std::uint8_t kEscChar = 0x1B;
-
 bool Usable(const MenuHandle& m) {
   return m && !m->failed;
 }
@@ -315,7 +313,7 @@ MenuKey RunMenu(MenuHandle& m, std::uint8_t& last_key) {
   if (Usable(m) && !m->open) ReopenMenuFrames(m);
   if (!Usable(m) || !m->open) {
     MenuLastCommand = cmd::MenuEscaped;
-    last_key = kEscChar;
+    last_key = keys::EscChar;
     return m ? HighlightedKey(*m) : 0;
   }
   Menu& menu = *m;
@@ -354,7 +352,7 @@ MenuKey RunMenu(MenuHandle& m, std::uint8_t& last_key) {
         return HighlightedKey(menu);
       case cmd::MenuEscaped:
         MenuLastCommand = cmd::MenuEscaped;
-        last_key = kEscChar;
+        last_key = keys::EscChar;
         return HighlightedKey(menu);
       case cmd::None:
         break;

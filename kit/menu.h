@@ -82,8 +82,9 @@ void DisableItemByKey(MenuHandle& m, MenuKey key);
 // Draws the menu, saving what lies beneath, or redraws it when it is open.
 void ReopenMenuFrames(MenuHandle& m);
 // Runs the menu with keys from MenuKeyReader until an item is chosen (MenuLastCommand 9,
-// returns its key; last_key the ending character) or Esc or Ctrl-Break (8, last_key 1Bh,
-// returns the highlighted item's key). A menu that lacked memory answers as Esc at once.
+// returns its key; last_key the ending character) or Esc or Ctrl-Break (8, last_key
+// keys::EscChar, returns the highlighted item's key). A menu that lacked memory answers as Esc
+// at once.
 MenuKey RunMenu(MenuHandle& m, std::uint8_t& last_key);
 MenuKey RunMenu(MenuHandle& m);
 // Takes the menu off the screen, putting back what lay under it.

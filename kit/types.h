@@ -82,6 +82,8 @@ constexpr std::uint8_t CharOf(KeyWord k) {
 constexpr std::uint8_t ScanOf(KeyWord k) {
   return std::uint8_t(k >> 8);
 }
+// The character of Esc, which a menu left with Esc or Ctrl-Break reports as its last key.
+inline constexpr std::uint8_t EscChar = CharOf(Esc);
 }  // namespace keys
 
 // Command numbers. One numbering serves every unit's key table; each unit acts on the
