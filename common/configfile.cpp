@@ -29,6 +29,23 @@ constexpr std::uint16_t kArchiveOnly = attr::kArchive;
 constexpr std::size_t kHeaderSearchLimit = 255;
 constexpr std::string_view kProgress1 = "\rConfig File Maintenance.";
 constexpr std::string_view kProgress2 = "\rConfig File Maintenance..";
+// The exit code of a maintenance call with an operation it does not know.
+constexpr std::uint16_t kUnknownOperationExit = 99;
+
+using Op = DataFileOp;
+
+bool Known(Op op) {
+  return op >= Op::AddConfig && op <= Op::StripNamed;
+}
+bool OnNamedFile(Op op) {
+  return op == Op::AddNamed || op == Op::StripNamed;
+}
+bool OnConfigFile(Op op) {
+  return op == Op::AddConfig || op == Op::StripConfig;
+}
+bool Adds(Op op) {
+  return op == Op::AddConfig || op == Op::AddBackup || op == Op::AddNamed;
+}
 
 // Leaves `code` pending, whatever the checking mode.
 void PendIoResult(std::uint16_t code) {
@@ -175,13 +192,13 @@ void SkipDataFileHeader(BlockFile& f) {
   if (HeaderFound) f.SeekTo(std::uint32_t(length));
 }
 
-void MaintainDataFile(std::uint8_t op, std::string_view name) {
+void MaintainDataFile(DataFileOp op, std::string_view name) {
   DisableCtrlBreak();
   HeaderFound = false;
-  if (op < 1 || op > 6) runtime::EndProgram(99);
+  if (!Known(op)) runtime::EndProgram(kUnknownOperationExit);
   UncheckedIo unchecked;
   const std::string dir(name);
-  const bool on_named_file = op >= 5;
+  const bool on_named_file = OnNamedFile(op);
   // A temporary copy left by an earlier run goes first.
   if (!on_named_file && kit::PlainFileExists(dir + std::string(kConfigTempName)))
     EraseQuietly(dir + std::string(kConfigTempName));
@@ -191,10 +208,10 @@ void MaintainDataFile(std::uint8_t op, std::string_view name) {
     source = dir;
     temp = kit::ReplaceExtension(source, "TMP");
   } else {
-    source = dir + std::string(op <= 2 ? kConfigFileName : kConfigOldName);
+    source = dir + std::string(OnConfigFile(op) ? kConfigFileName : kConfigOldName);
     temp = dir + std::string(kConfigTempName);
   }
-  const bool add = op % 2 == 1;
+  const bool add = Adds(op);
   if (!kit::PlainFileExists(source)) return;
 
   // A protected source is replaced all the same and keeps its attributes: left read-only, its
@@ -222,9 +239,9 @@ void MaintainDataFile(std::uint8_t op, std::string_view name) {
 void MaintainConfigAndBackup(std::string_view dir) {
   DisableCtrlBreak();
   Progress(kProgress1);
-  MaintainDataFile(2, dir);
+  MaintainDataFile(Op::StripConfig, dir);
   Progress(kProgress2);
-  MaintainDataFile(4, dir);
+  MaintainDataFile(Op::StripBackup, dir);
   EndProgress();
 }
 
@@ -232,7 +249,7 @@ void MaintainConfigFile(std::string_view dir) {
   DisableCtrlBreak();
   if (!kit::PlainFileExists(std::string(dir) + std::string(kConfigFileName))) return;
   Progress(kProgress1);
-  MaintainDataFile(2, dir);
+  MaintainDataFile(Op::StripConfig, dir);
   Progress(kProgress2);
   EndProgress();
 }
@@ -241,7 +258,7 @@ void MaintainNamedDataFile(std::string_view file_name) {
   if (!kit::PlainFileExists(file_name)) return;
   DisableCtrlBreak();
   Progress(kProgress1);
-  MaintainDataFile(6, file_name);
+  MaintainDataFile(Op::StripNamed, file_name);
   EndProgress();
 }
 

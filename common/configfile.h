@@ -77,9 +77,18 @@ void SkipDataFileHeader(BlockFile& f);
 // at positions 1-2 and p-2..p-1. Returns p (the data starts there, 0-based), or 0.
 std::size_t HeaderLength(std::span<const std::uint8_t> first_block);
 
-// Op 1/2 add/strip on dir + LBCFG.DAT, 3/4 on dir + LBCFG.OLD (`name` = directory with its
-// trailing backslash); 5/6 on the file `name` itself. Any other op ends the run with code 99.
-void MaintainDataFile(std::uint8_t op, std::string_view name);
+// What MaintainDataFile does: adds or strips the header of LBCFG.DAT or LBCFG.OLD in the
+// directory `name` (with its trailing backslash), or of the file `name` itself.
+enum class DataFileOp : std::uint8_t {
+  AddConfig = 1,
+  StripConfig = 2,
+  AddBackup = 3,
+  StripBackup = 4,
+  AddNamed = 5,
+  StripNamed = 6,
+};
+// Any value of `op` without a name ends the run with exit code 99.
+void MaintainDataFile(DataFileOp op, std::string_view name);
 // Before a section is written: strips LBCFG.DAT and LBCFG.OLD, with progress text.
 void MaintainConfigAndBackup(std::string_view dir);
 // Before a section is read: strips LBCFG.DAT when it exists, with progress text.

@@ -21,11 +21,13 @@ constexpr std::uint32_t kRunRecordBytes = 64;
 
 constexpr const char* kTooManyFieldsText = "Too many edit fields.";
 constexpr const char* kNoMemoryText = "Insufficient memory";
+// The exit code of a run the unit ends after a failure of its own.
+constexpr std::uint16_t kScreenFailedExit = 1;
 
-// The unit's own failure: the hook hears of it, then the run ends with exit code 1.
+// The unit's own failure: the hook hears of it, then the run ends.
 [[noreturn]] void FailScreen(EntryScreen& s, std::uint8_t code, std::string_view message) {
   if (s.error_hook) s.error_hook(s, code, message);
-  runtime::EndProgram(1);
+  runtime::EndProgram(kScreenFailedExit);
 }
 
 // Edit positions, and the run of consecutive edit positions a position lies in.

@@ -92,9 +92,12 @@ void Load(KeyUnit unit, const DefaultBinding (&defaults)[N]) {
   for (const auto& d : defaults) BindKeySequence(unit, {d.key}, d.command);
 }
 
+// The exit code of a run ended by Ctrl-Break.
+constexpr std::uint16_t kBreakExit = 255;
+
 // Ctrl-Break with the kit's break check on ends the program, as Ctrl-C does under DOS.
 KeyWord CheckBreak(KeyWord k) {
-  if (k == keys::CtrlBreak && BreakCheckFlag) runtime::EndProgram(255);
+  if (k == keys::CtrlBreak && BreakCheckFlag) runtime::EndProgram(kBreakExit);
   return k;
 }
 

@@ -147,7 +147,7 @@ TEST_F(ConfigFile, CopiesFilesOfManyBlocks) {
     EXPECT_FALSE(There("TRAILMAP.TMP"));
 
     // Adding puts the same header back in front.
-    MaintainDataFile(5, "C:\\LB\\TRAILMAP.DAT");
+    MaintainDataFile(DataFileOp::AddNamed, "C:\\LB\\TRAILMAP.DAT");
     EXPECT_EQ(Get("TRAILMAP.DAT"), kHeader + body);
   }
 }
@@ -238,7 +238,7 @@ TEST_F(ConfigFile, AFailedCopyKeepsTheSource) {
 
 TEST_F(ConfigFile, UnknownOperationEndsTheRun) {
   for (int op : {0, 7, 255})
-    EXPECT_EQ(Halted([op] { MaintainDataFile(std::uint8_t(op), "C:\\LB\\"); }), 99);
+    EXPECT_EQ(Halted([op] { MaintainDataFile(DataFileOp(op), "C:\\LB\\"); }), 99);
 }
 
 TEST_F(ConfigFile, StartSectionSwitchesBreakCheckingOff) {
