@@ -19,7 +19,7 @@ namespace dos = platform::dos;
 // What the run-time keeps of its free list while the heap's top is given away.
 constexpr std::uint32_t kFreeListSaveBytes = 64;
 
-void CallStage(ChildStageProc stage, std::uint8_t n, std::uint16_t value = 0) {
+void CallStage(ChildStageProc stage, ChildStage n, std::uint16_t value = 0) {
   if (stage != nullptr) stage(n, value);
 }
 
@@ -98,15 +98,15 @@ int RunChildCommand(std::string_view command, bool use_shell, ChildStageProc sta
   ReleasedMemory memory;
   if (const int r = memory.Release(); r != 0) return r;
 
-  CallStage(stage, 0);
-  if (interactive) CallStage(stage, 1);
+  CallStage(stage, ChildStage::BeforeStart);
+  if (interactive) CallStage(stage, ChildStage::BeforeShell);
   const platform::Segment env = platform::mem().At<platform::Psp>(dos::CurrentPsp()).env_seg;
   std::uint16_t exit_code = 0;
   const dos::ErrorCode error = dos::ExecProgram(program, tail, env, exit_code);
-  if (error != dos::err::kNone) CallStage(stage, 2, error);
+  if (error != dos::err::kNone) CallStage(stage, ChildStage::AfterShellOrFailure, error);
   if (!memory.Reacquire()) return kChildNotReacquired;
-  if (interactive && error == dos::err::kNone) CallStage(stage, 2);
-  CallStage(stage, 3);
+  if (interactive && error == dos::err::kNone) CallStage(stage, ChildStage::AfterShellOrFailure);
+  CallStage(stage, ChildStage::AfterChild);
   return error;
 }
 

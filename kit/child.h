@@ -7,9 +7,14 @@
 
 namespace lb::kit {
 
-// Stages: 0 before the child starts, 1 before an interactive shell, 2 after a shell or after a
-// failed start (value: the DOS error), 3 after the child has ended.
-using ChildStageProc = void (*)(std::uint8_t stage, std::uint16_t value);
+// Where a launch stands when the program's stage procedure is called.
+enum class ChildStage : std::uint8_t {
+  BeforeStart = 0,
+  BeforeShell = 1,          // an interactive shell is about to start
+  AfterShellOrFailure = 2,  // after a shell, or after a failed start (value: the DOS error)
+  AfterChild = 3,           // the child has ended, or failed to start
+};
+using ChildStageProc = void (*)(ChildStage stage, std::uint16_t value);
 
 inline constexpr int kChildNoRoomToSave = -1;     // no heap room to keep the free list
 inline constexpr int kChildReleaseFailed = -2;    // DOS refused to shrink the program block

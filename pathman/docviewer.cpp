@@ -76,18 +76,18 @@ void RunDocViewer() {
   }
 }
 
-void ViewerExecHook(std::uint8_t stage, std::uint16_t) {
+void ViewerExecHook(kit::ChildStage stage, std::uint16_t) {
   switch (stage) {
-    case 0:
+    case kit::ChildStage::BeforeStart:
       SaveScreen();
       common::HideCursorOnEntry();
       DiscardWaitingKey();
       break;
-    case 2:
+    case kit::ChildStage::AfterShellOrFailure:  // the viewer is no shell
       kit::PauseMs(kFailedStartPauseMs);
       AfterViewerPause();
       break;
-    case 3:
+    case kit::ChildStage::AfterChild:
       kit::ConsoleWriteLn("TEST");
       kit::PauseMs(kAfterViewerPauseMs);
       RestoreScreen();

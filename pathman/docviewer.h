@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "kit/child.h"
 #include "platform/memory.h"
 
 namespace lb::pathman {
@@ -25,7 +26,7 @@ inline std::uint16_t& ScreenSaveSize = doc_viewer_state.ScreenSaveSize;
 void RunDocViewer();
 // The launch's stage routine: the screen saved before the child, restored after it; the wait
 // after a failed start.
-void ViewerExecHook(std::uint8_t stage, std::uint16_t value);
+void ViewerExecHook(kit::ChildStage stage, std::uint16_t value);
 void AfterViewerPause();
 
 }  // namespace lb::pathman

@@ -19,15 +19,15 @@ namespace {
 namespace dos = platform::dos;
 
 std::vector<int> g_stages;
-void RecordStage(std::uint8_t stage, std::uint16_t) {
-  g_stages.push_back(stage);
+void RecordStage(ChildStage stage, std::uint16_t) {
+  g_stages.push_back(int(stage));
 }
 
-// Stage 0 of this one takes the memory the program gave back, so it can't grow again.
+// The first stage of this one takes the memory the program gave back, so it can't grow again.
 platform::Segment g_taken = 0;
-void TakeReleasedMemory(std::uint8_t stage, std::uint16_t value) {
+void TakeReleasedMemory(ChildStage stage, std::uint16_t value) {
   RecordStage(stage, value);
-  if (stage != 0) return;
+  if (stage != ChildStage::BeforeStart) return;
   std::uint16_t largest = 0;
   platform::Segment seg = 0;
   dos::AllocateMemory(0xFFFF, dos::kInterpreterPsp, seg, largest);
