@@ -24,7 +24,6 @@ namespace {
 
 // The shell needs a memory figure above this (64 KB of free heap give 61).
 constexpr std::uint32_t kLeastShellFigure = 60;
-constexpr std::int16_t kNoMemory = -6;
 constexpr int kNarrowestScreen = 40;
 constexpr std::uint16_t kUnsupportedWidthExit = 32767;
 
@@ -56,23 +55,23 @@ void PutCentredOnCursorRow(std::string_view text) {
 
 // The failure's own line, or the report of the DOS exec error, then "Shell Aborted!" and the
 // key prompt, below what the interpreter left on the screen.
-void ReportShellFailure(std::int16_t result) {
+void ReportShellFailure(ShellOutcome result) {
   WriteBlankLines(std::uint8_t(kit::ScreenRows / 2));
   kit::CursorHide();
   switch (result) {
-    case -7:
+    case ShellOutcome::Undetermined:
       PutCentredOnCursorRow("Undetermined Error...");
       break;
-    case -6:
-    case -4:
-    case -2:
-    case -1:
+    case ShellOutcome::NoMemory:
+    case ShellOutcome::ChildTooLittleMemory:
+    case ShellOutcome::ChildReleaseFailed:
+    case ShellOutcome::ChildNoRoomToSave:
       PutCentredOnCursorRow("Insufficient Memory Error...");
       break;
-    case -5:
+    case ShellOutcome::NoEnvironment:
       PutCentredOnCursorRow("Environment Retrieve Error...");
       break;
-    case -3:
+    case ShellOutcome::ChildNotReacquired:
       PutCentredOnCursorRow("SubProgram Processing Error...");
       break;
     default:
@@ -94,42 +93,43 @@ void ReportShellFailure(std::int16_t result) {
 
 }  // namespace
 
-int RunPromptedShell(std::string_view prompt) {
+ShellOutcome RunPromptedShell(std::string_view prompt) {
   EnvBlock own;
   FindOwnEnvironment(own);
-  if (own.Segment == 0) return -5;
+  if (own.Segment == 0) return ShellOutcome::NoEnvironment;
   std::string old = GetEnvVariable(own, "PROMPT=");
   std::uint32_t new_size = own.Size;
   if (prompt.size() > old.size()) new_size += std::uint32_t(prompt.size() - old.size());
-  if (new_size > platform::dos::kEnvironmentMax) return -6;
+  if (new_size > platform::dos::kEnvironmentMax) return ShellOutcome::NoMemory;
   EnvBlock copy;
   AllocEnvironment(copy, std::uint16_t(new_size));
-  if (copy.Segment == 0) return -6;
+  if (copy.Segment == 0) return ShellOutcome::NoMemory;
   CopyEnvironment(own, copy);
   std::string path = GetProgramPath();
   if (!SetEnvVariable(copy, "PROMPT=", prompt)) {
     FreeEnvironment(copy);
-    return -7;
+    return ShellOutcome::Undetermined;
   }
   (void)PutProgramPath(copy, path);
   ActivateEnvironment(copy);
-  int result = kit::RunChildCommand("", true, nullptr);
+  const int result = kit::RunChildCommand("", true, nullptr);
   ActivateEnvironment(own);
   if (result >= 0) FreeEnvironment(copy);
-  return result;
+  // The kit's failures are outcomes of the same value; a DOS error stays itself.
+  return ShellOutcome(result);
 }
 
 void RunDosShell() {
-  ShellResult = -7;
+  ShellResult = ShellOutcome::Undetermined;
   if (ShellDisabled) {
     ShowShellDisabled();
     return;
   }
-  ShellResult = 0;
+  ShellResult = ShellOutcome::Ran;
   const std::string prompt = ShellPrompt(MemoryFigure());
   if (MemoryFigure() <= kLeastShellFigure) {
     ShowShellMemoryError();
-    ShellResult = kNoMemory;
+    ShellResult = ShellOutcome::NoMemory;
     return;
   }
 
@@ -141,13 +141,13 @@ void RunDosShell() {
       !kit::ShowTextWindow(shell)) {
     kit::DestroyTextWindow(shell);
     ShowShellMemoryError();
-    ShellResult = kNoMemory;
+    ShellResult = ShellOutcome::NoMemory;
     return;
   }
   kit::BlankWindow();  // the screen cleared in the attribute found at start
 
-  ShellResult = std::int16_t(RunPromptedShell(prompt));
-  if (ShellResult != 0) ReportShellFailure(ShellResult);
+  ShellResult = RunPromptedShell(prompt);
+  if (ShellResult != ShellOutcome::Ran) ReportShellFailure(ShellResult);
 
   kit::DestroyTextWindow(shell);  // the screen as it was before the shell
   if (kit::ScreenColumns <= kNarrowestScreen) {

@@ -6,29 +6,42 @@
 #include <cstdint>
 #include <string_view>
 
+#include "kit/child.h"
 #include "kit/window.h"
 
 namespace lb::common {
+
+// How a shell attempt ended: one of these, or above Ran the DOS error of a failed exec.
+enum class ShellOutcome : std::int16_t {
+  Undetermined = -7,  // nothing ran yet, or the PROMPT did not fit into the copy
+  NoMemory = -6,      // no memory for the copy, or the shell refused for memory
+  NoEnvironment = -5,
+  // The kit's failures to launch the child.
+  ChildTooLittleMemory = kit::kChildTooLittleMemory,
+  ChildNotReacquired = kit::kChildNotReacquired,
+  ChildReleaseFailed = kit::kChildReleaseFailed,
+  ChildNoRoomToSave = kit::kChildNoRoomToSave,
+  Ran = 0,
+};
 
 // The module's state with its start values; `temp_shell_state = TempShellState{}` puts them back.
 struct TempShellState {
   // Set by the main block when the free heap is too small for a shell; the shell is refused.
   bool ShellDisabled = false;
-  // The last attempt: -7 before anything ran, 0 success, else RunPromptedShell's result, or -6
-  // when the shell was refused for memory.
-  std::int16_t ShellResult = -7;
+  // The last attempt: RunPromptedShell's outcome, or NoMemory when the shell was refused for
+  // memory.
+  ShellOutcome ShellResult = ShellOutcome::Undetermined;
   // The framed box of the two refusals, while one is shown.
   kit::WindowHandle ShellBoxWindow;
 };
 inline TempShellState temp_shell_state;
 
 inline bool& ShellDisabled = temp_shell_state.ShellDisabled;
-inline std::int16_t& ShellResult = temp_shell_state.ShellResult;
+inline ShellOutcome& ShellResult = temp_shell_state.ShellResult;
 inline kit::WindowHandle& ShellBoxWindow = temp_shell_state.ShellBoxWindow;
 
-// An interactive command interpreter with PROMPT=prompt in a copy of the own environment:
-// 0, a DOS exec error, or a negative failure code.
-int RunPromptedShell(std::string_view prompt);
+// An interactive command interpreter with PROMPT=prompt in a copy of the own environment.
+ShellOutcome RunPromptedShell(std::string_view prompt);
 
 // The menu's shell; the outcome is left in ShellResult. The screen, the cursor and the menus
 // are as before afterwards; the child's changes of drive and directory stay.

@@ -23,14 +23,14 @@ class PromptedShell : public FrameTest {};
 TEST_F(PromptedShell, NoMemoryForTheCopy) {
   StartMachine([](platform::MachineConfig& c) { c.heap_limit = 1024; });
   HeapTaken taken;
-  EXPECT_EQ(RunPromptedShell("$p$g"), -6);
+  EXPECT_EQ(RunPromptedShell("$p$g"), ShellOutcome::NoMemory);
 }
 
 TEST_F(PromptedShell, NoOwnEnvironment) {
   auto& psp = mem().At<platform::Psp>(platform::dos::CurrentPsp());
   std::uint16_t own = psp.env_seg;
   psp.env_seg = 0;
-  EXPECT_EQ(RunPromptedShell("$p$g"), -5);
+  EXPECT_EQ(RunPromptedShell("$p$g"), ShellOutcome::NoEnvironment);
   psp.env_seg = own;
 }
 
@@ -42,8 +42,8 @@ TEST_F(PromptedShell, FailedExecPutsTheOwnEnvironmentBack) {
   ASSERT_NE(own.Segment, 0);
   ASSERT_TRUE(SetEnvVariable(own, "COMSPEC", "C:\\NONE.COM"));
   std::uint32_t free_before = runtime::TotalFreeHeap();
-  int result = RunPromptedShell("Type EXIT to return$_$p$g");
-  EXPECT_GT(result, 0);
+  const ShellOutcome result = RunPromptedShell("Type EXIT to return$_$p$g");
+  EXPECT_GT(result, ShellOutcome::Ran);  // the DOS error
   EXPECT_EQ(std::uint16_t(mem().At<platform::Psp>(platform::dos::CurrentPsp()).env_seg),
             own.Segment);
   EXPECT_EQ(runtime::TotalFreeHeap(), free_before);
@@ -119,7 +119,7 @@ TEST_F(DosShell, ThePromptsMemoryFigureAndItsThreeLines) {
     LeaveFreeHeap(c.free_heap);
     Keys(R"("EXIT" Enter)");
     RunDosShell();
-    EXPECT_EQ(ShellResult, 0);
+    EXPECT_EQ(ShellResult, ShellOutcome::Ran);
     const scenario::Snapshot shell = Shot(1);
     EXPECT_EQ(shell.rows.at(0), kit::BlankPadRight(c.first_line, 80));
     EXPECT_EQ(shell.rows.at(1), kit::BlankPadRight("Type EXIT to return to system", 80));
@@ -135,7 +135,7 @@ TEST_F(DosShell, AFigureOf60IsRefusedWithTheMemoryBox) {
   LeaveFreeHeap(65528);
   Keys(R"("x")");
   RunDosShell();
-  EXPECT_EQ(ShellResult, -6);
+  EXPECT_EQ(ShellResult, ShellOutcome::NoMemory);
   ASSERT_EQ(ShotCount(), 1) << "no interpreter ran";
   const scenario::Snapshot box = Shot(1);
   EXPECT_TRUE(scenario::Contains(box.rows[0], " Operating System Shell ")) << box.rows[0];
@@ -150,7 +150,7 @@ TEST_F(DosShell, ADisabledShellShowsItsBox) {
   ShellDisabled = true;
   Keys(R"("x")");
   RunDosShell();
-  EXPECT_EQ(ShellResult, -7);
+  EXPECT_EQ(ShellResult, ShellOutcome::Undetermined);
   ASSERT_EQ(ShotCount(), 1);
   const scenario::Snapshot box = Shot(1);
   EXPECT_TRUE(scenario::Contains(box.rows[0], " Operating System Shell ")) << box.rows[0];
@@ -170,7 +170,7 @@ TEST_F(DosShell, APromptThatDoesNotFitTheEnvironmentCopyAbortsTheShell) {
   ASSERT_GT(n, 0u);
   Keys(R"("x")");
   RunDosShell();
-  EXPECT_EQ(ShellResult, -7);
+  EXPECT_EQ(ShellResult, ShellOutcome::Undetermined);
   ASSERT_EQ(ShotCount(), 1) << "no interpreter ran";
   const scenario::Snapshot s = Shot(1);
   EXPECT_EQ(s.ColumnOf(12, "Undetermined Error..."), 40 - 21 / 2 + 1) << s.rows[12];

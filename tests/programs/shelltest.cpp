@@ -27,7 +27,7 @@ void MainBlock() {
   const std::uint32_t k = runtime::TotalFreeHeap() / 1024 * 96 / 100;
   const std::string prompt = "Approximately " + std::to_string(k) + "K available\r\n" +
                              "Type EXIT to return to system\r\n<HatchOut><$p>";
-  const int result = common::RunPromptedShell(prompt);
+  const int result = int(common::RunPromptedShell(prompt));
   std::string dir;
   lb::platform::dos::GetCurrentDirectory(0, dir);
   common::EnvBlock own;
