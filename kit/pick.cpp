@@ -143,7 +143,8 @@ struct PickList {
   }
   // Returns the matched item, 0 when none.
   int TypeAhead(std::uint8_t ch) {
-    const bool several = PickTypeAheadMode == 2 || PickTypeAheadMode == 4;
+    const bool several = PickTypeAheadMode == PickTypeAhead::MoveByTyped ||
+                         PickTypeAheadMode == PickTypeAhead::PickByTyped;
     if (!several || typed.size() == kTypeAheadMost) typed.clear();
     typed.push_back(char(Upper(ch)));
     if (int i = FindTyped(current)) return i;
@@ -240,11 +241,12 @@ bool PickFromList(const PickItemText& item_text, std::uint16_t count, const Rect
         return true;
     }
     const std::uint8_t ch = keys::CharOf(key);
-    if (PickTypeAheadMode == 0 || ch < 0x20) continue;
+    if (PickTypeAheadMode == PickTypeAhead::Off || ch < 0x20) continue;
     const int found = list.TypeAhead(ch);
     if (found == 0) continue;
     list.MoveTo(found);
-    if (PickTypeAheadMode >= 3) {
+    if (PickTypeAheadMode == PickTypeAhead::PickByLast ||
+        PickTypeAheadMode == PickTypeAhead::PickByTyped) {
       PickLastCommand = cmd::PickPicked;
       choice = std::uint16_t(found);
       return true;

@@ -14,13 +14,14 @@ namespace lb::kit {
 using PickItemText = std::function<std::string(std::uint16_t index)>;  // 1..count
 enum class PickItemKind { Normal, Alternate, Unpickable };
 using PickItemKindOf = std::function<PickItemKind(std::uint16_t index)>;
+// What typed characters do: move to a matching item, matching the last character typed or up
+// to 16 typed in a row, and with the Pick modes also pick it.
+enum class PickTypeAhead { Off, MoveByLast, MoveByTyped, PickByLast, PickByTyped };
 
 // The unit's settings with their start values; its start section puts them back.
 struct PickUnitState {
   Command PickLastCommand = 0;  // 9 Enter, 8 Esc, or a program's own bound command
-  // 0 no type-ahead; 1 and 2 typed characters move to a matching item, 3 and 4 also pick it;
-  // 1 and 3 match the last character typed, 2 and 4 up to 16 characters typed in a row.
-  int PickTypeAheadMode = 0;
+  PickTypeAhead PickTypeAheadMode = PickTypeAhead::Off;
   int PickColumnCount = 1;
   int PickLeastRows = 1;
   int PickMostRows = 0;  // 0 = as many as the screen holds
@@ -31,7 +32,7 @@ struct PickUnitState {
 inline PickUnitState pick_unit;
 
 inline Command& PickLastCommand = pick_unit.PickLastCommand;
-inline int& PickTypeAheadMode = pick_unit.PickTypeAheadMode;
+inline PickTypeAhead& PickTypeAheadMode = pick_unit.PickTypeAheadMode;
 inline int& PickColumnCount = pick_unit.PickColumnCount;
 inline int& PickLeastRows = pick_unit.PickLeastRows;
 inline int& PickMostRows = pick_unit.PickMostRows;

@@ -121,7 +121,7 @@ void DeleteSubPathScreen() {
   NewSubPath = std::string_view();
   common::WorkWindowHeight = std::uint8_t(H - 2);
   common::OpenWorkWindow(kWorkWindowTitle);
-  kit::PickTypeAheadMode = 2;
+  kit::PickTypeAheadMode = kit::PickTypeAhead::MoveByTyped;
 
   const int n = SubPathCount;
   const PickLayout layout = LayOut(n, LongestSubPath);

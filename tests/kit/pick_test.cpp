@@ -153,7 +153,7 @@ TEST_F(PickTest, UnpickableItemsAreSkippedAndShownInTheirColour) {
 
 TEST_F(PickTest, TypeAheadMovesToMatchingItems) {
   items = {" C:\\DOS ", " C:\\UTIL ", " C:\\LB ", " D:\\GAMES ", " C:\\UTIL2 "};
-  PickTypeAheadMode = 2;
+  PickTypeAheadMode = PickTypeAhead::MoveByTyped;
   std::uint16_t choice = 1;
   Keys("\"c:\\\\u\" Enter");
   ASSERT_TRUE(PickFromList(&ItemText, 5, Rect{30, 3, 50, 20}, true, kColors, "", choice));
@@ -168,7 +168,7 @@ TEST_F(PickTest, TypeAheadMovesToMatchingItems) {
 
 TEST_F(PickTest, TypeAheadModeFourPicksOnAMatch) {
   items = {"  C:\\", "  C:\\DOS\\", "  D:\\GAMES\\"};
-  PickTypeAheadMode = 4;
+  PickTypeAheadMode = PickTypeAhead::PickByTyped;
   std::uint16_t choice = 1;
   Keys("\"x\" \"d\"");
   ASSERT_TRUE(PickFromList(&ItemText, 3, Rect{1, 10, 80, 14}, true, kColors, "", choice));
