@@ -7,7 +7,7 @@
 namespace lb::common {
 
 bool IsColorDisplay() {
-  return kit::DisplayAdapterKind >= 1 && !ForceMonoColors;
+  return kit::DisplayAdapterKind >= kit::DisplayAdapter::Cga && !ForceMonoColors;
 }
 
 ColorScheme ChosenColorScheme() {
@@ -24,7 +24,7 @@ void ChoosePickColors() {
 }
 
 void ChooseEditColors() {
-  if (kit::DisplayAdapterKind < 1) {
+  if (kit::DisplayAdapterKind < kit::DisplayAdapter::Cga) {
     MainColor = 0x0F;
     AccentColors = {0x07, 0x07, 0x07};
     kit::ActiveTextAttribute = 0x0F;

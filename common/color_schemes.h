@@ -57,7 +57,7 @@ inline constexpr std::array<kit::PickColorSet, 4> PickColorSchemes{{
     {0x0F, 0x0F, 0x0F, 0x70, 0x07, 0x78, 0x07},  // Hercules
 }};
 
-// An adapter kind of 1 or more without ForceMonoColors.
+// An adapter kind of Cga or above without ForceMonoColors.
 bool IsColorDisplay();
 // The scheme the choosers take for the display, the row count and the monochrome settings.
 ColorScheme ChosenColorScheme();

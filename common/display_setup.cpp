@@ -17,7 +17,6 @@ namespace {
 
 // The run ends with this code (DOS keeps 255) when the screen cannot be used.
 constexpr std::uint16_t kScreenUnusable = 32767;
-constexpr std::uint8_t kDetect = 0xFF;
 constexpr std::uint8_t kMonoEditingColor = 0x7F;
 
 constexpr std::array<std::string_view, 4> kUnsupportedWidthLines{
@@ -33,7 +32,7 @@ std::string TrueFalse(bool b) {
 
 // Takes the screen as monochrome with the Hercules colours.
 void UseHercules() {
-  kit::ForcedAdapterKind = 0;
+  kit::ForcedAdapterKind = kit::DisplayAdapter::MonoOrHercules;
   UseHercColors = true;
   kit::MonoColorMapFlag = true;
 }
@@ -47,7 +46,7 @@ std::string ReadMasterSetting(std::string_view name) {
 void RunHerculesTest() {
   if (!kit::HasMonoRetraceCard()) return;
   if (kit::MonoLightPenLatchWorks() && kit::MonoCardInGraphics()) kit::SwitchHerculesMode();
-  kit::DisplayAdapterKind = 0;
+  kit::DisplayAdapterKind = kit::DisplayAdapter::MonoOrHercules;
   UseHercules();
 }
 
@@ -59,20 +58,20 @@ void ApplyMonitorChoice(bool show_choice_lines) {
     UseHercules();
   } else if (has("MONO")) {
     if (show_choice_lines) runtime::WriteLn("Pos(MONO)");
-    kit::ForcedAdapterKind = 0;
+    kit::ForcedAdapterKind = kit::DisplayAdapter::MonoOrHercules;
     ForceMonoColors = true;
     kit::MonoColorMapFlag = true;
   } else if (has("MCGA")) {
-    kit::ForcedAdapterKind = 2;
+    kit::ForcedAdapterKind = kit::DisplayAdapter::Mcga;
   } else if (has("CGA")) {
-    kit::ForcedAdapterKind = 1;
+    kit::ForcedAdapterKind = kit::DisplayAdapter::Cga;
   } else if (has("EGA")) {
-    kit::ForcedAdapterKind = 3;
+    kit::ForcedAdapterKind = kit::DisplayAdapter::Ega;
   } else if (has("VGA")) {
-    kit::ForcedAdapterKind = 4;
+    kit::ForcedAdapterKind = kit::DisplayAdapter::Vga;
   } else if (has("PGC")) {
     // The kit forces no such kind: the adapter is detected as without MONITOR.
-    kit::ForcedAdapterKind = 5;
+    kit::ForcedAdapterKind = kit::DisplayAdapter::Pgc;
   }
 }
 
@@ -87,7 +86,7 @@ void DetectDisplay() {
   if (DisplayDiagnostics) ShowDisplayDiagnostics();
   RunHerculesTest();
   ApplyMonitorChoice(DisplayDiagnostics);
-  if (UseHercColors || ForceMonoColors || kit::ForcedAdapterKind != kDetect)
+  if (UseHercColors || ForceMonoColors || kit::ForcedAdapterKind != kit::DisplayAdapter::Detect)
     kit::RefreshVideoState();
   if (DisplayDiagnostics) ShowDisplayDiagnostics();
   if (ForceMonoColors) kit::SetEntryEditingColor(kMonoEditingColor);
@@ -95,9 +94,9 @@ void DetectDisplay() {
 
 void ShowDisplayDiagnostics() {
   runtime::WriteLn("CurrentDisplay (MonoHerc,CGA,MCGA,EGA,VGA,PGC): " +
-                   kit::FormatLong(kit::DisplayAdapterKind));
+                   kit::FormatLong(long(kit::DisplayAdapterKind)));
   runtime::WriteLn("Override Display value (-1 default): " +
-                   kit::FormatLong(std::int8_t(kit::ForcedAdapterKind)));
+                   kit::FormatLong(long(kit::ForcedAdapterKind)));
   runtime::WriteLn(UseHercColors ? "UseHercColors True" : "UseHerceColors False");
   runtime::WriteLn("ForceMonoColors " + TrueFalse(ForceMonoColors));
   runtime::WriteLn("Monitor = " + MonitorSetting.str());

@@ -132,7 +132,7 @@ bool AskDirectoryToCreate(std::string& dir) {
   SetUpDirEntryScreen();
   kit::PrepareEntryScreen(DirEntryScreen);
   SetUpDirEntryScreen();
-  if (kit::DisplayAdapterKind >= 1) {
+  if (kit::DisplayAdapterKind >= kit::DisplayAdapter::Cga) {
     kit::SetEntryPromptColor(MainColor);
     kit::SetEntryEditingColor(kColorEditing);
   } else {

@@ -15,7 +15,6 @@ namespace lb::dirstack {
 
 namespace {
 
-constexpr std::uint8_t kDetect = 0xFF;
 constexpr kit::Attr kMonoEditingColor = 0x7F;
 
 // TERMMODE into MonitorSetting; the diagnostic when it is set.
@@ -34,16 +33,17 @@ void DetectDisplay() {
   common::RunHerculesTest();
   common::MonitorSetting = std::string_view(common::ReadMasterSetting("MONITOR"));
   common::ApplyMonitorChoice(false);
-  if (common::UseHercColors || kit::ForcedAdapterKind != kDetect) kit::RefreshVideoState();
+  if (common::UseHercColors || kit::ForcedAdapterKind != kit::DisplayAdapter::Detect)
+    kit::RefreshVideoState();
   DiagnoseWhenAsked();
   if (common::ForceMonoColors) kit::SetEntryEditingColor(kMonoEditingColor);
 }
 
 void ShowShortDiagnostic() {
   runtime::WriteLn("CurrentDisplay (MonoHerc,CGA,MCGA,EGA,VGA,PGC): " +
-                   kit::FormatLong(kit::DisplayAdapterKind));
+                   kit::FormatLong(long(kit::DisplayAdapterKind)));
   runtime::WriteLn("Override Display value (-1 default): " +
-                   kit::FormatLong(std::int8_t(kit::ForcedAdapterKind)) + " Strike any key...");
+                   kit::FormatLong(long(kit::ForcedAdapterKind)) + " Strike any key...");
   (void)runtime::ReadLn();
 }
 

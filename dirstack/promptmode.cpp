@@ -170,7 +170,7 @@ void PickDirLevel() {
   ReadCurrentDir();
   StartDirText = DirWorkText.str();
   WorkLevel = DirStack.Count;
-  kit::PickTypeAheadMode = 4;
+  kit::PickTypeAheadMode = kit::PickTypeAhead::PickByTyped;
   const int count = DirStack.Count, mid = kit::ScreenRows / 2;
   const kit::Rect corners{1, mid - count / 2, kit::ScreenColumns, mid + count / 2 + count % 2 + 1};
   const std::string header =

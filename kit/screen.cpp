@@ -25,21 +25,21 @@ ConsoleAttribute& ConsoleAttribute::operator=(Attr a) {
 
 namespace {
 
-std::int8_t DetectedAdapterKind() {
+DisplayAdapter DetectedAdapterKind() {
   switch (video::Adapter()) {
     case platform::AdapterKind::Monochrome:
     case platform::AdapterKind::Hercules:
-      return 0;
+      return DisplayAdapter::MonoOrHercules;
     case platform::AdapterKind::Cga:
-      return 1;
+      return DisplayAdapter::Cga;
     case platform::AdapterKind::Mcga:
-      return 2;
+      return DisplayAdapter::Mcga;
     case platform::AdapterKind::Ega:
-      return 3;
+      return DisplayAdapter::Ega;
     case platform::AdapterKind::Vga:
-      return 4;
+      return DisplayAdapter::Vga;
   }
-  return 4;
+  return DisplayAdapter::Vga;
 }
 
 // Linear cell index of a 1-based screen position; column 0 is the cell before column 1.
@@ -66,14 +66,15 @@ void RefreshVideoState() {
   ScreenColumns = video::Columns();
   ScreenRows = video::Rows();
   switch (ForcedAdapterKind) {
-    case 0:
-    case 1:
-      DisplayAdapterKind = video::Mode() == 7 ? 0 : 1;
+    case DisplayAdapter::MonoOrHercules:
+    case DisplayAdapter::Cga:
+      DisplayAdapterKind =
+          video::Mode() == 7 ? DisplayAdapter::MonoOrHercules : DisplayAdapter::Cga;
       break;
-    case 2:
-    case 3:
-    case 4:
-      DisplayAdapterKind = std::int8_t(ForcedAdapterKind);
+    case DisplayAdapter::Mcga:
+    case DisplayAdapter::Ega:
+    case DisplayAdapter::Vga:
+      DisplayAdapterKind = ForcedAdapterKind;
       break;
     default:
       DisplayAdapterKind = DetectedAdapterKind();

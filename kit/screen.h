@@ -22,14 +22,25 @@ struct ConsoleAttribute {
   ConsoleAttribute& operator=(const ConsoleAttribute& other) { return *this = Attr(other); }
 };
 
+// The adapter kinds the kit tells apart; a colour display is Cga or above.
+enum class DisplayAdapter : std::int8_t {
+  Detect = -1,  // as ForcedAdapterKind: none forced (FFh)
+  MonoOrHercules = 0,
+  Cga = 1,
+  Mcga = 2,
+  Ega = 3,
+  Vga = 4,
+  Pgc = 5,
+};
+
 // The unit's settings with their start values; its start section puts them back.
 struct ScreenUnitState {
   int ScreenColumns = 80;
   int ScreenRows = 25;
   Attr BaseTextAttribute = 0x07;
-  // 0 monochrome or Hercules, 1 CGA, 2 MCGA, 3 EGA, 4 VGA, 5 PGC
-  std::int8_t DisplayAdapterKind = 4;
-  std::uint8_t ForcedAdapterKind = 0xFF;  // 0..4 force a kind; anything else detects
+  DisplayAdapter DisplayAdapterKind = DisplayAdapter::Vga;
+  // MonoOrHercules to Vga force a kind; anything else detects.
+  DisplayAdapter ForcedAdapterKind = DisplayAdapter::Detect;
   bool ShadowBufferFlag = false;
   bool MonoColorMapFlag = false;  // attributes are stored as given either way
   bool BreakCheckFlag = true;     // on: Ctrl-Break read by the kit ends the program
@@ -40,8 +51,8 @@ inline int& ScreenColumns = screen_unit.ScreenColumns;
 inline int& ScreenRows = screen_unit.ScreenRows;
 inline ConsoleAttribute ActiveTextAttribute;
 inline Attr& BaseTextAttribute = screen_unit.BaseTextAttribute;
-inline std::int8_t& DisplayAdapterKind = screen_unit.DisplayAdapterKind;
-inline std::uint8_t& ForcedAdapterKind = screen_unit.ForcedAdapterKind;
+inline DisplayAdapter& DisplayAdapterKind = screen_unit.DisplayAdapterKind;
+inline DisplayAdapter& ForcedAdapterKind = screen_unit.ForcedAdapterKind;
 inline bool& ShadowBufferFlag = screen_unit.ShadowBufferFlag;
 inline bool& MonoColorMapFlag = screen_unit.MonoColorMapFlag;
 inline bool& BreakCheckFlag = screen_unit.BreakCheckFlag;

@@ -102,7 +102,7 @@ int SubPathFieldWidth() {
 
 void AddFields() {
   const int w = kit::ScreenColumns, h2 = kit::ScreenRows / 2, w2 = w / 2;
-  if (kit::DisplayAdapterKind >= 1) {
+  if (kit::DisplayAdapterKind >= kit::DisplayAdapter::Cga) {
     kit::SetEntryPromptColor(common::MainColor);
     kit::SetEntryEditingColor(kColorEditing);
   } else {

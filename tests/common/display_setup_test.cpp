@@ -29,7 +29,7 @@ class DisplaySetup : public FrameTest {
     UseHercColors = ForceMonoColors = false;
     PathPromptColor = 0x1F;
     PathFieldColor = 0x0B;
-    kit::ForcedAdapterKind = 0xFF;
+    kit::ForcedAdapterKind = kit::DisplayAdapter::Detect;
     kit::ShadowBufferFlag = kit::MonoColorMapFlag = false;
     kit::BreakCheckFlag = true;
     kit::MenuColors = {};
@@ -87,8 +87,8 @@ TEST_P(MonitorTable, SetsTheAdapterKindAndMonochromeSettings) {
 
   DetectDisplay();
 
-  EXPECT_EQ(kit::DisplayAdapterKind, c.kind);
-  EXPECT_EQ(std::int8_t(kit::ForcedAdapterKind), c.forced);
+  EXPECT_EQ(int(kit::DisplayAdapterKind), c.kind);
+  EXPECT_EQ(int(kit::ForcedAdapterKind), c.forced);
   EXPECT_EQ(ForceMonoColors, c.mono_colors);
   EXPECT_EQ(UseHercColors, c.herc_colors);
   EXPECT_EQ(kit::MonoColorMapFlag, c.mono_map);
@@ -143,7 +143,7 @@ TEST_F(DisplaySetup, HerculesCardWithoutLightPenStaysInGraphicsButCountsAsHercul
   DetectDisplay();
   EXPECT_TRUE(kit::MonoCardInGraphics());
   EXPECT_TRUE(UseHercColors);
-  EXPECT_EQ(kit::ForcedAdapterKind, 0);
+  EXPECT_EQ(kit::ForcedAdapterKind, kit::DisplayAdapter::MonoOrHercules);
 }
 
 TEST_F(DisplaySetup, MonochromeSetsTheEntryEditingColour) {
@@ -229,7 +229,7 @@ TEST_F(DisplaySetup, NoMasterEnvironmentReadsAsEmpty) {
   platform::mem().SetWord(platform::kIvtSeg, platform::VectorSegmentOffset(0x2E), owner);
   EXPECT_FALSE(DisplayDiagnostics);
   EXPECT_EQ(MonitorSetting.str(), "");
-  EXPECT_EQ(kit::DisplayAdapterKind, 4);
+  EXPECT_EQ(kit::DisplayAdapterKind, kit::DisplayAdapter::Vga);
 }
 
 // The colour choice.

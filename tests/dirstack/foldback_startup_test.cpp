@@ -31,7 +31,7 @@ TEST_F(FoldbackStartup, TermmodeDiagnosticBeforeAndAfterTheChoice) {
       "Override Display value (-1 default): 3 Strike any key...",
   };
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5), expected);
-  EXPECT_EQ(kit::DisplayAdapterKind, 3);
+  EXPECT_EQ(kit::DisplayAdapterKind, kit::DisplayAdapter::Ega);
   // Nothing is kept for the end of the run.
   EXPECT_FALSE(common::DisplayDiagnostics);
 }
@@ -40,7 +40,7 @@ TEST_F(FoldbackStartup, MonitorMonoForcesMonochromeAndTheEditingColour) {
   StartFoldback({{"MONITOR", " mono "}});
   DetectDisplay();
   EXPECT_TRUE(common::ForceMonoColors);
-  EXPECT_EQ(kit::ForcedAdapterKind, 0);
+  EXPECT_EQ(kit::ForcedAdapterKind, kit::DisplayAdapter::MonoOrHercules);
   EXPECT_EQ(ScreenLines().front(), "") << "no diagnostic without TERMMODE";
   EXPECT_EQ(NewFieldEditingAttr(), 0x7F);
 }

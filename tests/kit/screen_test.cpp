@@ -209,9 +209,9 @@ class AdapterTest : public testing::KitTest, public ::testing::WithParamInterfac
 TEST_P(AdapterTest, RefreshVideoStateDetectsOrAppliesTheForcedKind) {
   const AdapterCase c = GetParam();
   StartMachine([&c](platform::MachineConfig& m) { m.video.adapter = c.adapter; });
-  ForcedAdapterKind = c.forced;
+  ForcedAdapterKind = DisplayAdapter(std::int8_t(c.forced));
   RefreshVideoState();
-  EXPECT_EQ(DisplayAdapterKind, c.expected_kind);
+  EXPECT_EQ(int(DisplayAdapterKind), c.expected_kind);
   EXPECT_EQ(ScreenColumns, 80);
   EXPECT_EQ(ScreenRows, 25);
 }
