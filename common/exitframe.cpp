@@ -103,6 +103,31 @@ void RunStep(ExitStep step, ExitKind kind) {
   }
 }
 
+// The first steps of both ends of a run: the hooks, the end-of-run settings; then the row.
+const ExitCodeRow& EnterEnd(ExitKind kind) {
+  Hooks.OnErrorExitEntry();
+  Hooks.CloseMainWindows();
+  kit::CursorUnderline();
+  InErrorExit = true;
+  SetExtraLineOnExit(false);
+  SetClearScreenOnExit(false);
+  SetQuotedProperCase(true);
+  return ExitCodeTable(kind);
+}
+
+bool LogsRow(const ExitCodeRow& row) {
+  return row.Logged && !ProgramExits->LogsNothing;
+}
+
+void LogKind(ExitKind kind) {
+  LogError(std::uint16_t(kind), "");
+  LogError(0, "S" + std::to_string(kStatusWord) + ":" + std::to_string(kStatusValue) + "H");
+}
+
+void RunSteps(const ExitCodeRow& row, ExitKind kind) {
+  for (ExitStep step : row.Steps) RunStep(step, kind);
+}
+
 }  // namespace
 
 void EmptyHook() {}
@@ -148,44 +173,29 @@ HookProc KindHook(ExitKind kind) {
 }
 
 void ErrorExit(ExitKind kind) {
-  Hooks.OnErrorExitEntry();
-  Hooks.CloseMainWindows();
-  kit::CursorUnderline();
-  InErrorExit = true;
-  SetExtraLineOnExit(false);
-  SetClearScreenOnExit(false);
-  SetQuotedProperCase(true);
-  const ExitCodeRow& row = ExitCodeTable(kind);
-  if (row.Logged && !ProgramExits->LogsNothing) {
-    // In the report-only pass the log entry would clear the ended run's code and address
-    // before ReportRuntimeError describes them, so they are put back for it.
-    std::uint16_t code = runtime::ProgramExitCode;
-    platform::FarPtr address = runtime::RunErrorAddress;
-    LogError(std::uint16_t(kind), "");
-    LogError(0, "S" + std::to_string(kStatusWord) + ":" + std::to_string(kStatusValue) + "H");
-    if (InExitHandler) {
-      runtime::ProgramExitCode = code;
-      runtime::RunErrorAddress = address;
-    }
+  const ExitCodeRow& row = EnterEnd(kind);
+  if (LogsRow(row)) LogKind(kind);
+  RunSteps(row, kind);
+  if (row.Ending == Message) TerminateWithMessage(ExitText(kind), row.ErrorLevel);
+  if (row.Ending == NothingToDo) kit::ConsoleWriteLn(kNothingToDoLine);
+  if (ProgramExits->HaltRestoresAttribute) RestoreAttrAndHalt(row.ErrorLevel);
+  runtime::EndProgram(row.ErrorLevel);
+}
+
+void ReportEndedRun(ExitKind kind) {
+  const ExitCodeRow& row = EnterEnd(kind);
+  if (LogsRow(row)) {
+    // The log entry clears the ended run's code and address, which ReportRuntimeError is to
+    // describe: they are put back for it.
+    const std::uint16_t code = runtime::ProgramExitCode;
+    const platform::FarPtr address = runtime::RunErrorAddress;
+    LogKind(kind);
+    runtime::ProgramExitCode = code;
+    runtime::RunErrorAddress = address;
   }
-  for (ExitStep step : row.Steps) RunStep(step, kind);
-  if (InExitHandler) {
-    ReportRuntimeError();
-    DrawSeparatorLine();
-    return;
-  }
-  const bool restore = ProgramExits->HaltRestoresAttribute;
-  switch (row.Ending) {
-    case Message:
-      TerminateWithMessage(ExitText(kind), row.ErrorLevel);
-    case Halt:
-      if (restore) RestoreAttrAndHalt(row.ErrorLevel);
-      runtime::EndProgram(row.ErrorLevel);
-    case NothingToDo:
-      kit::ConsoleWriteLn(kNothingToDoLine);
-      if (restore) RestoreAttrAndHalt(row.ErrorLevel);
-      runtime::EndProgram(row.ErrorLevel);
-  }
+  RunSteps(row, kind);
+  ReportRuntimeError();
+  DrawSeparatorLine();
 }
 
 void ProgramExitHandler() {
@@ -195,7 +205,7 @@ void ProgramExitHandler() {
     // The ended run's exit code stays the run's result; the report only describes it.
     std::uint16_t ended_with = runtime::ProgramExitCode;
     InExitHandler = true;
-    ErrorExit(ProgramExits->FatalKind);
+    ReportEndedRun(ProgramExits->FatalKind);
     runtime::ProgramExitCode = ended_with;
   }
   if (!InExitHandler) DrawSeparatorLine();

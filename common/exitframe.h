@@ -165,9 +165,12 @@ std::string ExitText(ExitKind kind);
 // The hook the kind's Hook step calls; nullptr when its row names none.
 HookProc KindHook(ExitKind kind);
 
-// Ends the run with the kind's closing line, log entries and ErrorLevel; returns only in the
-// exit handler's report-only pass.
-void ErrorExit(ExitKind kind);
+// Ends the run with the kind's closing line, log entries and ErrorLevel.
+[[noreturn]] void ErrorExit(ExitKind kind);
+// The exit handler's report of a run that ended without ErrorExit: the kind's first steps, log
+// entries and steps as ErrorExit takes them, then, in place of the closing line and the halt,
+// the ended run's run-time error line and a rule.
+void ReportEndedRun(ExitKind kind);
 void ProgramExitHandler();
 // SavedExitChain := ExitChain; ExitChain := ProgramExitHandler.
 void InstallProgramExitHandler();

@@ -38,6 +38,6 @@ void PrecheckReturnOption();
 // The first parameter as a ReturnState; sets SpecificLevel for a level digit.
 std::uint8_t ParseReturnOption();
 // The usage text, then the run ends with ErrorLevel 60.
-void ShowReturnSyntax();
+[[noreturn]] void ShowReturnSyntax();
 
 }  // namespace lb::dirstack

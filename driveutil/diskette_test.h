@@ -62,7 +62,7 @@ void TestDrive(std::uint8_t number, char letter, bool& ready, kit::DriveClass& d
 // writes nothing.
 void WriteDriveClassNames(std::uint8_t which);
 
-// The main block: never returns.
-void CheckDisketteDrives();
+// The main block.
+[[noreturn]] void CheckDisketteDrives();
 
 }  // namespace lb::driveutil::slotspy

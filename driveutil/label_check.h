@@ -50,12 +50,12 @@ inline runtime::ShortString<255>& DiskLabel = label_check_state.DiskLabel;
 inline char& WaitKey = label_check_state.WaitKey;
 inline std::int16_t& RunState = label_check_state.RunState;
 
-// The main block: never returns.
-void CheckVolumeLabel();
+// The main block.
+[[noreturn]] void CheckVolumeLabel();
 // Fills the request; a parameter error shows the usage, which ends the run.
 void ParseLabelParams();
 // The usage lines, the invocation block and its error line, then the end.
-void ShowLabelUsage();
+[[noreturn]] void ShowLabelUsage();
 // The label of drive `drive` (1 = A:) in `label` ("" without one). False when the drive can't
 // be read.
 bool ReadVolumeLabel(std::uint8_t drive, std::string& label);
@@ -63,7 +63,7 @@ bool ReadVolumeLabel(std::uint8_t drive, std::string& label);
 bool AskRetryDrive();
 void ShowVolumeLabel();
 void MatchVolumeLabel();
-// RunState to its kind, then NAMEPEEK's error exit; does not return.
-void SelectLabelResultKind();
+// RunState to its kind, then the error exit.
+[[noreturn]] void SelectLabelResultKind();
 
 }  // namespace lb::driveutil::namepeek

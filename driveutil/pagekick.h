@@ -15,6 +15,6 @@ inline constexpr kit::Attr kBannerAttr = 0x0B;
 
 // The main block: the form feed (a printer failure ends the run with its run-time error), the
 // four banner rows, then the end with exit code 0.
-void EjectPrinterPage();
+[[noreturn]] void EjectPrinterPage();
 
 }  // namespace lb::driveutil

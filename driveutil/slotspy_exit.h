@@ -17,10 +17,10 @@ extern const common::ExitTable SlotspyExitTable;
 std::int32_t CapacityRounding(char drive, std::int32_t measured_kb);
 
 // RunState to its kind (3, 15, 24 to 27, else 28), then ErrorExit; neither returns.
-void SelectDriveResultKind();
+[[noreturn]] void SelectDriveResultKind();
 // The usage lines, the invocation and error line unless help was asked for, then the end.
-void ShowDriveUsage();
+[[noreturn]] void ShowDriveUsage();
 // The frame's error exit, with the drive-result kinds' texts and ErrorLevels for the mode.
-void ErrorExit(common::ExitKind kind);
+[[noreturn]] void ErrorExit(common::ExitKind kind);
 
 }  // namespace lb::driveutil::slotspy

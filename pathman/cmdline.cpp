@@ -136,7 +136,6 @@ void RunPathOption() {
     case 'H':
     case '?':
       ShowSyntax();
-      break;
     case 'P':
       LoadOptionsAndPath();
       LoadPathStoreWithNotice();

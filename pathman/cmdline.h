@@ -49,7 +49,7 @@ void CheckPathOption();
 void RunPathOption();
 
 // The usage lines, then the end of the run as UsageShown.
-void ShowSyntax();
+[[noreturn]] void ShowSyntax();
 // The error lines for CmdError and the command line, then "...Program Aborted!" unless the
 // menus follow (FullProgramOnError); TMX, which has no menus, says which.
 void ShowInvalidSyntax();

@@ -28,6 +28,6 @@ struct PathProgramStart {
 void StartPathProgram(const PathProgramStart& start);
 
 // The program body, after the start sections.
-void TrailmapMainBlock();
+[[noreturn]] void TrailmapMainBlock();
 
 }  // namespace lb::pathman

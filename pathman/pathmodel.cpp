@@ -81,7 +81,6 @@ void WriteActivePath() {
   if (!common::SetEnvVariable(common::MasterEnvBlock, "PATH", ActivePath)) {
     common::Hooks.CloseMainWindows();
     common::ErrorExit(common::ExitKind::EnvWriteFailed);
-    return;
   }
   if (ActivePath.empty()) ActivePath = kNoPath;
   ReadActivePath();

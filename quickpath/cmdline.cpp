@@ -16,12 +16,12 @@ namespace lb::quickpath {
 namespace {
 
 // The error lines without "...Program Aborted!", then the end of the run.
-void EndWithOptionError() {
+[[noreturn]] void EndWithOptionError() {
   pathman::ShowInvalidSyntax(false);
   common::ErrorExit(common::ExitKind::OptionError);
 }
 
-void ReportInvalidOption() {
+[[noreturn]] void ReportInvalidOption() {
   pathman::CmdError = pathman::kInvalidOption;
   pathman::CmdOK = false;
   EndWithOptionError();
@@ -52,17 +52,17 @@ bool OptionUsesPathStore(char c) {
 void CheckQuickOption() {
   pathman::BuildCmdArg();
   if (pathman::CmdArg == "?") ShowQuickSyntax();
-  if (!ValidOption()) return ReportInvalidOption();
+  if (!ValidOption()) ReportInvalidOption();
   const char first = pathman::CmdArg[0];
   if (first == 'H' || first == '?') ShowQuickSyntax();
 }
 
 void RunQuickOption() {
   pathman::BuildCmdArg();
-  if (!ValidOption()) return ReportInvalidOption();
+  if (!ValidOption()) ReportInvalidOption();
   common::Hooks.ShortPause();
   const char option = pathman::CmdArg[0];
-  if (option == '?' || option == 'H') return ShowQuickSyntax();
+  if (option == '?' || option == 'H') ShowQuickSyntax();
   pathman::LoadOptionsAndPath();
   if (OptionUsesPathStore(option)) pathman::LoadPathStoreWithNotice();
   switch (option) {
@@ -85,7 +85,7 @@ void RunQuickOption() {
       OnBackdrop(&pathman::EditSelectPathScreen);
       break;
   }
-  if (!pathman::CmdOK) return EndWithOptionError();
+  if (!pathman::CmdOK) EndWithOptionError();
   common::ErrorExit(common::ExitKind::Success);
 }
 

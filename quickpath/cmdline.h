@@ -14,10 +14,10 @@ bool OptionUsesPathStore(char c);
 // ends the run.
 void CheckQuickOption();
 // Runs the option and ends the run.
-void RunQuickOption();
+[[noreturn]] void RunQuickOption();
 
 // The usage lines, then the end of the run as UsageShown.
-void ShowQuickSyntax();
+[[noreturn]] void ShowQuickSyntax();
 // The set-up screen without the question on the menus after a command-line error.
 void EditQuickSetup();
 

@@ -5,7 +5,7 @@
 namespace lb::quickpath {
 
 // The program body, after the start sections.
-void QuickCommandMain();
+[[noreturn]] void QuickCommandMain();
 // Before the option runs: room in the master environment for the longest of the stored paths
 // and PATH itself, else the advice box and the end of the run (ErrorLevel 20). The options that
 // activate stored paths (P, S, D) have the path store read first.
