@@ -55,6 +55,19 @@ std::string RuleLine() {
   return std::string(std::size_t(kit::ScreenColumns), char(kRuleGlyph));
 }
 
+void LogShortEntry() {
+  const std::string line = ErrorLogLine2();
+  runtime::ProgramExitCode = 0;
+  runtime::RunErrorAddress = {};
+  if (!HideRuntimeLine) kit::ConsoleWriteLn(line);
+  runtime::IoCheckingAs checked(true);
+  runtime::TextFile log;
+  OpenErrorLog(log);
+  runtime::WriteLn(log, ErrorLogLine1());
+  runtime::WriteLn(log, " " + line);
+  runtime::Close(log);
+}
+
 }  // namespace
 
 std::string LogCodeText(std::uint16_t code, bool exit_code_was_pending) {
@@ -110,7 +123,13 @@ void LogError(std::uint16_t code, std::string_view msg) {
 bool RuntimeErrorHook() {
   SetNoHaltOnce(true);
   ReportPendingErrors();
-  if (runtime::ProgramExitCode != 0) LogError(0, "");
+  if (runtime::ProgramExitCode != 0) {
+    if (error_log_state.Form.ShortEntry) {
+      LogShortEntry();
+    } else {
+      LogError(0, "");
+    }
+  }
   kit::ConsoleWriteLn("Strike Key Or Button to continue...");
   (void)kit::WaitKeyOrButton();
   return true;
@@ -124,10 +143,18 @@ void DrawSeparatorLine() {
 }
 
 void ErrorLogStart() {
+  StartErrorLog({});
+}
+
+void StartErrorLog(const ErrorLogForm& form) {
   kit::BreakCheckFlag = false;
+  if (form.TakesStartupAttribute) SaveStartupAttribute();
+  error_log_state.Form = form;
   kit::SetRunErrorHandler(true, &RuntimeErrorHook);
-  runtime::ProgramExitCode = 0;
-  runtime::RunErrorAddress = {};
+  if (!form.KeepsPendingError) {
+    runtime::ProgramExitCode = 0;
+    runtime::RunErrorAddress = {};
+  }
   kit::ConsoleWrite("\r");
 }
 

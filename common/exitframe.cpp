@@ -143,7 +143,7 @@ void CloseAllWindowsBody() {
   kit::DestroyTextWindow(MainWindow);
 }
 
-// The kinds without a name.
+// The drive results and the kinds without a name.
 const ExitTable FrameExitTable{
     kFrameRows,
     nullptr,
@@ -205,7 +205,7 @@ void ProgramExitHandler() {
     // The ended run's exit code stays the run's result; the report only describes it.
     std::uint16_t ended_with = runtime::ProgramExitCode;
     InExitHandler = true;
-    ReportEndedRun(ProgramExits->FatalKind);
+    ReportEndedRun(ExitKind::Fatal);
     runtime::ProgramExitCode = ended_with;
   }
   if (!InExitHandler) DrawSeparatorLine();

@@ -14,8 +14,7 @@
 namespace lb::common {
 
 // What a run ends with, passed to ErrorExit. The numbers are those batch files and the error
-// log know; every value of the byte is a kind (those without a name take the row the exit
-// table gives them).
+// log know; every value of the byte is a kind (those without a row take the exit table's last).
 enum class ExitKind : std::uint8_t {
   Success = 0,
   ProgramVariable = 1,  // the program-directory variable is wrong
@@ -41,6 +40,11 @@ enum class ExitKind : std::uint8_t {
   UnknownDiskSize = 21,
   Unequal = 22,
   CompareOkay = 23,
+  // The drive test's results, which only the drive test's own table gives rows.
+  NoDrivesReady = 24,
+  DriveAReady = 25,
+  DriveBReady = 26,
+  BothDrivesReady = 27,
   Fatal = 28,
 };
 using HookProc = void (*)();
@@ -112,11 +116,10 @@ struct ExitTable {
   bool HaltRestoresAttribute = false;
   // No kind writes an error-log entry.
   bool LogsNothing = false;
-  // The kind the exit handler reports a run that did not end through ErrorExit with.
-  ExitKind FatalKind = ExitKind::Fatal;
   const ExitCodeRow& Row(ExitKind kind) const;
 };
-// The frame's named kinds; every other kind is an unlogged fatal error.
+// The frame's rows; every other kind (the drive results, those without a name) is an unlogged
+// fatal error.
 extern const ExitTable FrameExitTable;
 
 // The frame's state with its start values; `frame_state = FrameState{}` puts them back.

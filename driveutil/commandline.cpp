@@ -1,6 +1,7 @@
 #include "driveutil/commandline.h"
 
 #include "kit/filenames.h"
+#include "kit/screen.h"
 #include "runtime/args.h"
 
 namespace lb::driveutil {
@@ -17,6 +18,23 @@ std::string JoinCommandLine() {
     line = (line + " " + arg).substr(0, kMaxLine);
   }
   return line;
+}
+
+bool WriteParameterError(bool first_bad, bool second_bad, bool quiet_without_parameters) {
+  const int count = runtime::CommandLineArgumentCount();
+  if (first_bad || second_bad) {
+    const int n = first_bad ? 1 : 2;
+    kit::ConsoleWriteLn(std::string(first_bad ? "Error In First" : "Error In Second") +
+                        " Parameter... (" + runtime::CommandLineArgument(n) + ")");
+    return false;
+  }
+  if (count == 0 && quiet_without_parameters) return false;
+  if (count > 2) {
+    kit::ConsoleWriteLn("Too Many CommandLine Parameters provided or Undetermined Error");
+    return false;
+  }
+  kit::ConsoleWriteLn("No CommandLine Parameters provided or Undetermined Error");
+  return true;
 }
 
 }  // namespace lb::driveutil

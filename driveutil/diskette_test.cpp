@@ -20,6 +20,8 @@ namespace lb::driveutil::slotspy {
 
 namespace {
 
+using K = common::ExitKind;
+
 std::string ClassName(kit::DriveClass c) {
   return kit::StripBoth(DriveClassNames[std::size_t(c)]);
 }
@@ -36,20 +38,22 @@ void WriteConfigurationLine() {
 
 void WriteResultLine() {
   switch (RunState) {
-    case 200:
+    case K::NoDrivesReady:
       kit::ConsoleWriteLn("   No Readable Diskette Found in a Floppy Drive!");
       break;
-    case 201:
+    case K::DriveAReady:
       WriteDriveClassNames(0);
       kit::ConsoleWriteLn("Diskette Found in Floppy Drive A:");
       break;
-    case 202:
+    case K::DriveBReady:
       WriteDriveClassNames(1);
       kit::ConsoleWriteLn("Diskette Found in Floppy Drive B:");
       break;
-    case 203:
+    case K::BothDrivesReady:
       WriteDriveClassNames(2);
       kit::ConsoleWriteLn("Diskettes Found in Floppy Drives A: and B: respectively");
+      break;
+    default:
       break;
   }
 }
@@ -87,7 +91,7 @@ void WriteDriveClassNames(std::uint8_t which) {
 }
 
 void CheckDisketteDrives() {
-  RunState = 0;
+  RunState = K::Fatal;
   if (runtime::CommandLineArgumentCount() >= 1 &&
       runtime::CommandLineArgument(1).find('?') != std::string::npos) {
     FirstParam = "?";
@@ -106,7 +110,10 @@ void CheckDisketteDrives() {
   if (!AOnly) TestDrive(2, 'B', BReady, BClass, BCapacity);
   ClearDiskInfo();
   BothReady = AReady && BReady;
-  RunState = BothReady ? 203 : BReady ? 202 : AReady ? 201 : 200;
+  RunState = BothReady ? K::BothDrivesReady
+             : BReady  ? K::DriveBReady
+             : AReady  ? K::DriveAReady
+                       : K::NoDrivesReady;
 
   common::DrawSeparatorLine();
   WriteConfigurationLine();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/exitframe.h"
 #include "kit/drives.h"
 
 namespace lb::driveutil::slotspy {
@@ -36,9 +37,11 @@ struct DiskTestState {
   std::int32_t ACapacity = 0;  // KB
   std::int32_t BCapacity = 0;
   char MappedDriveLetter = 0;
-  // 0 at start, 60 or 3 when the usage runs, 200 to 203 after the test (the exit may put a
-  // capacity here).
-  std::int32_t RunState = 0;
+  // The kind the run ends with: UsageShown or OptionError from the usage, a drive result
+  // after the test; Fatal before either.
+  common::ExitKind RunState = common::ExitKind::Fatal;
+  // Extended mode: the tested drive's nominal capacity in KB, its result's ErrorLevel.
+  std::int32_t TestedCapacity = 0;
 };
 inline DiskTestState disk_test_state;
 
@@ -51,7 +54,8 @@ inline kit::DriveClass& BClass = disk_test_state.BClass;
 inline std::int32_t& ACapacity = disk_test_state.ACapacity;
 inline std::int32_t& BCapacity = disk_test_state.BCapacity;
 inline char& MappedDriveLetter = disk_test_state.MappedDriveLetter;
-inline std::int32_t& RunState = disk_test_state.RunState;
+inline common::ExitKind& RunState = disk_test_state.RunState;
+inline std::int32_t& TestedCapacity = disk_test_state.TestedCapacity;
 
 void ClearDiskInfo();
 // Drive `number` (1 = A:) with its `letter`: ready when DOS answers the disk-space query; then

@@ -32,10 +32,10 @@ inline bool& ConfigCorrupt = drive_config_state.ConfigCorrupt;
 void ReadDriveSection();
 // Rewrites LBCFG.DAT with the current settings, keeping the other sections and LBCFG.OLD.
 void WriteDriveSection();
-// MainWindow over the screen and WorkWindow inside it; ends the run with kind 9 when the kit
+// MainWindow over the screen and WorkWindow inside it; ends the run with NoMemory when the kit
 // can't make them.
 void OpenDriveDialog();
-// The two questions, then the rewrite; ends the run with kind 0 unless the reader ran it.
+// The two questions, then the rewrite; ends the run with Success unless the reader ran it.
 void AskInstalledDrives();
 
 }  // namespace lb::driveutil::slotspy

@@ -9,7 +9,6 @@
 #include "common/program.h"
 #include "driveutil/commandline.h"
 #include "driveutil/mainblock_start.h"
-#include "driveutil/namepeek_frame.h"
 #include "kit/drives.h"
 #include "kit/filenames.h"
 #include "kit/keys.h"
@@ -126,7 +125,7 @@ void ParseLabelParams() {
 }
 
 void ShowLabelUsage() {
-  RunState = 60;
+  RunState = K::UsageShown;
   for (const char* text : {
            "  NAMEPEEK Drive [Label] [/w] ....",
            "            Drive    Tells NAMEPEEK to Check this Drive for Label",
@@ -148,23 +147,14 @@ void ShowLabelUsage() {
 
   const int count = runtime::CommandLineArgumentCount();
   if (count >= 1) {
-    RunState = 3;
+    RunState = K::OptionError;
     Line("Program Invocation...");
     Line(JoinCommandLine());
     Line("...Not Valid. Please Correct Syntax, and Re-Submit!");
   }
-  if (FirstParamBad) {
-    Line("Error In First Parameter... (" + Argument(1) + ")");
-  } else if (SecondParamBad) {
-    Line("Error In Second Parameter... (" + Argument(2) + ")");
-  } else if (count == 0) {
-  } else if (count > 2) {
-    Line("Too Many CommandLine Parameters provided or Undetermined Error");
-  } else {
-    RunState = 3;
-    Line("No CommandLine Parameters provided or Undetermined Error");
-  }
-  if (RunState != 60) common::DrawSeparatorLine();
+  if (WriteParameterError(FirstParamBad, SecondParamBad, /*quiet_without_parameters=*/true))
+    RunState = K::OptionError;
+  if (RunState != K::UsageShown) common::DrawSeparatorLine();
   SelectLabelResultKind();
 }
 
@@ -212,10 +202,10 @@ void MatchVolumeLabel() {
 
   const std::string d(1, DriveLetter);
   if (DiskLabel.str() == WantedLabel.str()) {
-    RunState = 101;
+    RunState = K::CompareOkay;
     Line("NAMEPEEK Reports Matching Labels...");
   } else {
-    RunState = 100;
+    RunState = K::Unequal;
     Line("NAMEPEEK Reports Labels DO NOT Match...");
     if (WantedLabel.empty() && !DiskLabel.empty()) {
       Line("Checking for Non-Labeled Disk in drive " + d + "...");
@@ -227,26 +217,7 @@ void MatchVolumeLabel() {
 }
 
 void SelectLabelResultKind() {
-  switch (RunState) {
-    case 0:
-      common::ErrorExit(K::Success);
-      break;
-    case 3:
-      common::ErrorExit(K::OptionError);
-      break;
-    case 60:
-      common::ErrorExit(K::UsageShown);
-      break;
-    case 100:
-      common::ErrorExit(kLabelsUnequal);
-      break;
-    case 101:
-      common::ErrorExit(kLabelsMatch);
-      break;
-    default:
-      common::ErrorExit(kNamepeekFatal);
-      break;
-  }
+  common::ErrorExit(RunState);
 }
 
 }  // namespace lb::driveutil::namepeek

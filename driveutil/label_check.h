@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/exitframe.h"
 #include "runtime/shortstring.h"
 
 namespace lb::driveutil::namepeek {
@@ -32,8 +33,9 @@ struct LabelCheckState {
   runtime::ShortString<150> DriveRoot;
   runtime::ShortString<255> DiskLabel;
   char WaitKey = 0;
-  // 0 at start, 60 usage shown, 3 parameter error, 100 labels differ, 101 labels match.
-  std::int16_t RunState = 0;
+  // The kind the run ends with: Success in show mode; UsageShown or OptionError from the
+  // usage, Unequal or CompareOkay from the comparison.
+  common::ExitKind RunState = common::ExitKind::Success;
 };
 inline LabelCheckState label_check_state;
 
@@ -48,7 +50,7 @@ inline runtime::ShortString<130>& WaitParam = label_check_state.WaitParam;
 inline runtime::ShortString<150>& DriveRoot = label_check_state.DriveRoot;
 inline runtime::ShortString<255>& DiskLabel = label_check_state.DiskLabel;
 inline char& WaitKey = label_check_state.WaitKey;
-inline std::int16_t& RunState = label_check_state.RunState;
+inline common::ExitKind& RunState = label_check_state.RunState;
 
 // The main block.
 [[noreturn]] void CheckVolumeLabel();
@@ -63,7 +65,7 @@ bool ReadVolumeLabel(std::uint8_t drive, std::string& label);
 bool AskRetryDrive();
 void ShowVolumeLabel();
 void MatchVolumeLabel();
-// RunState to its kind, then the error exit.
+// The error exit with RunState's kind.
 [[noreturn]] void SelectLabelResultKind();
 
 }  // namespace lb::driveutil::namepeek

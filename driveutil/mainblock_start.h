@@ -4,7 +4,7 @@
 namespace lb::driveutil {
 
 // The program's exit handler at the head of the exit chain, the run-time line hidden, break
-// checking off, the video state read again, the master environment found (none: kind 14),
+// checking off, the video state read again, the master environment found (none: EnvReadFailed),
 // and the program's identity set.
 void StartMainBlock();
 

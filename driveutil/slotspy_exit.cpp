@@ -19,19 +19,15 @@ using K = common::ExitKind;
 using enum common::ExitStep;
 using common::ExitEnding::Message;
 
-constexpr K kNoDrivesReady = K{24};
-constexpr K kDriveAReady = K{25};
-constexpr K kDriveBReady = K{26};
-constexpr K kBothDrivesReady = K{27};
-
 // clang-format off
 constexpr std::array<ExitCodeRow, 4> kNormalRows{{
-    {kNoDrivesReady,   200, false, {HideCursor, None, None},    nullptr, Message, "... NO Drives Ready"},
-    {kDriveAReady,     201, false, {HideCursor, BeepOff, None}, nullptr, Message, "... Drive  A:  Ready Only"},
-    {kDriveBReady,     202, false, {HideCursor, BeepOff, None}, nullptr, Message, "... Drive  B:  Ready Only"},
-    {kBothDrivesReady, 203, false, {HideCursor, BeepOff, None}, nullptr, Message, "... Drives A: & B: Ready"},
+    {K::NoDrivesReady,   200, false, {HideCursor, None, None},    nullptr, Message, "... NO Drives Ready"},
+    {K::DriveAReady,     201, false, {HideCursor, BeepOff, None}, nullptr, Message, "... Drive  A:  Ready Only"},
+    {K::DriveBReady,     202, false, {HideCursor, BeepOff, None}, nullptr, Message, "... Drive  B:  Ready Only"},
+    {K::BothDrivesReady, 203, false, {HideCursor, BeepOff, None}, nullptr, Message, "... Drives A: & B: Ready"},
 }};
 // clang-format on
+// Extended mode's texts of the first three; both drives are never tested there.
 constexpr const char* kExtendedTexts[] = {"... Drive NOT Ready",
                                           "... Drive  A:  ", "... Drive  B:  "};
 constexpr std::uint16_t kNotReadyLevel = 98;
@@ -48,27 +44,25 @@ constexpr Rounding kCapacityRounding[] = {
     {'A', 156, 160},   {'B', 1423, 1440}, {'B', 713, 720},
 };
 
-// Extended mode: the capacities to their nominal sizes, and RunState the tested drive's.
+// Extended mode: the capacities to their nominal sizes, and the tested drive's taken.
 void TakeTestedCapacity() {
-  RunState = 0;
   ACapacity = CapacityRounding('A', ACapacity);
   BCapacity = CapacityRounding('B', BCapacity);
-  if (AOnly) {
-    RunState = ACapacity;
-  } else if (BOnly) {
-    RunState = BCapacity;
-  }
+  TestedCapacity = AOnly ? ACapacity : BOnly ? BCapacity : 0;
 }
 
 void PrepareDriveResultRow(K kind) {
-  const std::size_t i = std::size_t(kind) - std::size_t(kNoDrivesReady);
-  ExitCodeRow row = kNormalRows[i];
-  if (Extended && kind != kBothDrivesReady) {
-    TakeTestedCapacity();
-    row.Text = kExtendedTexts[i];
-    row.ErrorLevel = kind == kNoDrivesReady ? kNotReadyLevel : std::uint16_t(RunState & 0xFFFF);
+  for (std::size_t i = 0; i < kNormalRows.size(); ++i) {
+    if (kNormalRows[i].Kind != kind) continue;
+    ExitCodeRow row = kNormalRows[i];
+    if (Extended && kind != K::BothDrivesReady) {
+      TakeTestedCapacity();
+      row.Text = kExtendedTexts[i];
+      row.ErrorLevel =
+          kind == K::NoDrivesReady ? kNotReadyLevel : std::uint16_t(TestedCapacity & 0xFFFF);
+    }
+    drive_result_rows[i] = row;
   }
-  drive_result_rows[i] = row;
 }
 
 bool HelpAsked() {
@@ -91,16 +85,11 @@ std::int32_t CapacityRounding(char drive, std::int32_t measured_kb) {
 
 void SelectDriveResultKind() {
   kit::CursorUnderline();
-  const std::uint16_t state = std::uint16_t(RunState & 0xFFFF);
-  K kind = K::Fatal;
-  if (state == 3) kind = K::OptionError;
-  if (state == 60) kind = K::UsageShown;
-  if (state >= 200 && state <= 203) kind = K(state - 200 + 24);
-  slotspy::ErrorExit(kind);
+  slotspy::ErrorExit(RunState);
 }
 
 void ShowDriveUsage() {
-  RunState = 60;
+  RunState = K::UsageShown;
   common::DrawSeparatorLine();
   for (const char* line : {
            "  SLOTSPY [Option] [Option] ....",
@@ -122,28 +111,19 @@ void ShowDriveUsage() {
     kit::ConsoleWriteLn(line);
   common::DrawSeparatorLine();
   if (!HelpAsked()) {
-    const int count = runtime::CommandLineArgumentCount();
-    if (count >= 1) {
-      RunState = 3;
+    if (runtime::CommandLineArgumentCount() >= 1) {
+      RunState = K::OptionError;
       kit::ConsoleWrite("Program Invocation... ");
       kit::ConsoleWriteLn(JoinCommandLine());
     }
-    if (FirstParamBad) {
-      kit::ConsoleWriteLn("Error In First Parameter... (" + runtime::CommandLineArgument(1) + ")");
-    } else if (SecondParamBad) {
-      kit::ConsoleWriteLn("Error In Second Parameter... (" + runtime::CommandLineArgument(2) + ")");
-    } else if (count > 2) {
-      kit::ConsoleWriteLn("Too Many CommandLine Parameters provided or Undetermined Error");
-    } else {
-      RunState = 3;
-      kit::ConsoleWriteLn("No CommandLine Parameters provided or Undetermined Error");
-    }
+    if (WriteParameterError(FirstParamBad, SecondParamBad, /*quiet_without_parameters=*/false))
+      RunState = K::OptionError;
   }
   SelectDriveResultKind();
 }
 
 void ErrorExit(common::ExitKind kind) {
-  if (kind >= kNoDrivesReady && kind <= kBothDrivesReady) PrepareDriveResultRow(kind);
+  PrepareDriveResultRow(kind);
   common::ErrorExit(kind);
 }
 

@@ -1,4 +1,4 @@
-// SLOTSPY's end of run: its result kinds 24 to 27 (in extended mode the tested drive's
+// SLOTSPY's end of run: the rows of the drive results (in extended mode the tested drive's
 // capacity as the ErrorLevel), the usage screen with its parameter-error lines, its error exit
 // and the exit table the frame ends its runs with.
 #pragma once
@@ -9,14 +9,14 @@
 
 namespace lb::driveutil::slotspy {
 
-// The frame's table with the drive-result kinds; kinds 0, 15 and 17 put the start-up
-// attribute back before the halt.
+// The frame's table with the drive results; the halts (Success, UsageShown, NothingToDo) put
+// the start-up attribute back first.
 extern const common::ExitTable SlotspyExitTable;
 
 // The nominal size of a measured capacity, by each drive's own rows; other values stay.
 std::int32_t CapacityRounding(char drive, std::int32_t measured_kb);
 
-// RunState to its kind (3, 15, 24 to 27, else 28), then ErrorExit; neither returns.
+// The normal cursor, then ErrorExit with RunState's kind.
 [[noreturn]] void SelectDriveResultKind();
 // The usage lines, the invocation and error line unless help was asked for, then the end.
 [[noreturn]] void ShowDriveUsage();

@@ -174,5 +174,49 @@ TEST_F(ErrorLog, HookReportsAPendingIoErrorFirst) {
   kit::SetRunErrorHandler(false, nullptr);
 }
 
+// The start in the frame's form and in a program's own: the start-up attribute taken or left,
+// a pending exit code cleared or kept, then the hook's four-line entry or its short one.
+TEST_F(ErrorLog, TheStartAndTheHookInTheFrameFormAndInAProgramsOwn) {
+  const struct {
+    const char* name;
+    ErrorLogForm form;
+    kit::Attr attribute;
+    std::uint16_t pending_after;
+    std::size_t log_lines;
+  } cases[] = {
+      {"frame", {}, 0x1E, 0, 4},
+      {"own",
+       {.TakesStartupAttribute = true, .KeepsPendingError = true, .ShortEntry = true},
+       0x0B,
+       5,
+       2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetFrame();
+    ErrorLogDir = std::string_view("C:\\");
+    std::filesystem::remove(HostC() / "LBERRORS.LOG");
+    ClearScreen();
+    kit::ActiveTextAttribute = 0x1E;
+    runtime::ProgramExitCode = 5;
+    runtime::RunErrorAddress = {0x1000, 0x20};
+    StartErrorLog(c.form);
+    EXPECT_EQ(kit::Attr(kit::ActiveTextAttribute), c.attribute);
+    EXPECT_EQ(runtime::ProgramExitCode, c.pending_after);
+    runtime::ProgramExitCode = 0;
+    runtime::RunErrorAddress = {};
+    Keys("Enter");
+    (void)runtime::CheckedDiv(7, 0);
+    EXPECT_EQ(runtime::ProgramExitCode, 0);
+    const std::vector<std::string> lines = ScreenLines();
+    ASSERT_TRUE(lines[0].starts_with("ERROR: 00C8 ")) << lines[0];
+    EXPECT_EQ(lines[1], "Strike Key Or Button to continue...");
+    const std::vector<std::string> log = LogLines();
+    ASSERT_EQ(log.size(), c.log_lines);
+    EXPECT_EQ(log[1], c.form.ShortEntry ? " " + lines[0] : lines[0]);
+    kit::SetRunErrorHandler(false, nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace lb::common::testing

@@ -1,6 +1,6 @@
 // NAMEPEEK's frame: its error exit writes nothing to LBERRORS.LOG for any kind, a run that did
-// not end through it is reported as kind 27 (also unlogged), and its XE listing ends with the
-// free bytes.
+// not end through it is reported as the fatal kind (also unlogged), and its XE listing ends
+// with the free bytes.
 #include "driveutil/namepeek_frame.h"
 
 #include <gtest/gtest.h>
@@ -37,9 +37,9 @@ TEST_F(NamepeekFrame, NoKindIsLogged) {
   const struct {
     ExitKind kind;
     int level;
-  } cases[] = {{ExitKind{1}, 1},      {ExitKind{14}, 41},  {ExitKind{16}, 70},
-               {kLabelsUnequal, 100}, {kLabelsMatch, 101}, {ExitKind{23}, 999 & 0xFFFF},
-               {kNamepeekFatal, 999}, {ExitKind{28}, 999}, {ExitKind{20}, 98}};
+  } cases[] = {{ExitKind{1}, 1},         {ExitKind{14}, 41},           {ExitKind{16}, 70},
+               {ExitKind::Unequal, 100}, {ExitKind::CompareOkay, 101}, {ExitKind{29}, 999 & 0xFFFF},
+               {ExitKind{27}, 999},      {ExitKind{28}, 999},          {ExitKind{20}, 98}};
   for (const auto& c : cases) {
     SCOPED_TRACE(int(c.kind));
     ResetFrame();
@@ -49,14 +49,14 @@ TEST_F(NamepeekFrame, NoKindIsLogged) {
   }
 }
 
-TEST_F(NamepeekFrame, ARunEndedElsewhereIsReportedAsKind27) {
+TEST_F(NamepeekFrame, ARunEndedElsewhereIsReportedAsTheFatalKind) {
   ClearScreen();
   runtime::ProgramExitCode = 200;
   runtime::RunErrorAddress = {0x2345, 0x0670};
   common::ProgramExitHandler();
   const std::vector<std::string> lines = ScreenLines();
   ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(lines[0], std::string(80, '\xC4'));  // kind 27's separator
+  EXPECT_EQ(lines[0], std::string(80, '\xC4'));  // the fatal kind's separator
   EXPECT_EQ(lines[1], "FATAL ERROR: 00C8 2345:0670...Program Aborted!");
   EXPECT_EQ(lines[2], std::string(80, '\xC4'));
   EXPECT_EQ(runtime::ProgramExitCode, 200);
