@@ -3,7 +3,8 @@
 // the machine's speed drifts. First a trivial program (load, start, end, save) against
 // /bin/true, directly, through lbdos run and from a batch file; then TRAILMAP +C:\UTIL (PATH is
 // put back, untimed, before each run, so every run adds the sub-path) on the machine's host
-// clock, where its short pauses are real waits, and on a fixed clock, where they cost nothing.
+// clock, where its short pauses are real waits, and on a fixed clock, where they cost nothing;
+// and FOLDBACK S, which rewrites a file (FOLDBACK.DAT, put back untimed before each run).
 // Then the rows of the used-machine table, each with its goal:
 //   DIR at the prompt of a folder of 100 / 1000 / 3000 / 10000 files, against ls -l of it;
 //   a program start (TRAILMAP +C:\X, X already on PATH) while C: holds 1000 / 3000 / 10000
@@ -268,6 +269,20 @@ int main(int argc, char** argv) {
           {});
     Figures fixed = Time(runs, trailmap, env, reset);
     Print("  on a fixed clock", fixed);
+  }
+
+  // FOLDBACK S, a run that rewrites a file (FOLDBACK.DAT, put back untimed before each run): it
+  // pays for the file's old content kept until the save, and for the syncs of both.
+  if (fs::exists(bin / "foldback")) {
+    Spawn({lbdos, "--machine", machine.string(), "env", "set", "LBCFG", "C:\\LB"}, {});
+    Args foldback{(bin / "foldback").string(), "S"};
+    Args env{env_machine, "LB_DOS_PATH=C:\\LB\\FOLDBACK.EXE"};
+    const fs::path stack = machine / "drives" / "C" / "LB" / "FOLDBACK.DAT";
+    const fs::path kept = m.root / "FOLDBACK.DAT";
+    if (Spawn(foldback, env) == 0 && fs::copy_file(stack, kept)) {
+      Figures f = Time(runs, foldback, env, {"/bin/cp", kept.string(), stack.string()});
+      Print("FOLDBACK S (a file changed)", f);
+    }
   }
 
   if (fs::exists(bin / "pagekick") && fs::exists(bin / "slotspy") && fs::exists(bin / "command"))
