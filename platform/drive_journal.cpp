@@ -114,11 +114,19 @@ struct Step {
   std::map<std::string, Covered> covered;
   std::set<std::string> files, folders;  // synced at the commit
 };
-Step step;
+// Made with a step's first record: a run that changes no file makes none of it.
+Step* current = nullptr;
+
+Step& St() {
+  if (!current) current = new Step;
+  return *current;
+}
 
 void Forget() {
-  if (step.fd >= 0) ::close(step.fd);
-  step = Step{};
+  if (!current) return;
+  if (current->fd >= 0) ::close(current->fd);
+  delete current;
+  current = nullptr;
 }
 
 // Paths inside the machine folder are kept relative to it, so a moved machine plays back in
@@ -136,7 +144,7 @@ fs::path HostOf(const fs::path& folder, const std::string& stored) {
 }
 
 bool Open() {
-  if (step.fd >= 0) return true;
+  if (St().fd >= 0) return true;
   const fs::path folder = machine().folder;
   const Head head = StateHead(folder);
   const fs::path p = folder / kJournalFile;
@@ -149,9 +157,9 @@ bool Open() {
     errno = e;
     return false;
   }
-  step.fd = fd;
-  step.folder = folder;
-  step.end = off_t(sizeof head);
+  St().fd = fd;
+  St().folder = folder;
+  St().end = off_t(sizeof head);
   return true;
 }
 
@@ -163,36 +171,36 @@ bool Append(RecordHead r, const std::string& path, const std::string& aux, int d
   r.path_len = std::uint32_t(path.size());
   r.aux_len = std::uint32_t(aux.size());
   const std::string names = path + aux;
-  const off_t start = step.end;
+  const off_t start = St().end;
   Checksum sum;
   sum.Block(0, &r, sizeof r);
   sum.Block(1, names.data(), names.size());
   off_t at = start + off_t(sizeof r);
   bool ok =
-      WriteAt(step.fd, &r, sizeof r, start) && WriteAt(step.fd, names.data(), names.size(), at);
+      WriteAt(St().fd, &r, sizeof r, start) && WriteAt(St().fd, names.data(), names.size(), at);
   at += off_t(names.size());
   std::vector<char> buf;
   for (std::uint64_t done = 0, i = 2; ok && done < r.data_len; ++i) {
     const std::size_t n = std::size_t(std::min<std::uint64_t>(kChunk, r.data_len - done));
     buf.resize(n);
-    ok = ReadAt(data_fd, buf.data(), n, off_t(done)) && WriteAt(step.fd, buf.data(), n, at);
+    ok = ReadAt(data_fd, buf.data(), n, off_t(done)) && WriteAt(St().fd, buf.data(), n, at);
     sum.Block(i, buf.data(), n);
     done += n;
     at += off_t(n);
   }
   const std::uint64_t value = sum.Value();
-  ok = ok && WriteAt(step.fd, &value, sizeof value, at) && ::fdatasync(step.fd) == 0;
-  if (ok && !step.named) ok = step.named = SyncEntry(step.folder);
+  ok = ok && WriteAt(St().fd, &value, sizeof value, at) && ::fdatasync(St().fd) == 0;
+  if (ok && !St().named) ok = St().named = SyncEntry(St().folder);
   if (!ok) {
     const int e = errno ? errno : EIO;
     // Cut off, the part written can't be taken for a record; the next one goes in its place.
-    [[maybe_unused]] const int cut = ::ftruncate(step.fd, start);
+    [[maybe_unused]] const int cut = ::ftruncate(St().fd, start);
     errno = e;
     return false;
   }
-  step.last_start = start;
-  step.last_create.clear();
-  step.end = at + off_t(sizeof value);
+  St().last_start = start;
+  St().last_create.clear();
+  St().end = at + off_t(sizeof value);
   return true;
 }
 
@@ -219,7 +227,7 @@ bool KeepContent(const fs::path& file) {
   const int e = errno;
   ::close(fd);
   errno = e;
-  if (ok) step.covered[file.native()] = {Cover::Content};
+  if (ok) St().covered[file.native()] = {Cover::Content};
   return ok;
 }
 
@@ -343,22 +351,22 @@ std::string PlayBack(int fd, off_t size, const fs::path& folder, bool& any) {
 }  // namespace
 
 bool BeforeWrite(const fs::path& file, std::uint64_t from) {
-  auto c = step.covered.find(file.native());
-  if (c == step.covered.end()) {
+  auto c = St().covered.find(file.native());
+  if (c == St().covered.end()) {
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0) return false;
     if (from >= std::uint64_t(st.st_size)) {
       RecordHead r = Record(Kind::Size, &st);
       r.size = std::uint64_t(st.st_size);
       if (!Append(r, Stored(file), "")) return false;
-      step.covered[file.native()] = {Cover::Size, r.size};
+      St().covered[file.native()] = {Cover::Size, r.size};
     } else if (!KeepContent(file)) {
       return false;
     }
   } else if (c->second.how == Cover::Size && from < c->second.size && !KeepContent(file)) {
     return false;
   }
-  step.files.insert(file.native());
+  St().files.insert(file.native());
   return true;
 }
 
@@ -382,31 +390,31 @@ bool BeforeCreate(const fs::path& entry) {
     made.push_back(p);
   }
   for (auto it = made.rbegin(); it != made.rend(); ++it) {
-    step.folders.insert(it->parent_path().native());
-    auto c = step.covered.find(it->native());
-    if (c != step.covered.end() && c->second.how == Cover::Created) continue;
+    St().folders.insert(it->parent_path().native());
+    auto c = St().covered.find(it->native());
+    if (c != St().covered.end() && c->second.how == Cover::Created) continue;
     if (!Append(Record(Kind::Created), Stored(*it), "")) return false;
-    step.covered[it->native()] = {Cover::Created};
-    if (*it == entry) step.last_create = entry.native();
+    St().covered[it->native()] = {Cover::Created};
+    if (*it == entry) St().last_create = entry.native();
   }
   return true;
 }
 
 void CreateRefused(const fs::path& entry) {
   struct stat st {};
-  if (step.fd < 0 || step.last_create != entry.native() || ::lstat(entry.c_str(), &st) != 0) return;
+  if (St().fd < 0 || St().last_create != entry.native() || ::lstat(entry.c_str(), &st) != 0) return;
   // Someone else's entry took the name: the record that would remove it goes.
-  if (::ftruncate(step.fd, step.last_start) == 0 && ::fdatasync(step.fd) == 0) {
-    step.end = step.last_start;
-    step.covered.erase(entry.native());
+  if (::ftruncate(St().fd, St().last_start) == 0 && ::fdatasync(St().fd) == 0) {
+    St().end = St().last_start;
+    St().covered.erase(entry.native());
   }
-  step.last_create.clear();
+  St().last_create.clear();
 }
 
 bool BeforeRemove(const fs::path& entry) {
-  step.folders.insert(entry.parent_path().native());
-  auto c = step.covered.find(entry.native());
-  if (c != step.covered.end() && c->second.how != Cover::Size) return true;
+  St().folders.insert(entry.parent_path().native());
+  auto c = St().covered.find(entry.native());
+  if (c != St().covered.end() && c->second.how != Cover::Size) return true;
   struct stat st {};
   if (::lstat(entry.c_str(), &st) != 0) return true;  // the removal fails by itself
   if (S_ISLNK(st.st_mode)) {
@@ -424,8 +432,8 @@ bool BeforeRemove(const fs::path& entry) {
 
 bool BeforeRename(const fs::path& from, const fs::path& to) {
   if (!Append(Record(Kind::Renamed), Stored(from), Stored(to))) return false;
-  step.folders.insert(from.parent_path().native());
-  step.folders.insert(to.parent_path().native());
+  St().folders.insert(from.parent_path().native());
+  St().folders.insert(to.parent_path().native());
   // What puts the entry (and what lies in it) back goes with it; its old name is free.
   const std::string& f = from.native();
   const std::string& t = to.native();
@@ -433,24 +441,25 @@ bool BeforeRename(const fs::path& from, const fs::path& to) {
     return key == p || (key.starts_with(p) && key.size() > p.size() && key[p.size()] == '/');
   };
   std::map<std::string, Covered> moved;
-  for (auto it = step.covered.begin(); it != step.covered.end();) {
+  for (auto it = St().covered.begin(); it != St().covered.end();) {
     if (below(it->first, f)) moved[t + it->first.substr(f.size())] = it->second;
-    it = below(it->first, f) || below(it->first, t) ? step.covered.erase(it) : std::next(it);
+    it = below(it->first, f) || below(it->first, t) ? St().covered.erase(it) : std::next(it);
   }
-  step.covered.insert(moved.begin(), moved.end());
+  St().covered.insert(moved.begin(), moved.end());
   std::set<std::string> files;
-  for (const auto& file : step.files)
+  for (const auto& file : St().files)
     files.insert(below(file, f) ? t + file.substr(f.size()) : file);
-  step.files = std::move(files);
+  St().files = std::move(files);
   return true;
 }
 
 bool Pending() {
-  return step.fd >= 0;
+  return current && current->fd >= 0;
 }
 
 void SyncChanges() {
-  for (const auto& file : step.files) {
+  if (!current) return;
+  for (const auto& file : St().files) {
     int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) continue;  // removed since
     const bool ok = ::fsync(fd) == 0;
@@ -458,13 +467,13 @@ void SyncChanges() {
     ::close(fd);
     if (!ok) Fail(file, "can't sync", e);
   }
-  for (const auto& folder : step.folders)
+  for (const auto& folder : St().folders)
     if (!SyncEntry(folder) && errno != ENOENT) Fail(folder, "can't sync", errno);
 }
 
 void Commit(bool state_stored) {
-  if (step.fd < 0) return;
-  const fs::path folder = step.folder, p = folder / kJournalFile;
+  if (!Pending()) return;
+  const fs::path folder = St().folder, p = folder / kJournalFile;
   Forget();
   if (::unlink(p.c_str()) != 0) Fail(p, "can't remove", errno);
   // Replaced state files mark the step done by themselves; otherwise the journal's name must

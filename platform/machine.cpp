@@ -5,6 +5,7 @@
 #include "platform/machine.h"
 
 #include <fcntl.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -265,21 +266,12 @@ int LockDescriptor() {
 std::vector<std::string> LockHandOver() {
   LockHandedOver();
   if (held.lock_fd < 0) return {};
-  // One byte in a pipe: the one run that reads it takes the lock.
-  int p[2];
-  const char token = 1;
-  if (::pipe2(p, O_CLOEXEC | O_NONBLOCK) != 0)
+  // An event counter of 1: the one run that reads it takes the lock.
+  held.token_fd = ::eventfd(1, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (held.token_fd < 0)
     throw MachineError(std::string("can't hand the machine over: ") + std::strerror(errno));
-  const bool written = ::write(p[1], &token, 1) == 1;
-  const int e = errno;
-  ::close(p[1]);
-  if (!written) {
-    ::close(p[0]);
-    throw MachineError(std::string("can't hand the machine over: ") + std::strerror(e));
-  }
-  held.token_fd = p[0];
   return {std::string(detail::kLockFdVariable) + "=" + std::to_string(held.lock_fd),
-          std::string(detail::kLockTokenVariable) + "=" + std::to_string(p[0]) + ":" +
+          std::string(detail::kLockTokenVariable) + "=" + std::to_string(held.token_fd) + ":" +
               std::to_string(::getpid())};
 }
 

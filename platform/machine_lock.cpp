@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,37 +40,18 @@ long Number(const char* text, const char** end) {
   return stop == text ? -1 : n;
 }
 
-// Whether the open file behind `fd` holds the folder's lock, as the kernel lists it; true when
-// that list can't be read (no /proc), which leaves the other checks.
-bool HoldsLock(int fd) {
-  char path[48];
-  std::snprintf(path, sizeof path, "/proc/self/fdinfo/%d", fd);
-  int info = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (info < 0) return true;
-  char text[1024];
-  ssize_t n = ::read(info, text, sizeof text - 1);
-  ::close(info);
-  if (n <= 0) return true;
-  text[n] = '\0';
-  for (const char* line = text; line && *line; line = std::strchr(line, '\n')) {
-    if (*line == '\n') ++line;
-    if (std::strncmp(line, "lock:", 5) == 0 && std::strstr(line, "FLOCK") &&
-        std::strstr(line, "WRITE"))
-      return true;
-  }
-  return false;
-}
-
-// The hand-over's byte, which only one run gets.
+// The hand-over's token, which only one run gets: an event counter of 1 that the first read
+// takes to 0.
 bool TakeToken(int fd) {
   struct stat st {};
-  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISFIFO(st.st_mode)) return false;
-  char byte = 0;
+  // Such counters have no file type: a file or pipe named here is read from by no one.
+  if (fd < 0 || ::fstat(fd, &st) != 0 || (st.st_mode & S_IFMT) != 0) return false;
+  std::uint64_t count = 0;
   ssize_t n;
-  while ((n = ::read(fd, &byte, 1)) < 0 && errno == EINTR) {
+  while ((n = ::read(fd, &count, sizeof count)) < 0 && errno == EINTR) {
   }
   ::close(fd);
-  return n == 1;
+  return n == ssize_t(sizeof count) && count == 1;
 }
 
 // The descriptor a holder handed over, when this run may take it (see LockFolder).
@@ -92,7 +74,9 @@ int InheritedLock(const fs::path& folder) {
   if (!fd_ok || ::fstat(int(fd), &by_fd) != 0 || ::stat(folder.c_str(), &by_name) != 0 ||
       by_fd.st_dev != by_name.st_dev || by_fd.st_ino != by_name.st_ino)
     return -1;
-  const bool from_holder = (holder == ::getppid() || holder == ::getpid()) && HoldsLock(int(fd));
+  // The lock must be held already (LockFolder then checks that the open file handed over is
+  // the one that holds it).
+  const bool from_holder = (holder == ::getppid() || holder == ::getpid()) && FolderHeld(folder);
   if (!from_holder || !TakeToken(int(token))) {
     // This run's share of the folder goes, so that it can't keep a lock it waits for itself.
     ::close(int(fd));
@@ -174,10 +158,17 @@ namespace {
 }  // namespace
 
 int LockFolder(const fs::path& folder) {
-  // Held by the parent through this very descriptor, the lock is granted at once.
+  // Held by the parent through this very descriptor, the lock is granted at once; when it
+  // would not be, the descriptor holds nothing, and the run waits on one of its own.
   int fd = InheritedLock(folder);
-  const bool inherited = fd >= 0;
-  if (!inherited) fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    int r;
+    while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (r == 0) return fd;
+    ::close(fd);
+  }
+  fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) Fail(folder, "can't open the machine folder", errno, -1);
   const auto start = std::chrono::steady_clock::now();
   auto pause = std::chrono::microseconds(200);

@@ -1,7 +1,10 @@
 // The machine's state on disk under stress: runs killed between start and end, damaged files,
 // and runs started at the same time.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -173,20 +176,15 @@ TEST_F(MachineState, AWaitingRunSaysWhoHoldsTheMachineAndStopsOnCtrlC) {
   EXPECT_EQ(after.err, "");
 }
 
-// A descriptor of the machine folder handed to runs by a process that is no run of the machine
-// (and holds no lock through it) is not a lock: each run waits as without it.
+// A lock handed over is taken only from the run that holds the machine and is the taker's
+// parent, and by one run only; anything else, as a descriptor of the machine folder that a
+// process that is no run hands to two runs, is let go, and the run waits as without it.
 class HandedLock : public MachineState {
  protected:
   ProcessResult Bash(const std::string& script) const {
-    return RunProcess({"/bin/bash", "-c", script},
-                      {{"M", m.folder().string()},
-                       {"LB_MACHINE", m.folder().string()},
-                       {"LBDOS", BinPath("lbdos").string()},
-                       {"OUT", m.folder().parent_path().string()}},
-                      60);
-  }
-  std::string Out(const std::string& name) const {
-    return ReadFile(m.folder().parent_path() / name);
+    return RunProcess({"/bin/bash", "-c", script}, {{"M", m.folder().string()},
+                                                    {"LB_MACHINE", m.folder().string()},
+                                                    {"LBDOS", BinPath("lbdos").string()}});
   }
 };
 
@@ -204,46 +202,71 @@ TEST_F(HandedLock, OneDescriptorSharedByTwoRunsKeepsBothAdditions) {
   }
 }
 
+// The second run starts while the first holds the machine, given a descriptor of the folder
+// that holds no lock (with or without a token of this test, its parent): it waits, and finds
+// the first's change.
 TEST_F(HandedLock, ASharedDescriptorLetsNoRunInBesideAHolder) {
-  // The second run starts while the first holds the machine: it waits, and finds the first's
-  // change. A token of its own (one byte in a pipe, the shell's id) changes nothing, since the
-  // descriptor holds no lock.
-  const std::string claims[] = {"LB_LOCK_FD=3", "LB_LOCK_FD=3 LB_LOCK_TOKEN=4:$$"};
-  int round = 0;
-  for (const auto& claim : claims) {
-    const std::string first = "FIRST" + std::to_string(round),
-                      second = "SECOND" + std::to_string(round);
-    ++round;
+  const int shared = ::open(m.folder().c_str(), O_RDONLY | O_DIRECTORY);  // inherited
+  ASSERT_GE(shared, 0);
+  for (bool token : {false, true}) {
+    SCOPED_TRACE(token ? "with a token" : "without a token");
+    std::map<std::string, std::string> claim{{"LB_LOCK_FD", std::to_string(shared)}};
+    const int counter = token ? ::eventfd(1, EFD_NONBLOCK) : -1;
+    if (token) claim["LB_LOCK_TOKEN"] = std::to_string(counter) + ":" + std::to_string(::getpid());
+    const std::string first = token ? "FIRST1" : "FIRST0", second = token ? "SECOND1" : "SECOND0";
     std::filesystem::remove(m.Drive('C') / "ENVTEST.HLD");
-    auto r = Bash(R"(exec 3<"$M" 4< <(printf x)
-      LB_LOCK_FD=3 "$LBDOS" run C:\\TEST\\ENVTEST.EXE )" +
-                  first + R"(=1 /HOLD:500 >"$OUT/first.out" 2>&1 &
-      until [ -e "$M/drives/C/ENVTEST.HLD" ]; do sleep 0.01; done
-      )" + claim + R"( exec "$LBDOS" run C:\\TEST\\ENVTEST.EXE )" +
-                  second + "=2");
-    EXPECT_EQ(r.status, 44) << claim << ": " << r.err;
-    EXPECT_TRUE(HasLine(r.out, "ENV " + first + "=1")) << claim << ": " << r.out;
-    EXPECT_TRUE(HasLine(Out("first.out"), "END")) << Out("first.out");
+    Process holder(RunArgs({first + "=1", "/HOLD:500"}), {});
+    ASSERT_TRUE(WaitForHold());
+    Process taker(RunArgs({second + "=2"}), claim);
+    auto r1 = holder.Wait(), r2 = taker.Wait();
+    if (counter >= 0) ::close(counter);
+    EXPECT_EQ(r1.status, 44) << r1.err;
+    EXPECT_EQ(r2.status, 44) << r2.err;
+    EXPECT_TRUE(HasLine(r2.out, "ENV " + first + "=1")) << r2.out;
     EXPECT_EQ(Variable(first), "1");
     EXPECT_EQ(Variable(second), "2");
   }
+  ::close(shared);
 }
 
-// The holder (here a shell that took the lock itself) offers one hand-over to two of its
-// children: one takes it, the other waits until the holder lets the machine go, and so finds
-// the change of the first.
+// The holder (this test, which took the lock itself) offers one hand-over to two of its
+// children: one takes it, the other waits until the machine is let go, and so finds the change
+// of the first.
 TEST_F(HandedLock, IsTakenByOneRunOnly) {
-  auto r = Bash(R"(exec 3<"$M"; flock -x 3; exec 4< <(printf x)
-    export LB_LOCK_FD=3 LB_LOCK_TOKEN=4:$$
-    "$LBDOS" run C:\\TEST\\ENVTEST.EXE ONE=1 /HOLD:300 >"$OUT/one.out" 2>&1 &
-    "$LBDOS" run C:\\TEST\\ENVTEST.EXE TWO=2 /HOLD:300 >"$OUT/two.out" 2>&1 &
-    wait -n; exec 3<&- 4<&-; wait)");
-  EXPECT_EQ(r.status, 0) << r.err;
-  const std::string one = Out("one.out"), two = Out("two.out");
-  EXPECT_TRUE(HasLine(one, "END") && HasLine(two, "END")) << one << two;
-  EXPECT_NE(HasLine(one, "ENV TWO=2"), HasLine(two, "ENV ONE=1")) << one << two;
+  const int lock = ::open(m.folder().c_str(), O_RDONLY | O_DIRECTORY);  // inherited
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+  const int counter = ::eventfd(1, EFD_NONBLOCK);
+  const std::map<std::string, std::string> offer{
+      {"LB_LOCK_FD", std::to_string(lock)},
+      {"LB_LOCK_TOKEN", std::to_string(counter) + ":" + std::to_string(::getpid())}};
+  Process one(RunArgs({"ONE=1", "/HOLD:300"}), offer), two(RunArgs({"TWO=2", "/HOLD:300"}), offer);
+  ASSERT_TRUE(WaitForHold());  // the one that took it
+  ::close(lock);               // the taker holds the machine on its own now
+  ::close(counter);
+  auto r1 = one.Wait(), r2 = two.Wait();
+  EXPECT_EQ(r1.status, 44) << r1.err;
+  EXPECT_EQ(r2.status, 44) << r2.err;
+  EXPECT_NE(HasLine(r1.out, "ENV TWO=2"), HasLine(r2.out, "ENV ONE=1")) << r1.out << r2.out;
   EXPECT_EQ(Variable("ONE"), "1");
   EXPECT_EQ(Variable("TWO"), "2");
+}
+
+// A hand-over that names another holder than the run's parent is not taken: the run waits for
+// the holder (this test, which took the lock itself) to let the machine go, and says so; a run
+// that took it would not wait.
+TEST_F(HandedLock, IsTakenOnlyFromTheParent) {
+  const int lock = ::open(m.folder().c_str(), O_RDONLY | O_DIRECTORY);  // inherited
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+  const int counter = ::eventfd(1, EFD_NONBLOCK);
+  Process run(RunArgs({}), {{"LB_LOCK_FD", std::to_string(lock)},
+                            {"LB_LOCK_TOKEN", std::to_string(counter) + ":1"}});
+  EXPECT_TRUE(run.WaitForOutput("is in use by process"));
+  ::close(lock);
+  ::close(counter);
+  auto r = run.Wait();
+  EXPECT_EQ(r.status, 44) << r.err;
+  EXPECT_TRUE(HasLine(r.out, "END")) << r.out;
+  EXPECT_EQ(Variable("LBTEST"), "1");
 }
 
 // Damaged state files are refused with a message naming the file, and left as they are.

@@ -120,7 +120,7 @@ bool Process::ReadSome(ProcessResult& r, int ms) {
 
 bool Process::WaitForOutput(const std::string& text, int timeout_s) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
-  while (read_.out.find(text) == std::string::npos) {
+  while (read_.out.find(text) == std::string::npos && read_.err.find(text) == std::string::npos) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                     deadline - std::chrono::steady_clock::now())
                     .count();

@@ -34,8 +34,8 @@ class Process {
   pid_t pid() const { return pid_; }
   void Kill(int sig);  // the process and what it started
   void Send(const std::string& text);
-  // Reads on until standard output holds `text` (false after timeout_s); what was read is
-  // part of Wait's result.
+  // Reads on until standard output or error holds `text` (false after timeout_s); what was
+  // read is part of Wait's result.
   bool WaitForOutput(const std::string& text, int timeout_s = 30);
   // Collects the output and waits; a run still going after timeout_s is killed and the
   // result says so in `err`.
