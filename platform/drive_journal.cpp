@@ -1,4 +1,6 @@
-// The drives' undo journal (detail/drive_journal.h). The file: a head that names the state
+// The drives' undo journal (detail/drive_journal.h). What a run that changes no file does not
+// call is marked cold, which keeps it out of the pages such a run goes through. The file: a
+// head that names the state
 // files the step began on, then one record a change, each closed by a checksum, so that a
 // record cut short by a kill or a power cut counts as never made (its change waited for it).
 // Playback undoes the last record first and cuts it off the file once it is undone and
@@ -61,13 +63,13 @@ struct RecordHead {
 };
 static_assert(sizeof(Head) == 48 && sizeof(RecordHead) == 48);
 
-std::uint64_t HeadSum(const Head& h) {
+[[gnu::cold]] std::uint64_t HeadSum(const Head& h) {
   Checksum sum;
   sum.Block(0, &h, offsetof(Head, sum));
   return sum.Value();
 }
 
-Head StateHead(const fs::path& folder) {
+[[gnu::cold]] Head StateHead(const fs::path& folder) {
   Head h{};
   std::memcpy(h.magic, kMagic, sizeof h.magic);
   struct stat st {};
@@ -131,7 +133,7 @@ void Forget() {
 
 // Paths inside the machine folder are kept relative to it, so a moved machine plays back in
 // its new place.
-std::string Stored(const fs::path& p) {
+[[gnu::cold]] std::string Stored(const fs::path& p) {
   const std::string& folder = machine().folder.native();
   const std::string& text = p.native();
   if (text.size() > folder.size() + 1 && text.starts_with(folder) && text[folder.size()] == '/')
@@ -139,11 +141,11 @@ std::string Stored(const fs::path& p) {
   return text;
 }
 
-fs::path HostOf(const fs::path& folder, const std::string& stored) {
+[[gnu::cold]] fs::path HostOf(const fs::path& folder, const std::string& stored) {
   return !stored.empty() && stored.front() == '/' ? fs::path(stored) : folder / stored;
 }
 
-bool Open() {
+[[gnu::cold]] bool Open() {
   if (St().fd >= 0) return true;
   const fs::path folder = machine().folder;
   const Head head = StateHead(folder);
@@ -165,7 +167,8 @@ bool Open() {
 
 // Appends a record, with `r.data_len` bytes read from `data_fd` after its names, and syncs it
 // (with the journal's name the first time).
-bool Append(RecordHead r, const std::string& path, const std::string& aux, int data_fd = -1) {
+[[gnu::cold]] bool Append(RecordHead r, const std::string& path, const std::string& aux,
+                          int data_fd = -1) {
   if (!Open()) return false;
   r.magic = kRecordMagic;
   r.path_len = std::uint32_t(path.size());
@@ -204,7 +207,7 @@ bool Append(RecordHead r, const std::string& path, const std::string& aux, int d
   return true;
 }
 
-RecordHead Record(Kind kind, const struct stat* st = nullptr) {
+[[gnu::cold]] RecordHead Record(Kind kind, const struct stat* st = nullptr) {
   RecordHead r{};
   r.kind = kind;
   if (st) {
@@ -214,7 +217,7 @@ RecordHead Record(Kind kind, const struct stat* st = nullptr) {
   return r;
 }
 
-bool KeepContent(const fs::path& file) {
+[[gnu::cold]] bool KeepContent(const fs::path& file) {
   int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
@@ -240,7 +243,7 @@ struct Found {
 };
 
 // The records of a journal, up to the first one that is cut short or damaged.
-std::vector<Found> ReadRecords(int fd, off_t size) {
+[[gnu::cold]] std::vector<Found> ReadRecords(int fd, off_t size) {
   std::vector<Found> out;
   std::vector<char> buf;
   for (off_t at = off_t(sizeof(Head));;) {
@@ -277,7 +280,7 @@ std::vector<Found> ReadRecords(int fd, off_t size) {
   return out;
 }
 
-bool CopyBack(int journal, const Found& f, int fd) {
+[[gnu::cold]] bool CopyBack(int journal, const Found& f, int fd) {
   std::vector<char> buf;
   for (std::uint64_t done = 0; done < f.head.data_len;) {
     const std::size_t n = std::size_t(std::min<std::uint64_t>(kChunk, f.head.data_len - done));
@@ -292,7 +295,7 @@ bool CopyBack(int journal, const Found& f, int fd) {
 
 // Puts back what one record names; false with errno set. Done again after it already was (a
 // playback cut short), each leaves the entry as it is.
-bool Undo(int journal, const Found& f, const fs::path& path, const fs::path& aux) {
+[[gnu::cold]] bool Undo(int journal, const Found& f, const fs::path& path, const fs::path& aux) {
   const RecordHead& r = f.head;
   const timespec times[2] = {{0, UTIME_OMIT}, {r.mtime_sec, long(r.mtime_nsec)}};
   struct stat st {};
@@ -332,7 +335,7 @@ bool Undo(int journal, const Found& f, const fs::path& path, const fs::path& aux
 }
 
 // Plays the journal `fd` back; "" or what could not be put back. `any`: a record was found.
-std::string PlayBack(int fd, off_t size, const fs::path& folder, bool& any) {
+[[gnu::cold]] std::string PlayBack(int fd, off_t size, const fs::path& folder, bool& any) {
   const std::vector<Found> records = ReadRecords(fd, size);
   any = !records.empty();
   for (auto it = records.rbegin(); it != records.rend(); ++it) {
@@ -350,7 +353,7 @@ std::string PlayBack(int fd, off_t size, const fs::path& folder, bool& any) {
 
 }  // namespace
 
-bool BeforeWrite(const fs::path& file, std::uint64_t from) {
+[[gnu::cold]] bool BeforeWrite(const fs::path& file, std::uint64_t from) {
   auto c = St().covered.find(file.native());
   if (c == St().covered.end()) {
     struct stat st {};
@@ -370,7 +373,7 @@ bool BeforeWrite(const fs::path& file, std::uint64_t from) {
   return true;
 }
 
-bool BeforeWriteTo(int fd, const fs::path& known, std::uint64_t from) {
+[[gnu::cold]] bool BeforeWriteTo(int fd, const fs::path& known, std::uint64_t from) {
   char link[48];
   std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
   char name[4096];
@@ -382,7 +385,7 @@ bool BeforeWriteTo(int fd, const fs::path& known, std::uint64_t from) {
   return BeforeWrite(fs::path(now), from);
 }
 
-bool BeforeCreate(const fs::path& entry) {
+[[gnu::cold]] bool BeforeCreate(const fs::path& entry) {
   std::vector<fs::path> made{entry};  // the entry and the folders it needs
   for (fs::path p = entry.parent_path(); p.has_relative_path(); p = p.parent_path()) {
     struct stat st {};
@@ -400,7 +403,7 @@ bool BeforeCreate(const fs::path& entry) {
   return true;
 }
 
-void CreateRefused(const fs::path& entry) {
+[[gnu::cold]] void CreateRefused(const fs::path& entry) {
   struct stat st {};
   if (St().fd < 0 || St().last_create != entry.native() || ::lstat(entry.c_str(), &st) != 0) return;
   // Someone else's entry took the name: the record that would remove it goes.
@@ -411,7 +414,7 @@ void CreateRefused(const fs::path& entry) {
   St().last_create.clear();
 }
 
-bool BeforeRemove(const fs::path& entry) {
+[[gnu::cold]] bool BeforeRemove(const fs::path& entry) {
   St().folders.insert(entry.parent_path().native());
   auto c = St().covered.find(entry.native());
   if (c != St().covered.end() && c->second.how != Cover::Size) return true;
@@ -430,7 +433,7 @@ bool BeforeRemove(const fs::path& entry) {
   return KeepContent(entry);
 }
 
-bool BeforeRename(const fs::path& from, const fs::path& to) {
+[[gnu::cold]] bool BeforeRename(const fs::path& from, const fs::path& to) {
   if (!Append(Record(Kind::Renamed), Stored(from), Stored(to))) return false;
   St().folders.insert(from.parent_path().native());
   St().folders.insert(to.parent_path().native());
@@ -481,14 +484,10 @@ void Commit(bool state_stored) {
   if (!state_stored && !SyncEntry(folder)) Fail(folder, "can't sync", errno);
 }
 
-bool Settle(const fs::path& folder) {
-  Forget();
-  const fs::path p = folder / kJournalFile;
-  int fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return false;
-    Fail(p, "can't read", errno);
-  }
+namespace {
+
+// A journal found at a load, played back or dropped; closes `fd`.
+[[gnu::cold]] bool SettleFound(int fd, const fs::path& folder, const fs::path& p) {
   struct stat st {};
   Head head{};
   // A journal without a whole head was cut short before any change was made.
@@ -507,6 +506,17 @@ bool Settle(const fs::path& folder) {
   if (::unlink(p.c_str()) != 0 && errno != ENOENT) Fail(p, "can't remove", errno);
   if (!SyncEntry(folder)) Fail(folder, "can't sync", errno);
   return put_back;
+}
+
+}  // namespace
+
+bool Settle(const fs::path& folder) {
+  Forget();
+  const fs::path p = folder / kJournalFile;
+  int fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd >= 0) return SettleFound(fd, folder, p);
+  if (errno != ENOENT) Fail(p, "can't read", errno);
+  return false;
 }
 
 }  // namespace lb::platform::detail::journal

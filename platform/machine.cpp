@@ -55,7 +55,8 @@ struct Held {
   // The two files as last read or stored: a child run that left them so stored nothing.
   std::optional<FileStamp> cfg_stamp, img_stamp;
   int lock_fd = -1;
-  int token_fd = -1;  // the hand-over's token, until the child has it
+  int token_fd = -1;    // the hand-over's token, until the child has it
+  bool handed = false;  // the lock was handed over by the run that held it
   fs::path locked_folder;
 };
 Held held;
@@ -73,7 +74,7 @@ void ReleaseLock() {
 bool Lock(const fs::path& folder) {
   if (held.lock_fd >= 0 && held.locked_folder == folder) return false;
   ReleaseLock();
-  held.lock_fd = detail::LockFolder(folder);
+  held.lock_fd = detail::LockFolder(folder, held.handed);
   held.locked_folder = folder;
   return true;
 }
@@ -185,7 +186,8 @@ void Load(const fs::path& folder_in, bool memory) {
   std::error_code ec;
   bool took = Lock(folder);
   try {
-    const bool put_back = Settle(folder);
+    // A machine handed over is settled: its holder loaded or stored it just before.
+    const bool put_back = !held.handed && Settle(folder);
     if (!fs::exists(folder / detail::kConfigFile, ec) &&
         !fs::exists(folder / detail::kMemoryFile, ec)) {
       InitMachine(folder);

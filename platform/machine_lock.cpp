@@ -157,15 +157,16 @@ namespace {
 
 }  // namespace
 
-int LockFolder(const fs::path& folder) {
+int LockFolder(const fs::path& folder, bool& handed) {
   // Held by the parent through this very descriptor, the lock is granted at once; when it
   // would not be, the descriptor holds nothing, and the run waits on one of its own.
   int fd = InheritedLock(folder);
+  handed = false;
   if (fd >= 0) {
     int r;
     while ((r = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
     }
-    if (r == 0) return fd;
+    if ((handed = r == 0)) return fd;
     ::close(fd);
   }
   fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

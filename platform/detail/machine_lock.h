@@ -21,7 +21,8 @@ inline constexpr const char* kLockTokenVariable = "LB_LOCK_TOKEN";
 // else named there is let go, and the run waits as any other. Another process holding the
 // folder is waited for; after a moment the wait says on stderr which process it is and since
 // when. Throws MachineError.
-int LockFolder(const std::filesystem::path& folder);
+// `handed` tells whether the lock was handed over.
+int LockFolder(const std::filesystem::path& folder, bool& handed);
 
 // True when another process holds `folder` now: a look, without waiting (false for a folder
 // that can't be opened).
