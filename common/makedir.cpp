@@ -1,8 +1,8 @@
 #include "common/makedir.h"
 
 #include "common/color_schemes.h"
+#include "common/dirfield.h"
 #include "common/dirspec.h"
-#include "common/endmessage.h"
 #include "kit/keys.h"
 #include "kit/screen.h"
 #include "kit/strings.h"
@@ -13,13 +13,8 @@ namespace lb::common {
 
 namespace {
 
-constexpr std::uint8_t kNoData = 10, kBadForm = 9, kNoDrive = 14;
-constexpr kit::Attr kColorEditing = 0x0B, kMonoEditing = 0x70;
-constexpr int kFieldWidth = 75;
-
-std::string FieldPicture() {
-  return "A:\\" + std::string(76, '!');
-}
+constexpr std::uint8_t kNoDrive = 14;
+constexpr int kFieldPositions = 79, kFieldWidth = 75;
 
 // A directory change whose result is not examined; it leaves nothing pending for later
 // file operations.
@@ -132,19 +127,10 @@ bool AskDirectoryToCreate(std::string& dir) {
   SetUpDirEntryScreen();
   kit::PrepareEntryScreen(DirEntryScreen);
   SetUpDirEntryScreen();
-  if (kit::DisplayAdapterKind >= kit::DisplayAdapter::Cga) {
-    kit::SetEntryPromptColor(MainColor);
-    kit::SetEntryEditingColor(kColorEditing);
-  } else {
-    kit::SetEntryEditingColor(kMonoEditing);
-  }
-  kit::SetEntryValueColor(MainColor);
+  SetDirFieldColors();
   kit::CursorHide();
-  kit::SetEntryTrimOption(true);
-  kit::AddPictureField(DirEntryScreen,
-                       "Please enter the Drive and Directory location to create . . .", {2, 2},
-                       FieldPicture(), {3, 2}, kFieldWidth, 0, &ValidateDirEntry, field);
-  kit::SetEntryTrimOption(false);
+  AddDirField(DirEntryScreen, "Please enter the Drive and Directory location to create . . .",
+              {2, 2}, kFieldPositions, {3, 2}, kFieldWidth, &ValidateDirEntry, field);
   kit::CursorHide();
   if (!kit::BindEntryKey(kit::keys::Enter, kit::cmd::EntryFinish)) return false;
   kit::CursorUnderline();
@@ -157,18 +143,8 @@ bool AskDirectoryToCreate(std::string& dir) {
 }
 
 bool ValidateDirEntry(const kit::EntryField& field, std::uint8_t& code, std::string& message) {
-  std::string work = kit::UpperString(kit::StripBoth(field.Text())).substr(0, 79);
-  if (work.empty() || work == ":\\" || work == ":") {
-    code = kNoData;
-    message = "No Data Specified. Hit <ESC> to Exit without Changes.";
-    return false;
-  }
-  if (work.size() > 3) StripPathEnd(work);
-  if (!IsValidDirSpec(work)) {
-    code = kBadForm;
-    message = "Invalid Drive and/or Directory Character(s) Specified.";
-    return false;
-  }
+  std::string work;
+  if (!CheckDirFieldForm(field, kFieldPositions, work, code, message)) return false;
   std::string drive = work.substr(0, 3);
   if (!DirAccessible(drive)) {
     code = kNoDrive;
@@ -179,14 +155,7 @@ bool ValidateDirEntry(const kit::EntryField& field, std::uint8_t& code, std::str
 }
 
 void ShowEntryError(kit::EntryScreen&, std::uint8_t, std::string_view message) {
-  SoundAlarm();
-  kit::PutTextCentered(4, message, kit::ActiveTextAttribute);
-  kit::CursorHide();
-  kit::PutTextCentered(5, "Strike Any Key To Return To Editing.", kit::ActiveTextAttribute);
-  kit::CursorHide();
-  (void)kit::ReadCharKey();
-  kit::PutTextCentered(4, std::string(60, ' '), kit::ActiveTextAttribute);
-  kit::PutTextCentered(5, std::string(50, ' '), kit::ActiveTextAttribute);
+  ShowDirFieldError(4, message, [] { (void)kit::ReadCharKey(); });
   kit::CursorUnderline();
 }
 

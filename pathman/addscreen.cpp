@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "common/color_schemes.h"
+#include "common/dirfield.h"
 #include "common/dirspec.h"
-#include "common/endmessage.h"
 #include "common/exitframe.h"
 #include "common/frame_windows.h"
 #include "kit/keys.h"
@@ -21,13 +21,9 @@ namespace lb::pathman {
 namespace {
 
 constexpr std::size_t kFieldMost = runtime::ShortString<62>::max_size();
-constexpr std::uint8_t kNoData = 10, kBadForm = 9, kAlreadyThere = 11, kNotThere = 12;
-constexpr kit::Attr kColorEditing = 0x0B, kMonoEditing = 0x70, kForcedMonoEditing = 0x7F;
+constexpr std::uint8_t kAlreadyThere = 11, kNotThere = 12;
+constexpr kit::Attr kForcedMonoEditing = 0x7F;
 constexpr std::string_view kDirPrompt = " Current <DIR>";
-
-bool Untouched(std::string_view s) {
-  return s.empty() || s == ":" || s == ":\\";
-}
 
 // What ActivePath becomes with `sub` appended.
 std::string Joined(std::string_view sub) {
@@ -102,21 +98,12 @@ int SubPathFieldWidth() {
 
 void AddFields() {
   const int w = kit::ScreenColumns, h2 = kit::ScreenRows / 2, w2 = w / 2;
-  if (kit::DisplayAdapterKind >= kit::DisplayAdapter::Cga) {
-    kit::SetEntryPromptColor(common::MainColor);
-    kit::SetEntryEditingColor(kColorEditing);
-  } else {
-    kit::SetEntryEditingColor(kMonoEditing);
-  }
-  kit::SetEntryValueColor(common::MainColor);
+  common::SetDirFieldColors();
   if (common::ForceMonoColors) kit::SetEntryEditingColor(kForcedMonoEditing);
 
   const int field_width = SubPathFieldWidth();
-  const std::string picture = "A:\\" + std::string(std::size_t(std::max(field_width - 3, 0)), '!');
-  kit::SetEntryTrimOption(true);
-  kit::AddPictureField(AddPathScreen, " SubPath ", {h2 - 7, 2}, picture, {h2 - 7, 13}, field_width,
-                       0, &ValidateNewSubPath, NewSubPath);
-  kit::SetEntryTrimOption(false);
+  common::AddDirField(AddPathScreen, " SubPath ", {h2 - 7, 2}, field_width, {h2 - 7, 13},
+                      field_width, &ValidateNewSubPath, NewSubPath);
   kit::SetEntryProtected(true);
   kit::SetEntryRightJustify(true);
   kit::AddNumberField(AddPathScreen, " SubPaths ", {h2 - 2, w2 - 25}, "!!", {h2 - 2, w2 - 14}, 0,
@@ -172,18 +159,8 @@ bool ValidateNewSubPath(const kit::EntryField& field, std::uint8_t& code, std::s
     NewSubPath = CurrentDirText;
     return true;
   }
-  std::string work = kit::UpperString(kit::StripBoth(field.Text())).substr(0, 127);
-  if (Untouched(work)) {
-    code = kNoData;
-    message = "No Data Specified. Hit <ESC> to Exit without Changes.";
-    return false;
-  }
-  if (work.size() > 3) common::StripPathEnd(work);
-  if (!common::IsValidDirSpec(work)) {
-    code = kBadForm;
-    message = "Invalid Drive and/or Directory Character(s) Specified.";
-    return false;
-  }
+  std::string work;
+  if (!common::CheckDirFieldForm(field, PathText::max_size(), work, code, message)) return false;
   // A trial of the joined path, without writing PATH.
   const PathText kept = ActivePath;
   ActivePath = Joined(work);
@@ -208,7 +185,7 @@ void UpdateAddPreview(kit::EntryScreen& screen) {
   const bool took_current = kit::EntryLastCommand == kTakeCurrentDir && !CurrentDirText.empty();
   if (took_current) NewSubPath = CurrentDirText;
   std::string sub = kit::UpperString(kit::StripBoth(NewSubPath));
-  if (Untouched(sub)) {
+  if (common::DirFieldUntouched(sub)) {
     NewSubPath = sub;
     kit::CursorUnderline();
     return;
@@ -237,14 +214,7 @@ void UpdateAddPreview(kit::EntryScreen& screen) {
 }
 
 void ReportEntryError(kit::EntryScreen&, std::uint8_t code, std::string_view message) {
-  const int h2 = kit::ScreenRows / 2;
-  common::SoundAlarm();
-  kit::PutTextCentered(h2 - 6, message, kit::ActiveTextAttribute);
-  kit::CursorHide();
-  kit::PutTextCentered(h2 - 5, "Strike Any Key To Return To Editing.", kit::ActiveTextAttribute);
-  (void)ReadKeyWithClock();
-  kit::PutTextCentered(h2 - 6, std::string(60, ' '), kit::ActiveTextAttribute);
-  kit::PutTextCentered(h2 - 5, std::string(50, ' '), kit::ActiveTextAttribute);
+  common::ShowDirFieldError(kit::ScreenRows / 2 - 6, message, [] { (void)ReadKeyWithClock(); });
   if (code == kit::entry_error::kInsufficientMemory) common::ErrorExit(common::ExitKind::NoMemory);
   kit::CursorUnderline();
   if (code <= 2) common::ErrorExit(common::ExitKind::Fatal);
@@ -293,7 +263,7 @@ void AddSubPathScreen() {
   (void)kit::RunEntryScreen(AddPathScreen, 0, false);
   kit::CursorHide();
 
-  if (!Untouched(NewSubPath)) {
+  if (!common::DirFieldUntouched(NewSubPath)) {
     common::HideCursorOnEntry();
     if (!EnvHasRoom(std::uint8_t(NewSubPath.size()))) {
       common::HideCursorOnExit();
