@@ -6,7 +6,7 @@
 #include "common/errorlog.h"
 #include "common/exitframe.h"
 #include "common/program.h"
-#include "driveutil/namepeek_program.h"
+#include "driveutil/namepeek/namepeek_program.h"
 #include "kit/screen.h"
 #include "runtime/args.h"
 #include "runtime/system.h"
@@ -24,7 +24,7 @@ void FaultyMainBlock() {
 }
 
 common::ProgramDescriptor Faulty() {
-  common::ProgramDescriptor p = lb::driveutil::NamepeekProgram;
+  common::ProgramDescriptor p = lb::driveutil::namepeek::NamepeekProgram;
   p.ExeName = "LABELRTE.EXE";
   p.MainBlock = &FaultyMainBlock;
   return p;

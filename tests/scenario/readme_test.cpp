@@ -56,6 +56,11 @@ TEST(Readme, LayoutTableNamesEveryListedProgramBesideItsFolder) {
     const std::string word = name.substr(0, name.find('.'));
     EXPECT_NE(Upper(row).find(word), std::string::npos) << row;
     EXPECT_EQ(word, Upper(p.executable));
+    // A program folder inside a subsystem's: the folder of what they share has its row too.
+    const std::string subsystem = std::filesystem::path(p.folder).parent_path().string();
+    if (!subsystem.empty()) {
+      EXPECT_FALSE(LayoutRow(subsystem).empty()) << "no layout row for " << subsystem << "/";
+    }
   }
 }
 

@@ -1,9 +1,9 @@
-#include "driveutil/slotspy_options.h"
+#include "driveutil/slotspy/options.h"
 
 #include "common/configfile.h"
 #include "common/exitframe.h"
-#include "driveutil/drive_config.h"
-#include "driveutil/slotspy_exit.h"
+#include "driveutil/slotspy/drive_config.h"
+#include "driveutil/slotspy/exit.h"
 #include "kit/screen.h"
 #include "kit/strings.h"
 #include "runtime/args.h"

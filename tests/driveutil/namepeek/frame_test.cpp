@@ -1,7 +1,7 @@
 // NAMEPEEK's frame: its error exit writes nothing to LBERRORS.LOG for any kind, a run that did
 // not end through it is reported as the fatal kind (also unlogged), and its XE listing ends
 // with the free bytes.
-#include "driveutil/namepeek_frame.h"
+#include "driveutil/namepeek/frame.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "common/errorlog.h"
 #include "common/exitframe.h"
 #include "common/masterenv.h"
-#include "driveutil/namepeek_program.h"
+#include "driveutil/namepeek/namepeek_program.h"
 #include "tests/common/frame_fixture.h"
 
 namespace lb::driveutil::namepeek {

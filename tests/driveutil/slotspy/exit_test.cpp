@@ -1,6 +1,6 @@
 // SLOTSPY's error exit: kinds 0, 15 and 17 halt with the start-up attribute back in place,
 // where the frame's table halts with the run's own.
-#include "driveutil/slotspy_exit.h"
+#include "driveutil/slotspy/exit.h"
 
 #include <gtest/gtest.h>
 

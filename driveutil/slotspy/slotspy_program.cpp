@@ -1,11 +1,11 @@
-#include "driveutil/slotspy_program.h"
+#include "driveutil/slotspy/slotspy_program.h"
 
 #include "common/exitframe.h"
 #include "common/mouse_aware.h"
-#include "driveutil/diskette_test.h"
-#include "driveutil/slotspy_exit.h"
+#include "driveutil/slotspy/diskette_test.h"
+#include "driveutil/slotspy/exit.h"
 
-namespace lb::driveutil {
+namespace lb::driveutil::slotspy {
 
 const common::ProgramDescriptor SlotspyProgram{
     .ExeName = "SLOTSPY.EXE",
@@ -13,11 +13,11 @@ const common::ProgramDescriptor SlotspyProgram{
     .DataName = "",
     .Title = " Lanternbrook SlotSpy (TM) Diskette Test ",
     .StartOrder = kSlotspyStartOrder,
-    .Exits = &slotspy::SlotspyExitTable,
+    .Exits = &SlotspyExitTable,
     .Hooks = {.OnProgramExit = &common::ShowThankYou,
               .ShortPause = &common::EmptyHook,
               .OpenMainWindow = &common::mouse_aware::OpenMainWindow},
-    .MainBlock = &slotspy::CheckDisketteDrives,
+    .MainBlock = &CheckDisketteDrives,
 };
 
-}  // namespace lb::driveutil
+}  // namespace lb::driveutil::slotspy

@@ -1,6 +1,6 @@
 // PageKick's banner on the screen: drawn at the cursor's row from column 1 over what stands
 // there, centred for the screen's width, with the cursor moved on past it.
-#include "driveutil/pagekick.h"
+#include "driveutil/pagekick/form_feed.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "runtime/system.h"
 #include "tests/kit/kit_fixture.h"
 
-namespace lb::driveutil {
+namespace lb::driveutil::pagekick {
 namespace {
 
 using kit::testing::KitTest;
@@ -68,4 +68,4 @@ TEST_F(PageKickBanner, OnTheLastRowTheScreenScrollsUnderIt) {
 }
 
 }  // namespace
-}  // namespace lb::driveutil
+}  // namespace lb::driveutil::pagekick

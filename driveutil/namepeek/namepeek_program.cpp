@@ -1,9 +1,9 @@
-#include "driveutil/namepeek_program.h"
+#include "driveutil/namepeek/namepeek_program.h"
 
 #include "common/exitframe.h"
-#include "driveutil/label_check.h"
+#include "driveutil/namepeek/label_check.h"
 
-namespace lb::driveutil {
+namespace lb::driveutil::namepeek {
 
 const common::ProgramDescriptor NamepeekProgram{
     .ExeName = "NAMEPEEK.EXE",
@@ -11,13 +11,13 @@ const common::ProgramDescriptor NamepeekProgram{
     .DataName = "",
     .Title = " Lanternbrook NamePeek (TM) Volume Label Check ",
     .StartOrder = kNamepeekStartOrder,
-    .Exits = &namepeek::NamepeekExitTable,
+    .Exits = &NamepeekExitTable,
     .Hooks = {.CloseMainWindows = &common::EmptyHook,
               .CloseAllWindows = &common::EmptyHook,
               .OnProgramExit = &common::ShowThankYou,
               .ShortPause = &common::EmptyHook,
-              .PrintEnvironment = &namepeek::PrintEnvironment},
-    .MainBlock = &namepeek::CheckVolumeLabel,
+              .PrintEnvironment = &PrintEnvironment},
+    .MainBlock = &CheckVolumeLabel,
 };
 
-}  // namespace lb::driveutil
+}  // namespace lb::driveutil::namepeek

@@ -1,4 +1,4 @@
-#include "driveutil/label_check.h"
+#include "driveutil/namepeek/label_check.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "driveutil/pagekick.h"
+#include "driveutil/pagekick/form_feed.h"
 
 #include <string>
 
@@ -9,7 +9,7 @@
 #include "runtime/system.h"
 #include "runtime/textfile.h"
 
-namespace lb::driveutil {
+namespace lb::driveutil::pagekick {
 
 namespace {
 
@@ -44,4 +44,4 @@ void EjectPrinterPage() {
   runtime::EndProgram(0);
 }
 
-}  // namespace lb::driveutil
+}  // namespace lb::driveutil::pagekick

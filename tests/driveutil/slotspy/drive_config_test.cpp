@@ -1,14 +1,14 @@
 // SLOTSPY's "SLOTSPY" section read from LBCFG.DAT: the two value lines in any case and with
 // blanks, a bad or missing line (the warning box, the start values kept), a missing file or
 // section (the dialog, then the new section read).
-#include "driveutil/drive_config.h"
+#include "driveutil/slotspy/drive_config.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "common/scramble.h"
-#include "driveutil/slotspy_options.h"
+#include "driveutil/slotspy/options.h"
 #include "tests/common/frame_fixture.h"
 #include "tests/support/scenario.h"
 

@@ -5,7 +5,7 @@
 
 #include "kit/types.h"
 
-namespace lb::driveutil {
+namespace lb::driveutil::pagekick {
 
 // The banner's two text lines, each padded to this width and centred on the screen.
 inline constexpr int kBannerTextWidth = 38;
@@ -17,4 +17,4 @@ inline constexpr kit::Attr kBannerAttr = 0x0B;
 // four banner rows, then the end with exit code 0.
 [[noreturn]] void EjectPrinterPage();
 
-}  // namespace lb::driveutil
+}  // namespace lb::driveutil::pagekick

@@ -1,4 +1,4 @@
-#include "driveutil/namepeek_frame.h"
+#include "driveutil/namepeek/frame.h"
 
 #include <string>
 

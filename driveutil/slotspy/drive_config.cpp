@@ -1,4 +1,4 @@
-#include "driveutil/drive_config.h"
+#include "driveutil/slotspy/drive_config.h"
 
 #include <array>
 
@@ -8,8 +8,8 @@
 #include "common/pendingerrors.h"
 #include "common/progdir.h"
 #include "common/scramble.h"
-#include "driveutil/slotspy_exit.h"
-#include "driveutil/slotspy_options.h"
+#include "driveutil/slotspy/exit.h"
+#include "driveutil/slotspy/options.h"
 #include "kit/drives.h"
 #include "kit/edit.h"
 #include "kit/filelookup.h"

@@ -1,4 +1,4 @@
-#include "driveutil/diskette_test.h"
+#include "driveutil/slotspy/diskette_test.h"
 
 #include <string>
 
@@ -8,10 +8,10 @@
 #include "common/mouse_aware.h"
 #include "common/progdir.h"
 #include "common/program.h"
-#include "driveutil/drive_config.h"
 #include "driveutil/mainblock_start.h"
-#include "driveutil/slotspy_exit.h"
-#include "driveutil/slotspy_options.h"
+#include "driveutil/slotspy/drive_config.h"
+#include "driveutil/slotspy/exit.h"
+#include "driveutil/slotspy/options.h"
 #include "kit/screen.h"
 #include "kit/strings.h"
 #include "runtime/args.h"

@@ -5,7 +5,7 @@
 #include "common/program.h"
 #include "common/startup.h"
 
-namespace lb::driveutil {
+namespace lb::driveutil::pagekick {
 
 inline constexpr common::StartSection kPageKickStartOrder[] = {
     common::section::KitScreenKeepingBreak,
@@ -14,4 +14,4 @@ inline constexpr common::StartSection kPageKickStartOrder[] = {
 
 extern const common::ProgramDescriptor PageKickProgram;
 
-}  // namespace lb::driveutil
+}  // namespace lb::driveutil::pagekick

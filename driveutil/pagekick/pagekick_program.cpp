@@ -1,8 +1,8 @@
-#include "driveutil/pagekick_program.h"
+#include "driveutil/pagekick/pagekick_program.h"
 
-#include "driveutil/pagekick.h"
+#include "driveutil/pagekick/form_feed.h"
 
-namespace lb::driveutil {
+namespace lb::driveutil::pagekick {
 
 const common::ProgramDescriptor PageKickProgram{
     .ExeName = "PAGEKICK.EXE",
@@ -11,4 +11,4 @@ const common::ProgramDescriptor PageKickProgram{
     .MainBlock = &EjectPrinterPage,
 };
 
-}  // namespace lb::driveutil
+}  // namespace lb::driveutil::pagekick

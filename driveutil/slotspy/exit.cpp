@@ -1,12 +1,12 @@
-#include "driveutil/slotspy_exit.h"
+#include "driveutil/slotspy/exit.h"
 
 #include <array>
 #include <string>
 
 #include "common/errorlog.h"
 #include "driveutil/commandline.h"
-#include "driveutil/diskette_test.h"
-#include "driveutil/slotspy_options.h"
+#include "driveutil/slotspy/diskette_test.h"
+#include "driveutil/slotspy/options.h"
 #include "kit/screen.h"
 #include "runtime/args.h"
 

@@ -7,9 +7,9 @@
 
 #include "common/program.h"
 #include "common/startup.h"
-#include "driveutil/namepeek_frame.h"
+#include "driveutil/namepeek/frame.h"
 
-namespace lb::driveutil {
+namespace lb::driveutil::namepeek {
 
 constexpr std::array<common::StartSection, 11> NamepeekStartOrder(
     common::StartProc error_log_start) {
@@ -22,8 +22,8 @@ constexpr std::array<common::StartSection, 11> NamepeekStartOrder(
       std::array{section::KitWindow, section::KitLineEditorKeys, section::EnvironmentSwitch});
 }
 
-inline constexpr auto kNamepeekStartOrder = NamepeekStartOrder(&namepeek::ErrorLogStart);
+inline constexpr auto kNamepeekStartOrder = NamepeekStartOrder(&ErrorLogStart);
 
 extern const common::ProgramDescriptor NamepeekProgram;
 
-}  // namespace lb::driveutil
+}  // namespace lb::driveutil::namepeek

@@ -9,7 +9,7 @@
 #include "common/program.h"
 #include "common/startup.h"
 
-namespace lb::driveutil {
+namespace lb::driveutil::slotspy {
 
 constexpr std::array<common::StartSection, 16> SlotspyStartOrder(
     common::StartProc error_log_start) {
@@ -24,4 +24,4 @@ inline constexpr auto kSlotspyStartOrder = SlotspyStartOrder(&common::ErrorLogSt
 
 extern const common::ProgramDescriptor SlotspyProgram;
 
-}  // namespace lb::driveutil
+}  // namespace lb::driveutil::slotspy
