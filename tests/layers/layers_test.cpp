@@ -1,12 +1,15 @@
-// The layers include only downward: platform < runtime < kit < common < the programs. tools/
-// (the PC itself) stands beside them on platform/ alone; nothing but the tests includes tools/
-// or tests/.
+// The layers include only downward: platform < runtime < kit < common < the programs. A program
+// folder includes another only where one program runs another's modules, as TMX (quickpath/)
+// runs TRAILMAP's (pathman/). tools/ (the PC itself) stands beside them on platform/ alone;
+// nothing but the tests includes tools/ or tests/.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lb::testing {
@@ -31,6 +34,11 @@ std::optional<int> Rank(const std::string& top) {
   return std::nullopt;
 }
 
+// The program folders that build on another's modules: from, to.
+constexpr std::pair<std::string_view, std::string_view> kProgramOnProgram[] = {
+    {"quickpath", "pathman"},
+};
+
 // Whether a file in folder `from` may include a header of folder `to` (both top-level names).
 bool MayInclude(const std::string& from, const std::string& to) {
   if (from == "tests" || from == "bench") return true;
@@ -38,9 +46,16 @@ bool MayInclude(const std::string& from, const std::string& to) {
   if (from == "tools") return to == "tools" || to == "platform";
   if (to == "tools") return false;
   std::optional<int> a = Rank(from), b = Rank(to);
-  return a && b && *b <= *a;
+  if (!a || !b || *b > *a) return false;
+  if (IsProgramFolder(from) && IsProgramFolder(to) && from != to) {
+    for (const auto& [user, used] : kProgramOnProgram)
+      if (from == user && to == used) return true;
+    return false;
+  }
+  return true;
 }
 
+// Program folders are all of one rank, so the rule also names the one pair of them that may.
 TEST(Layers, RuleAllowsOnlyDownward) {
   struct Case {
     const char* from;
@@ -54,9 +69,11 @@ TEST(Layers, RuleAllowsOnlyDownward) {
       {"quickpath", "pathman", true}, {"dirstack", "platform", true}, {"tools", "platform", true},
       {"tools", "runtime", false},    {"tools", "common", false},     {"platform", "tools", false},
       {"pathman", "tools", false},    {"kit", "tests", false},        {"tests", "pathman", true},
+      {"pathman", "pathman", true},   {"dirstack", "pathman", false}, {"command", "pathman", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MayInclude(c.from, c.to), c.allowed) << c.from << " -> " << c.to;
+  EXPECT_FALSE(MayInclude("pathman", "quickpath"));  // TMX on TRAILMAP, never the other way
 }
 
 // The quoted includes of a file whose path starts with a folder: "kit/screen.h" -> "kit".
