@@ -1,10 +1,13 @@
 // The drives' undo journal (detail/drive_journal.h). What a run that changes no file does not
-// call is marked cold, which keeps it out of the pages such a run goes through. The file: a
-// head that names the state
-// files the step began on, then one record a change, each closed by a checksum, so that a
-// record cut short by a kill or a power cut counts as never made (its change waited for it).
-// Playback undoes the last record first and cuts it off the file once it is undone and
-// synced, so a playback cut short goes on where it stopped.
+// call is marked cold, which keeps it out of the pages such a run goes through.
+//
+// The file is made once, written whole, and kept: a step overwrites blocks the file has, so
+// that its syncs carry data only and no change of the file's size or place. It holds a head
+// that names the step and the state files it began on, then one record a change, each with the
+// step's number and closed by a checksum, so that a record cut short by a kill or a power cut,
+// or one left from an earlier step, counts as none (a change waits for its record). A step ends
+// when its head is wiped. Playback undoes the last record first and wipes each record once its
+// undo is synced, so a playback cut short goes on where it stopped.
 #include "platform/detail/drive_journal.h"
 
 #include <fcntl.h>
@@ -16,6 +19,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <set>
 #include <string>
@@ -41,14 +45,22 @@ enum class Kind : std::uint32_t {
   RemovedDir = 6,  // a removed empty folder: made again
 };
 
-constexpr char kMagic[8] = {'L', 'B', 'U', 'N', 'D', 'O', '0', '1'};
+constexpr char kMagic[8] = {'L', 'B', 'U', 'N', 'D', 'O', '0', '2'};
 constexpr std::uint32_t kRecordMagic = 0x5245434Bu;
 constexpr std::size_t kChunk = 64 * 1024;
 constexpr std::uint32_t kMaxName = 4096;
+constexpr off_t kArea = 64 * 1024;  // what the file is made with; a larger step grows it
+
+// A state file as it stands: a save puts a new file in its place.
+struct Stamp {
+  std::uint64_t dev, ino;
+  std::int64_t mtime_sec, mtime_nsec;
+};
 
 struct Head {
   char magic[8];
-  std::uint64_t cfg_dev, cfg_ino, img_dev, img_ino;  // the state files the step began on
+  std::uint64_t step;  // carried by the step's records
+  Stamp cfg, img;      // the state files the step began on
   std::uint64_t sum;
 };
 
@@ -57,11 +69,12 @@ struct RecordHead {
   std::uint32_t magic;
   Kind kind;
   std::uint32_t path_len, aux_len;
+  std::uint64_t step;
   std::uint64_t data_len;  // Content: the file's bytes
   std::uint64_t size;      // Size: what the file is cut back to
   std::int64_t mtime_sec, mtime_nsec;
 };
-static_assert(sizeof(Head) == 48 && sizeof(RecordHead) == 48);
+static_assert(sizeof(Head) == 88 && sizeof(RecordHead) == 56);
 
 [[gnu::cold]] std::uint64_t HeadSum(const Head& h) {
   Checksum sum;
@@ -69,26 +82,34 @@ static_assert(sizeof(Head) == 48 && sizeof(RecordHead) == 48);
   return sum.Value();
 }
 
+[[gnu::cold]] Stamp StampOf(const fs::path& p) {
+  struct stat st {};
+  if (::stat(p.c_str(), &st) != 0) return {};
+  return {st.st_dev, st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
 [[gnu::cold]] Head StateHead(const fs::path& folder) {
   Head h{};
   std::memcpy(h.magic, kMagic, sizeof h.magic);
-  struct stat st {};
-  if (::stat((folder / kConfigFile).c_str(), &st) == 0) {
-    h.cfg_dev = st.st_dev;
-    h.cfg_ino = st.st_ino;
-  }
-  if (::stat((folder / kMemoryFile).c_str(), &st) == 0) {
-    h.img_dev = st.st_dev;
-    h.img_ino = st.st_ino;
-  }
-  h.sum = HeadSum(h);
+  h.cfg = StampOf(folder / kConfigFile);
+  h.img = StampOf(folder / kMemoryFile);
   return h;
 }
 
-// A save renames new state files into place, so new inodes tell that one got through.
-bool SameState(const Head& a, const Head& b) {
-  return a.cfg_dev == b.cfg_dev && a.cfg_ino == b.cfg_ino && a.img_dev == b.img_dev &&
-         a.img_ino == b.img_ino;
+// A save renames new state files into place, so other files (a number of a file since gone
+// can come back, not with the same time) tell that one got through.
+[[gnu::cold]] bool SameState(const Head& a, const Head& b) {
+  auto same = [](const Stamp& x, const Stamp& y) {
+    return x.dev == y.dev && x.ino == y.ino && x.mtime_sec == y.mtime_sec &&
+           x.mtime_nsec == y.mtime_nsec;
+  };
+  return same(a.cfg, b.cfg) && same(a.img, b.img);
+}
+
+// Wipes the head or a record: what follows it no longer counts.
+[[gnu::cold]] bool Wipe(int fd, off_t at, std::size_t n, bool sync) {
+  const Head none{};
+  return WriteAt(fd, &none, std::min(n, sizeof none), at) && (!sync || ::fdatasync(fd) == 0);
 }
 
 [[noreturn]] void Fail(const fs::path& p, const char* what, int e) {
@@ -109,8 +130,8 @@ struct Covered {
 struct Step {
   int fd = -1;  // the journal, open while the step has records
   fs::path folder;
+  std::uint64_t id = 0;
   off_t end = 0;
-  bool named = false;       // the journal's name is synced into the folder
   off_t last_start = -1;    // where the last record began
   std::string last_create;  // the entry that record makes, when it makes one
   std::map<std::string, Covered> covered;
@@ -145,32 +166,46 @@ void Forget() {
   return !stored.empty() && stored.front() == '/' ? fs::path(stored) : folder / stored;
 }
 
+// The journal made the first time (written whole and synced with its name), and the step's
+// head written, to be synced with its first record.
 [[gnu::cold]] bool Open() {
   if (St().fd >= 0) return true;
   const fs::path folder = machine().folder;
-  const Head head = StateHead(folder);
   const fs::path p = folder / kJournalFile;
-  int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = ::open(p.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return false;
-  if (!WriteAt(fd, &head, sizeof head, 0)) {
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0;
+  if (ok && st.st_size < kArea) {
+    const std::vector<char> zeros(std::size_t(kArea), '\0');
+    ok = WriteAt(fd, zeros.data(), zeros.size(), 0) && ::fdatasync(fd) == 0 && SyncEntry(folder);
+  }
+  Head head = StateHead(folder);
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  head.step = (std::uint64_t(now.tv_sec) * 1000000000u + std::uint64_t(now.tv_nsec)) ^
+              (std::uint64_t(::getpid()) << 48);
+  head.sum = HeadSum(head);
+  ok = ok && WriteAt(fd, &head, sizeof head, 0);
+  if (!ok) {
     const int e = errno;
     ::close(fd);
-    ::unlink(p.c_str());
     errno = e;
     return false;
   }
   St().fd = fd;
   St().folder = folder;
+  St().id = head.step;
   St().end = off_t(sizeof head);
   return true;
 }
 
-// Appends a record, with `r.data_len` bytes read from `data_fd` after its names, and syncs it
-// (with the journal's name the first time).
+// Appends a record, with `r.data_len` bytes read from `data_fd` after its names, and syncs it.
 [[gnu::cold]] bool Append(RecordHead r, const std::string& path, const std::string& aux,
                           int data_fd = -1) {
   if (!Open()) return false;
   r.magic = kRecordMagic;
+  r.step = St().id;
   r.path_len = std::uint32_t(path.size());
   r.aux_len = std::uint32_t(aux.size());
   const std::string names = path + aux;
@@ -193,11 +228,10 @@ void Forget() {
   }
   const std::uint64_t value = sum.Value();
   ok = ok && WriteAt(St().fd, &value, sizeof value, at) && ::fdatasync(St().fd) == 0;
-  if (ok && !St().named) ok = St().named = SyncEntry(St().folder);
   if (!ok) {
     const int e = errno ? errno : EIO;
-    // Cut off, the part written can't be taken for a record; the next one goes in its place.
-    [[maybe_unused]] const int cut = ::ftruncate(St().fd, start);
+    // Wiped, the part written can't be taken for a record; the next one goes in its place.
+    Wipe(St().fd, start, sizeof r, false);
     errno = e;
     return false;
   }
@@ -242,8 +276,8 @@ struct Found {
   off_t start = 0, data_at = 0;
 };
 
-// The records of a journal, up to the first one that is cut short or damaged.
-[[gnu::cold]] std::vector<Found> ReadRecords(int fd, off_t size) {
+// The records of step `step`, up to the first one that is cut short, damaged or another's.
+[[gnu::cold]] std::vector<Found> ReadRecords(int fd, off_t size, std::uint64_t step) {
   std::vector<Found> out;
   std::vector<char> buf;
   for (off_t at = off_t(sizeof(Head));;) {
@@ -251,7 +285,7 @@ struct Found {
     f.start = at;
     RecordHead& r = f.head;
     if (size - at < off_t(sizeof r) || !ReadAt(fd, &r, sizeof r, at) || r.magic != kRecordMagic ||
-        r.path_len > kMaxName || r.aux_len > kMaxName)
+        r.step != step || r.path_len > kMaxName || r.aux_len > kMaxName)
       break;
     std::string names(std::size_t(r.path_len) + r.aux_len, '\0');
     f.data_at = at + off_t(sizeof r + names.size());
@@ -334,9 +368,11 @@ struct Found {
   return true;
 }
 
-// Plays the journal `fd` back; "" or what could not be put back. `any`: a record was found.
-[[gnu::cold]] std::string PlayBack(int fd, off_t size, const fs::path& folder, bool& any) {
-  const std::vector<Found> records = ReadRecords(fd, size);
+// Plays step `step` of the journal `fd` back; "" or what could not be put back. `any`: a record
+// was found.
+[[gnu::cold]] std::string PlayBack(int fd, off_t size, std::uint64_t step, const fs::path& folder,
+                                   bool& any) {
+  const std::vector<Found> records = ReadRecords(fd, size, step);
   any = !records.empty();
   for (auto it = records.rbegin(); it != records.rend(); ++it) {
     const fs::path path = HostOf(folder, it->path);
@@ -345,7 +381,7 @@ struct Found {
     if (ok && !SyncEntry(path.parent_path()) && errno != ENOENT) ok = false;
     if (ok && !aux.empty() && !SyncEntry(aux.parent_path()) && errno != ENOENT) ok = false;
     if (!ok) return path.string() + ": " + std::strerror(errno);
-    if (::ftruncate(fd, it->start) != 0 || ::fdatasync(fd) != 0)
+    if (!Wipe(fd, it->start, sizeof(RecordHead), true))
       return (folder / kJournalFile).string() + ": " + std::strerror(errno);
   }
   return {};
@@ -407,7 +443,7 @@ struct Found {
   struct stat st {};
   if (St().fd < 0 || St().last_create != entry.native() || ::lstat(entry.c_str(), &st) != 0) return;
   // Someone else's entry took the name: the record that would remove it goes.
-  if (::ftruncate(St().fd, St().last_start) == 0 && ::fdatasync(St().fd) == 0) {
+  if (Wipe(St().fd, St().last_start, sizeof(RecordHead), true)) {
     St().end = St().last_start;
     St().covered.erase(entry.native());
   }
@@ -476,35 +512,31 @@ void SyncChanges() {
 
 void Commit(bool state_stored) {
   if (!Pending()) return;
-  const fs::path folder = St().folder, p = folder / kJournalFile;
+  const fs::path p = St().folder / kJournalFile;
+  // Replaced state files mark the step done by themselves; otherwise the wiped head must be on
+  // the disk before anything else happens.
+  const bool ok = Wipe(St().fd, 0, sizeof(Head), !state_stored);
+  const int e = errno;
   Forget();
-  if (::unlink(p.c_str()) != 0) Fail(p, "can't remove", errno);
-  // Replaced state files mark the step done by themselves; otherwise the journal's name must
-  // be off the disk before anything else happens.
-  if (!state_stored && !SyncEntry(folder)) Fail(folder, "can't sync", errno);
+  if (!ok) Fail(p, "can't end the step", e);
 }
 
 namespace {
 
 // A journal found at a load, played back or dropped; closes `fd`.
-[[gnu::cold]] bool SettleFound(int fd, const fs::path& folder, const fs::path& p) {
-  struct stat st {};
-  Head head{};
-  // A journal without a whole head was cut short before any change was made.
-  const bool whole = ::fstat(fd, &st) == 0 && st.st_size >= off_t(sizeof head) &&
-                     ReadAt(fd, &head, sizeof head, 0) &&
-                     std::memcmp(head.magic, kMagic, sizeof kMagic) == 0 &&
-                     head.sum == HeadSum(head);
-  std::string failed;
+// A step the journal holds played back or dropped; closes `fd`.
+[[gnu::cold]] bool SettleStep(int fd, const Head& head, off_t size, const fs::path& folder,
+                              const fs::path& p) {
   bool put_back = false;
-  if (whole && SameState(head, StateHead(folder)))
-    failed = PlayBack(fd, st.st_size, folder, put_back);
+  std::string failed;
+  if (SameState(head, StateHead(folder))) failed = PlayBack(fd, size, head.step, folder, put_back);
+  const bool ok = failed.empty() && Wipe(fd, 0, sizeof head, true);
+  const int e = errno;
   ::close(fd);
   if (!failed.empty())
     throw MachineError(failed + ": can't put back what a run that did not end changed (" +
                        p.string() + " keeps it for the next try)");
-  if (::unlink(p.c_str()) != 0 && errno != ENOENT) Fail(p, "can't remove", errno);
-  if (!SyncEntry(folder)) Fail(folder, "can't sync", errno);
+  if (!ok) Fail(p, "can't end the step", e);
   return put_back;
 }
 
@@ -514,9 +546,19 @@ bool Settle(const fs::path& folder) {
   Forget();
   const fs::path p = folder / kJournalFile;
   int fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd >= 0) return SettleFound(fd, folder, p);
-  if (errno != ENOENT) Fail(p, "can't read", errno);
-  return false;
+  if (fd < 0) {
+    if (errno != ENOENT) Fail(p, "can't read", errno);
+    return false;
+  }
+  // A head that is wiped, or not whole, holds no step: its first record was not synced yet.
+  Head head{};
+  struct stat st {};
+  if (!ReadAt(fd, &head, sizeof head, 0) || std::memcmp(head.magic, kMagic, sizeof kMagic) != 0 ||
+      ::fstat(fd, &st) != 0 || head.sum != HeadSum(head)) {
+    ::close(fd);
+    return false;
+  }
+  return SettleStep(fd, head, st.st_size, folder, p);
 }
 
 }  // namespace lb::platform::detail::journal

@@ -1,10 +1,11 @@
 // The undo journal that keeps the files on the machine's drives old-or-new together with the
 // machine's state. A step runs from one save of the state to the next. Before the first change
-// of an entry in a step, the journal (drives.journal in the machine folder) is given what puts
-// the entry back, and synced, so the change is never on the disk without it. The save syncs the
-// changed entries, stores the state and drops the journal. A journal that a load finds is a step
-// that did not finish: it is played back, last change first, unless the state files were
-// replaced since it began (the step's save got through, and its changes stay).
+// of an entry in a step, the journal (drives.journal in the machine folder, made once and kept)
+// is given what puts the entry back, and synced, so the change is never on the disk without
+// it. The save syncs the changed entries, stores the state and ends the step in the journal. A
+// step that a load finds in the journal did not finish: it is played back, last change first,
+// unless the state files were replaced since it began (the step's save got through, and its
+// changes stay).
 #pragma once
 
 #include <cstdint>

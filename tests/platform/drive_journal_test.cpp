@@ -190,15 +190,14 @@ TEST_P(EveryChange, IsUndoneByTheNextLoadAndKeptByACommit) {
   const auto after = Drives(false);
   ASSERT_NE(Drives(), before) << "the change changed nothing";
   ASSERT_TRUE(journal::Pending());
-  journal::Settle(Folder());  // the load after a kill
+  EXPECT_TRUE(journal::Settle(Folder()));  // the load after a kill
   EXPECT_EQ(Drives(), before);
-  EXPECT_FALSE(fs::exists(Folder() / journal::kJournalFile));
+  EXPECT_FALSE(journal::Settle(Folder())) << "a step left to put back";
 
   GetParam().make();
   Commit();
   EXPECT_EQ(Drives(false), after);
-  EXPECT_FALSE(fs::exists(Folder() / journal::kJournalFile));
-  journal::Settle(Folder());
+  EXPECT_FALSE(journal::Settle(Folder())) << "a step left to put back";
   EXPECT_EQ(Drives(false), after);
 }
 
@@ -237,20 +236,29 @@ TEST_F(DriveJournalTest, EachStepIsUndoneOnItsOwn) {
 TEST_F(DriveJournalTest, ARecordCutShortCountsAsNeverMade) {
   const auto before = Drives();
   Rewrite("C:\\KEEP.TXT", "changed");
-  const fs::path j = Folder() / journal::kJournalFile;
-  const auto whole = fs::file_size(j);
   Patch("C:\\LOG.TXT", 0, "X");  // a second record
   auto expected = before;
   expected["drives/C/LOG.TXT"] = Drives()["drives/C/LOG.TXT"];  // the change its record lost
-  fs::resize_file(j, whole + 20);
-  journal::Settle(Folder());
+  // The second record's copy of LOG.TXT damaged, as a write cut short leaves it.
+  const fs::path j = Folder() / journal::kJournalFile;
+  const std::string bytes = HostText(j);
+  const std::string name = "drives/C/LOG.TXT";
+  const std::size_t at = bytes.find(name);
+  ASSERT_NE(at, std::string::npos);
+  {
+    std::fstream f(j, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(std::streamoff(at + name.size() + 1));
+    f.put(char(bytes[at + name.size() + 1] ^ 0x55));
+  }
+  EXPECT_TRUE(journal::Settle(Folder()));
   EXPECT_EQ(Drives(), expected);
 
   // A journal cut short in its head: nothing was changed yet.
+  Rewrite("C:\\KEEP.TXT", "changed again");
+  auto kept = Drives();
   std::ofstream(j, std::ios::binary) << "LBUN";
-  journal::Settle(Folder());
-  EXPECT_FALSE(fs::exists(j));
-  EXPECT_EQ(Drives(), expected);
+  EXPECT_FALSE(journal::Settle(Folder()));
+  EXPECT_EQ(Drives(), kept);
 }
 
 // The save replaced the state files: the step got through, whatever is left of its journal.
@@ -261,9 +269,9 @@ TEST_F(DriveJournalTest, AJournalOfAStepWhoseStateWasStoredIsDropped) {
   const auto after = Drives();
   std::ofstream(Folder() / "machine.cfg.new") << "new";
   fs::rename(Folder() / "machine.cfg.new", Folder() / "machine.cfg");
-  journal::Settle(Folder());
+  EXPECT_FALSE(journal::Settle(Folder()));
   EXPECT_EQ(Drives(), after);
-  EXPECT_FALSE(fs::exists(Folder() / journal::kJournalFile));
+  EXPECT_FALSE(journal::Settle(Folder()));
 }
 
 // A playback killed at any point goes on at the next load where it stopped.
