@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "kit/module_state.h"
 #include "kit/types.h"
 
 namespace lb::common {
@@ -29,7 +30,7 @@ struct ColorsState {
   std::uint8_t PathPromptColor = 0x1F;
   std::uint8_t PathFieldColor = 0x0B;
 };
-inline ColorsState colors_state;
+inline kit::ModuleState<ColorsState> colors_state;
 
 inline std::uint8_t& MainColor = colors_state.MainColor;
 inline std::array<std::uint8_t, accent::Count>& AccentColors = colors_state.AccentColors;

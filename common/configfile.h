@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/module_state.h"
 #include "runtime/blockfile.h"
 #include "runtime/textfile.h"
 
@@ -33,7 +34,7 @@ struct ConfigFileState {
   // Whether the last SkipDataFileHeader (or maintenance call) met a header.
   bool HeaderFound = false;
 };
-inline ConfigFileState config_file_state;
+inline kit::ModuleState<ConfigFileState> config_file_state;
 
 inline bool& QuietMaintenance = config_file_state.QuietMaintenance;
 inline bool& HeaderFound = config_file_state.HeaderFound;

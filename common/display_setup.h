@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/color_schemes.h"
+#include "kit/module_state.h"
 #include "kit/window.h"
 #include "runtime/shortstring.h"
 
@@ -20,7 +21,7 @@ struct DisplaySetupState {
   runtime::ShortString<255> MonitorSetting;
   kit::WindowHandle ProgramErrorWindow;
 };
-inline DisplaySetupState display_setup_state;
+inline kit::ModuleState<DisplaySetupState> display_setup_state;
 
 inline bool& DisplayDiagnostics = display_setup_state.DisplayDiagnostics;
 inline runtime::ShortString<255>& MonitorSetting = display_setup_state.MonitorSetting;

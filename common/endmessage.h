@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "kit/module_state.h"
+
 namespace lb::common {
 
 // The settings with their start values; `end_message_state = EndMessageState{}` puts them
@@ -15,7 +17,7 @@ struct EndMessageState {
   bool ExtraLineOnExit = true;
   bool NoHaltOnce = false;
 };
-inline EndMessageState end_message_state;
+inline kit::ModuleState<EndMessageState> end_message_state;
 
 inline bool& ClearScreenOnExit = end_message_state.ClearScreenOnExit;
 inline std::uint8_t& ExitTrimMode = end_message_state.ExitTrimMode;

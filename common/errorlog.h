@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/module_state.h"
 #include "runtime/textfile.h"
 
 namespace lb::common {
@@ -31,7 +32,7 @@ struct ErrorLogState {
   // The form the start of the log was given; the hook logs in it.
   ErrorLogForm Form;
 };
-inline ErrorLogState error_log_state;
+inline kit::ModuleState<ErrorLogState> error_log_state;
 
 inline bool& HideRuntimeLine = error_log_state.HideRuntimeLine;
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/module_state.h"
 #include "runtime/shortstring.h"
 #include "runtime/system.h"
 
@@ -145,7 +146,7 @@ struct FrameState {
   FrameHooks Hooks;
   const ExitTable* ProgramExits = &FrameExitTable;
 };
-inline FrameState frame_state;
+inline kit::ModuleState<FrameState> frame_state;
 
 inline bool& InErrorExit = frame_state.InErrorExit;
 inline bool& InExitHandler = frame_state.InExitHandler;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/module_state.h"
 #include "kit/types.h"
 #include "kit/window.h"
 
@@ -25,7 +26,7 @@ struct FrameWindowsState {
   bool WindowFailed = false;
   bool WidthErrorShown = false;
 };
-inline FrameWindowsState frame_windows_state;
+inline kit::ModuleState<FrameWindowsState> frame_windows_state;
 
 inline kit::WindowHandle& MainWindow = frame_windows_state.MainWindow;
 inline kit::WindowHandle& WorkWindow = frame_windows_state.WorkWindow;

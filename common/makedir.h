@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "kit/entry.h"
+#include "kit/module_state.h"
 #include "kit/window.h"
 #include "runtime/shortstring.h"
 
@@ -30,7 +31,7 @@ struct MakeDirState {
   kit::WindowHandle MakeDirWindow;
   kit::EntryScreen DirEntryScreen;
 };
-inline MakeDirState make_dir_state;
+inline kit::ModuleState<MakeDirState> make_dir_state;
 
 inline bool& RestoreDirAfterMake = make_dir_state.RestoreDirAfterMake;
 inline bool& MakeDirAbandoned = make_dir_state.MakeDirAbandoned;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/module_state.h"
 #include "platform/memory.h"
 
 namespace lb::common {
@@ -23,7 +24,7 @@ struct MasterEnvState {
   // Free bytes of MasterEnvBlock as last measured by those who look it up for the path model.
   std::int32_t EnvFreeBytes = 0;
 };
-inline MasterEnvState master_env_state;
+inline kit::ModuleState<MasterEnvState> master_env_state;
 
 inline EnvBlock& MasterEnvBlock = master_env_state.MasterEnvBlock;
 inline std::int32_t& EnvFreeBytes = master_env_state.EnvFreeBytes;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "kit/module_state.h"
+
 namespace lb::common {
 
 // The pending codes (0 = none) with their start values; `pending_errors_state =
@@ -14,7 +16,7 @@ struct PendingErrorsState {
   std::uint16_t PendingDosError = 0;
   std::uint16_t PendingWindowError = 0;
 };
-inline PendingErrorsState pending_errors_state;
+inline kit::ModuleState<PendingErrorsState> pending_errors_state;
 
 inline std::uint16_t& PendingIoError = pending_errors_state.PendingIoError;
 inline std::uint16_t& PendingDosError = pending_errors_state.PendingDosError;

@@ -2,6 +2,7 @@
 
 #include "common/scramble.h"
 #include "kit/filenames.h"
+#include "kit/module_state.h"
 #include "kit/strings.h"
 #include "runtime/args.h"
 #include "runtime/system.h"
@@ -11,7 +12,12 @@ namespace lb::common {
 namespace {
 
 constexpr ProgramDescriptor kNoProgram{};
-const ProgramDescriptor* running = &kNoProgram;
+
+struct ProgramState {
+  const ProgramDescriptor* Running = &kNoProgram;  // the descriptor RunProgram was handed
+};
+kit::ModuleState<ProgramState> program_state;
+const ProgramDescriptor*& running = program_state.Running;
 
 void RunDescribed() {
   ProgramTitle = ScrambleText(running->Title);

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "kit/module_state.h"
+
 namespace lb::common {
 
 using CharSet = std::bitset<256>;
@@ -19,7 +21,7 @@ struct ProperCaseState {
   bool QuotedProperCase = false;
   CharSet WordDelims = DefaultWordDelims();
 };
-inline ProperCaseState proper_case_state;
+inline kit::ModuleState<ProperCaseState> proper_case_state;
 
 inline bool& QuotedProperCase = proper_case_state.QuotedProperCase;
 inline CharSet& WordDelims = proper_case_state.WordDelims;

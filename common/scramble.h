@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "kit/module_state.h"
+
 namespace lb::common {
 
 // The module's state with its start values; `scramble_state = ScrambleState{}` puts them back.
@@ -12,7 +14,7 @@ struct ScrambleState {
   // form; cleared by every call that transforms.
   bool ForceScramble = false;
 };
-inline ScrambleState scramble_state;
+inline kit::ModuleState<ScrambleState> scramble_state;
 
 inline bool& ForceScramble = scramble_state.ForceScramble;
 

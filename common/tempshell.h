@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "kit/child.h"
+#include "kit/module_state.h"
 #include "kit/window.h"
 
 namespace lb::common {
@@ -34,7 +35,7 @@ struct TempShellState {
   // The framed box of the two refusals, while one is shown.
   kit::WindowHandle ShellBoxWindow;
 };
-inline TempShellState temp_shell_state;
+inline kit::ModuleState<TempShellState> temp_shell_state;
 
 inline bool& ShellDisabled = temp_shell_state.ShellDisabled;
 inline ShellOutcome& ShellResult = temp_shell_state.ShellResult;

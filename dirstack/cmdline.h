@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "kit/module_state.h"
 #include "runtime/shortstring.h"
 
 namespace lb::dirstack {
@@ -28,7 +29,7 @@ struct CmdLineState {
   std::uint8_t ReturnState = state::Save;
   runtime::ShortString<255> ReturnOptionWord;
 };
-inline CmdLineState cmdline_state;
+inline kit::ModuleState<CmdLineState> cmdline_state;
 
 inline std::uint8_t& ReturnState = cmdline_state.ReturnState;
 inline runtime::ShortString<255>& ReturnOptionWord = cmdline_state.ReturnOptionWord;

@@ -2,13 +2,15 @@
 // is recorded in the FOLDBACK variable only after the user agreed on the offer screen.
 #pragma once
 
+#include "kit/module_state.h"
+
 namespace lb::dirstack {
 
 // The module's state with its start values; `offer_state = OfferState{}` puts them back.
 struct OfferState {
   bool OfferAnswer = false;
 };
-inline OfferState offer_state;
+inline kit::ModuleState<OfferState> offer_state;
 
 inline bool& OfferAnswer = offer_state.OfferAnswer;
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kit/menu.h"
+#include "kit/module_state.h"
 #include "kit/window.h"
 
 namespace lb::dirstack {
@@ -27,7 +28,7 @@ struct PromptState {
   kit::MenuKey PromptChoice = 0;
   std::uint16_t PickedLevel = 0;  // the pick list's first highlighted, then picked, item
 };
-inline PromptState prompt_state;
+inline kit::ModuleState<PromptState> prompt_state;
 
 inline bool& PromptMode = prompt_state.PromptMode;
 inline bool& FailureReport = prompt_state.FailureReport;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/module_state.h"
 #include "runtime/blockfile.h"
 #include "runtime/shortstring.h"
 
@@ -44,7 +45,7 @@ struct StackState {
   LevelText StartDirText;  // the current directory when a restore began
   std::uint8_t SpecificLevel = 0;
 };
-inline StackState stack_state;
+inline kit::ModuleState<StackState> stack_state;
 
 inline DirStackRecord& DirStack = stack_state.DirStack;
 inline runtime::RecordFile& StackFile = stack_state.StackFile;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/module_state.h"
 #include "kit/types.h"
 
 namespace lb::kit {
@@ -21,7 +22,7 @@ struct EditUnitState {
   bool EditHideCursorInPrompt = false;  // yes/no: no cursor while the question waits
   Command EditLastCommand = cmd::None;  // the command that ended the last edit
 };
-inline EditUnitState edit_unit;
+inline ModuleState<EditUnitState> edit_unit;
 
 inline bool& EditUpperCaseInput = edit_unit.EditUpperCaseInput;
 inline bool& EditClearOnFirstKey = edit_unit.EditClearOnFirstKey;

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/module_state.h"
 #include "kit/types.h"
 #include "platform/memory.h"
 #include "runtime/shortstring.h"
@@ -52,7 +53,7 @@ struct EntryUnitState {
   Command EntryLastCommand = cmd::None;
   NewFieldSettings NewField;
 };
-inline EntryUnitState entry_unit;
+inline ModuleState<EntryUnitState> entry_unit;
 
 inline Command& EntryLastCommand = entry_unit.EntryLastCommand;
 

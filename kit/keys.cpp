@@ -16,27 +16,15 @@ namespace keyboard = platform::keyboard;
 
 namespace {
 
-struct Binding {
-  std::array<KeyWord, kMaxKeySequence> keys{};
-  std::size_t length = 0;
-  Command command = cmd::None;
-  bool Matches(std::span<const KeyWord> seq) const {
-    return seq.size() == length && std::equal(seq.begin(), seq.end(), keys.begin());
-  }
-  bool StartsWith(std::span<const KeyWord> seq) const {
-    return seq.size() <= length && std::equal(seq.begin(), seq.end(), keys.begin());
-  }
-};
-
-struct KeyTable {
-  std::array<Binding, kKeyTableRoom> bindings{};
-  std::size_t used = 0;
-};
-
-std::array<KeyTable, kKeyUnits> tables;
+bool Matches(const KeyBinding& b, std::span<const KeyWord> seq) {
+  return seq.size() == b.length && std::equal(seq.begin(), seq.end(), b.keys.begin());
+}
+bool StartsWith(const KeyBinding& b, std::span<const KeyWord> seq) {
+  return seq.size() <= b.length && std::equal(seq.begin(), seq.end(), b.keys.begin());
+}
 
 KeyTable& TableOf(KeyUnit unit) {
-  return tables[std::size_t(unit)];
+  return keyboard_unit.KeyTables[std::size_t(unit)];
 }
 
 struct DefaultBinding {
@@ -149,7 +137,7 @@ bool BindKeySequence(KeyUnit unit, std::span<const KeyWord> seq, Command c) {
   if (seq.empty() || seq.size() > kMaxKeySequence) return false;
   KeyTable& t = TableOf(unit);
   for (std::size_t i = 0; i < t.used; ++i) {
-    if (!t.bindings[i].Matches(seq)) continue;
+    if (!Matches(t.bindings[i], seq)) continue;
     if (c == cmd::None) {
       std::move(t.bindings.begin() + long(i) + 1, t.bindings.begin() + long(t.used),
                 t.bindings.begin() + long(i));
@@ -160,7 +148,7 @@ bool BindKeySequence(KeyUnit unit, std::span<const KeyWord> seq, Command c) {
     return true;
   }
   if (c == cmd::None || t.used == kKeyTableRoom) return false;
-  Binding& b = t.bindings[t.used++];
+  KeyBinding& b = t.bindings[t.used++];
   std::copy(seq.begin(), seq.end(), b.keys.begin());
   b.length = seq.size();
   b.command = c;
@@ -185,7 +173,7 @@ Command BoundCommand(KeyUnit unit, KeyWord k) {
   const KeyTable& t = TableOf(unit);
   const KeyWord seq[] = {k};
   for (std::size_t i = 0; i < t.used; ++i) {
-    if (t.bindings[i].Matches(seq)) return t.bindings[i].command;
+    if (Matches(t.bindings[i], seq)) return t.bindings[i].command;
   }
   return cmd::None;
 }
@@ -195,7 +183,7 @@ std::size_t KeyTableFreeRoom(KeyUnit unit) {
 }
 
 void ResetKeyTables() {
-  for (auto& t : tables) t = KeyTable{};
+  for (auto& t : keyboard_unit.KeyTables) t = KeyTable{};
   Load(KeyUnit::Menu, kMenuDefaults);
   Load(KeyUnit::Pick, kPickDefaults);
   Load(KeyUnit::Edit, kEditDefaults);
@@ -213,10 +201,10 @@ Command ReadCommand(KeyUnit unit, KeyReader reader, KeyWord& key) {
     const std::span<const KeyWord> typed(seq.data(), n);
     bool longer = false;
     for (std::size_t i = 0; i < t.used; ++i) {
-      const Binding& b = t.bindings[i];
-      if (b.Matches(typed)) {
+      const KeyBinding& b = t.bindings[i];
+      if (Matches(b, typed)) {
         best = b.command;
-      } else if (b.StartsWith(typed)) {
+      } else if (StartsWith(b, typed)) {
         longer = true;
       }
     }

@@ -3,11 +3,13 @@
 // sequences to command numbers.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
 #include <span>
 
+#include "kit/module_state.h"
 #include "kit/types.h"
 
 namespace lb::kit {
@@ -23,9 +25,26 @@ std::uint8_t ReadCharKey();
 // Waits for a key (or an enabled mouse-button event: none are enabled) and consumes it whole.
 KeyWord WaitKeyOrButton();
 
+enum class KeyUnit { Menu, Entry, Pick, Edit };
+inline constexpr std::size_t kKeyUnits = 4;
+// Room of each unit's key table, in bindings (the kit's own bindings included).
+inline constexpr std::size_t kKeyTableRoom = 32;
+inline constexpr std::size_t kMaxKeySequence = 4;
+
+// A key sequence and the command it is bound to.
+struct KeyBinding {
+  std::array<KeyWord, kMaxKeySequence> keys{};
+  std::size_t length = 0;
+  Command command = cmd::None;
+};
+struct KeyTable {
+  std::array<KeyBinding, kKeyTableRoom> bindings{};
+  std::size_t used = 0;
+};
+
 using KeyReader = KeyWord (*)();
-// The unit's key readers and its half-read key, with their start values; its start section
-// puts them back (and the key tables with them).
+// The unit's key readers, its half-read key and the units' key tables, with their start
+// values; its start section puts them back (the tables with the kit's own bindings).
 struct KeyboardUnitState {
   KeyReader MenuKeyReader = &WaitKeyWord;
   KeyReader EntryKeyReader = &WaitKeyWord;
@@ -33,19 +52,14 @@ struct KeyboardUnitState {
   KeyReader EditKeyReader = &WaitKeyWord;
   // The second half of an extended key that ReadCharKey has handed out the first half of.
   std::optional<std::uint8_t> PendingScan;
+  std::array<KeyTable, kKeyUnits> KeyTables{};
 };
-inline KeyboardUnitState keyboard_unit;
+inline ModuleState<KeyboardUnitState> keyboard_unit;
 
 inline KeyReader& MenuKeyReader = keyboard_unit.MenuKeyReader;
 inline KeyReader& EntryKeyReader = keyboard_unit.EntryKeyReader;
 inline KeyReader& PickKeyReader = keyboard_unit.PickKeyReader;
 inline KeyReader& EditKeyReader = keyboard_unit.EditKeyReader;
-
-enum class KeyUnit { Menu, Entry, Pick, Edit };
-inline constexpr std::size_t kKeyUnits = 4;
-// Room of each unit's key table, in bindings (the kit's own bindings included).
-inline constexpr std::size_t kKeyTableRoom = 32;
-inline constexpr std::size_t kMaxKeySequence = 4;
 
 // Binds a sequence of 1 to kMaxKeySequence keys to a command; command 0 removes the binding.
 // False when the table has no room, the sequence is empty or too long, or a removed sequence

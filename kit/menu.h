@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/module_state.h"
 #include "kit/types.h"
 #include "kit/window.h"
 #include "platform/memory.h"
@@ -23,7 +24,7 @@ struct MenuUnitState {
   Command MenuLastCommand = 0;  // cmd::MenuChosen, cmd::MenuEscaped
   MenuColorSet MenuColors{0x1F, 0x1F, 0x1F, 0x1E, 0x1B, 0x0C, 0x19, 0x78};
 };
-inline MenuUnitState menu_unit;
+inline ModuleState<MenuUnitState> menu_unit;
 
 inline Command& MenuLastCommand = menu_unit.MenuLastCommand;
 inline MenuColorSet& MenuColors = menu_unit.MenuColors;

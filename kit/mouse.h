@@ -2,6 +2,7 @@
 // resets the driver when the program ends.
 #pragma once
 
+#include "kit/module_state.h"
 #include "runtime/system.h"
 
 namespace lb::kit {
@@ -11,7 +12,7 @@ struct MouseUnitState {
   bool MousePresent = false;
   runtime::ExitProcedure SavedExit = nullptr;  // the chain after the unit's reset at the end
 };
-inline MouseUnitState mouse_unit;
+inline ModuleState<MouseUnitState> mouse_unit;
 
 inline bool& MousePresent = mouse_unit.MousePresent;
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/module_state.h"
 #include "kit/types.h"
 
 namespace lb::kit {
@@ -29,7 +30,7 @@ struct PickUnitState {
   // Which items are alternate or unpickable; empty: every item is a normal one.
   PickItemKindOf PickItemKinds;
 };
-inline PickUnitState pick_unit;
+inline ModuleState<PickUnitState> pick_unit;
 
 inline Command& PickLastCommand = pick_unit.PickLastCommand;
 inline PickTypeAhead& PickTypeAheadMode = pick_unit.PickTypeAheadMode;

@@ -1,16 +1,17 @@
 #include "kit/runerror.h"
 
+#include "kit/module_state.h"
 #include "runtime/system.h"
 
 namespace lb::kit {
 
 namespace {
 
-struct State {
+struct RunErrorState {
   RunErrorHandler handler = nullptr;
   bool inside = false;  // the handler is running
 };
-State state;
+ModuleState<RunErrorState> state;
 
 // Stands between the run-time and the program's hook, so that an error inside the hook is
 // never handed to it again, also when the hook ends by a halt.

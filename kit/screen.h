@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/module_state.h"
 #include "kit/types.h"
 
 namespace lb::kit {
@@ -45,7 +46,7 @@ struct ScreenUnitState {
   bool MonoColorMapFlag = false;  // attributes are stored as given either way
   bool BreakCheckFlag = true;     // on: Ctrl-Break read by the kit ends the program
 };
-inline ScreenUnitState screen_unit;
+inline ModuleState<ScreenUnitState> screen_unit;
 
 inline int& ScreenColumns = screen_unit.ScreenColumns;
 inline int& ScreenRows = screen_unit.ScreenRows;

@@ -16,7 +16,8 @@ namespace video = platform::video;
 
 namespace {
 
-// The starts of the unit over the process: no start puts it back.
+// The starts of the unit over the process, kept out of the unit's state: neither a start nor
+// ResetModuleStates puts it back, so a handle of an earlier run never matches a later one.
 unsigned run_number = 0;
 
 // Bottom first. Layers are owned by their windows, menus and pick lists.

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kit/module_state.h"
 #include "kit/types.h"
 #include "platform/console.h"
 #include "platform/memory.h"
@@ -77,7 +78,7 @@ struct WindowUnitState {
   FrameGlyphSet WindowFrameGlyphs = kDoubleFrame;
   std::vector<ScreenLayer*> Layers;  // the window stack, bottom first
 };
-inline WindowUnitState window_unit;
+inline ModuleState<WindowUnitState> window_unit;
 
 inline std::uint8_t& FillGlyph = window_unit.FillGlyph;
 inline FrameGlyphSet& WindowFrameGlyphs = window_unit.WindowFrameGlyphs;

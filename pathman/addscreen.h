@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "kit/entry.h"
+#include "kit/module_state.h"
 #include "kit/types.h"
 
 namespace lb::pathman {
@@ -18,7 +19,7 @@ struct AddScreenState {
   // The entry screen, reused on every call.
   kit::EntryScreen AddPathScreen;
 };
-inline AddScreenState add_screen_state;
+inline kit::ModuleState<AddScreenState> add_screen_state;
 
 inline kit::EntryScreen& AddPathScreen = add_screen_state.AddPathScreen;
 

@@ -5,6 +5,7 @@
 
 #include <string_view>
 
+#include "kit/module_state.h"
 #include "runtime/shortstring.h"
 
 namespace lb::pathman {
@@ -19,7 +20,7 @@ struct CmdLineState {
   // Cleared by every failure that is reported as an error.
   bool CmdOK = true;
 };
-inline CmdLineState cmd_line_state;
+inline kit::ModuleState<CmdLineState> cmd_line_state;
 
 inline runtime::ShortString<127>& CmdArg = cmd_line_state.CmdArg;
 inline runtime::ShortString<127>& CmdError = cmd_line_state.CmdError;

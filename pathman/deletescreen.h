@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/module_state.h"
 #include "kit/types.h"
 
 namespace lb::pathman {
@@ -17,7 +18,7 @@ struct DeleteScreenState {
   // The pick list's choice, kept so the next call starts on the last picked entry.
   std::uint16_t PickedSubPathIndex = 0;
 };
-inline DeleteScreenState delete_screen_state;
+inline kit::ModuleState<DeleteScreenState> delete_screen_state;
 
 inline std::uint16_t& PickedSubPathIndex = delete_screen_state.PickedSubPathIndex;
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "kit/child.h"
+#include "kit/module_state.h"
 #include "platform/memory.h"
 
 namespace lb::pathman {
@@ -16,7 +17,7 @@ struct DocViewerState {
   platform::FarPtr ScreenSave;
   std::uint16_t ScreenSaveSize = 0;
 };
-inline DocViewerState doc_viewer_state;
+inline kit::ModuleState<DocViewerState> doc_viewer_state;
 
 inline platform::FarPtr& ScreenSave = doc_viewer_state.ScreenSave;
 inline std::uint16_t& ScreenSaveSize = doc_viewer_state.ScreenSaveSize;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kit/keys.h"
+#include "kit/module_state.h"
 #include "runtime/shortstring.h"
 
 namespace lb::pathman {
@@ -12,7 +13,7 @@ struct MainBlockState {
   // Initial picture of the add screen's sub-path field: "A:\" and 59 "!".
   runtime::ShortString<255> SubPathPicture;
 };
-inline MainBlockState main_block_state;
+inline kit::ModuleState<MainBlockState> main_block_state;
 
 inline runtime::ShortString<255>& SubPathPicture = main_block_state.SubPathPicture;
 

@@ -6,6 +6,7 @@
 #include "common/frame_windows.h"
 #include "kit/keys.h"
 #include "kit/menu.h"
+#include "kit/module_state.h"
 #include "kit/types.h"
 #include "pathman/pathstore.h"
 
@@ -58,7 +59,7 @@ struct MenusState {
   PathText SavedPath;
   PathText BatchOriginalPath;
 };
-inline MenusState menus_state;
+inline kit::ModuleState<MenusState> menus_state;
 
 inline kit::KeyReader& StatusClockReader = menus_state.StatusClockReader;
 inline MenuItemId& MenuChoice = menus_state.MenuChoice;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/module_state.h"
 #include "kit/types.h"
 
 namespace lb::pathman {
@@ -21,7 +22,7 @@ struct PathEditState {
   // The text that left the editor equals the stored value, both trimmed and upper-cased.
   bool EditUnchanged = false;
 };
-inline PathEditState path_edit_state;
+inline kit::ModuleState<PathEditState> path_edit_state;
 
 inline std::uint8_t& PathEditRow = path_edit_state.PathEditRow;
 inline std::uint8_t& PathEditColumn = path_edit_state.PathEditColumn;

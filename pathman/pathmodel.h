@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/masterenv.h"
+#include "kit/module_state.h"
 #include "pathman/pathstore.h"
 
 namespace lb::pathman {
@@ -28,7 +29,7 @@ struct PathModelState {
   // One-shot: the next NormalizePath cleans ActivePath without writing the master environment.
   bool DeferEnvWrite = false;
 };
-inline PathModelState path_model_state;
+inline kit::ModuleState<PathModelState> path_model_state;
 
 inline PathText& ActivePath = path_model_state.ActivePath;
 inline std::array<PathText, kSubPathSlots + 1>& SubPathTable = path_model_state.SubPathTable;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/module_state.h"
 #include "pathman/pathstore.h"
 #include "runtime/shortstring.h"
 
@@ -33,7 +34,7 @@ struct PathScreenState {
   bool HintF3 = false;
   runtime::ShortString<132> KeyHintText;
 };
-inline PathScreenState path_screen_state;
+inline kit::ModuleState<PathScreenState> path_screen_state;
 
 inline runtime::ShortString<62>& NewSubPath = path_screen_state.NewSubPath;
 inline PathText& EditPath = path_screen_state.EditPath;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/display_setup.h"
+#include "kit/module_state.h"
 #include "platform/dos_files.h"
 #include "runtime/shortstring.h"
 
@@ -32,7 +33,7 @@ struct PathStoreState {
   bool OptionsLoaded = false;
   bool SetupFromMenu = false;
 };
-inline PathStoreState path_store_state;
+inline kit::ModuleState<PathStoreState> path_store_state;
 
 inline std::array<PathText, 8>& SelectPath = path_store_state.SelectPath;
 inline PathText& DefaultPath = path_store_state.DefaultPath;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "kit/menu.h"
+#include "kit/module_state.h"
 #include "kit/types.h"
 #include "kit/window.h"
 
@@ -20,7 +21,7 @@ struct SelectPathsState {
   // One-shot: the next select menu disables the items whose select path is empty.
   bool SkipEmptySelects = false;
 };
-inline SelectPathsState select_paths_state;
+inline kit::ModuleState<SelectPathsState> select_paths_state;
 
 inline kit::MenuHandle& SelectMenu = select_paths_state.SelectMenu;
 inline kit::WindowHandle& ValuesWindow = select_paths_state.ValuesWindow;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "common/exitframe.h"
+#include "kit/module_state.h"
 #include "runtime/shortstring.h"
 
 namespace lb::driveutil::namepeek {
@@ -37,7 +38,7 @@ struct LabelCheckState {
   // usage, Unequal or CompareOkay from the comparison.
   common::ExitKind RunState = common::ExitKind::Success;
 };
-inline LabelCheckState label_check_state;
+inline kit::ModuleState<LabelCheckState> label_check_state;
 
 inline char& DriveLetter = label_check_state.Request.DriveLetter;
 inline runtime::ShortString<130>& WantedLabel = label_check_state.Request.WantedLabel;

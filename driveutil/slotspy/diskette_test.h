@@ -8,6 +8,7 @@
 
 #include "common/exitframe.h"
 #include "kit/drives.h"
+#include "kit/module_state.h"
 
 namespace lb::driveutil::slotspy {
 
@@ -43,7 +44,7 @@ struct DiskTestState {
   // Extended mode: the tested drive's nominal capacity in KB, its result's ErrorLevel.
   std::int32_t TestedCapacity = 0;
 };
-inline DiskTestState disk_test_state;
+inline kit::ModuleState<DiskTestState> disk_test_state;
 
 inline DiskInfo& Disk = disk_test_state.Disk;
 inline bool& AReady = disk_test_state.AReady;

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "kit/module_state.h"
+
 namespace lb::driveutil::slotspy {
 
 inline constexpr std::string_view kDriveSectionName = "SLOTSPY";
@@ -20,7 +22,7 @@ struct DriveConfigState {
   bool DialogRan = false;      // the reader ran the dialog: file or section missing
   bool ConfigCorrupt = false;  // the last read met a bad value line
 };
-inline DriveConfigState drive_config_state;
+inline kit::ModuleState<DriveConfigState> drive_config_state;
 
 inline bool& AInstalled = drive_config_state.Config.AInstalled;
 inline bool& BInstalled = drive_config_state.Config.BInstalled;

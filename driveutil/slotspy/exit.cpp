@@ -7,6 +7,7 @@
 #include "driveutil/commandline.h"
 #include "driveutil/slotspy/diskette_test.h"
 #include "driveutil/slotspy/options.h"
+#include "kit/module_state.h"
 #include "kit/screen.h"
 #include "runtime/args.h"
 
@@ -32,8 +33,12 @@ constexpr const char* kExtendedTexts[] = {"... Drive NOT Ready",
                                           "... Drive  A:  ", "... Drive  B:  "};
 constexpr std::uint16_t kNotReadyLevel = 98;
 
-// The rows the running table holds; ErrorExit fills the one of its kind for the mode.
-std::array<ExitCodeRow, 4> drive_result_rows = kNormalRows;
+struct ExitState {
+  // The rows the running table holds; ErrorExit fills the one of its kind for the mode.
+  std::array<ExitCodeRow, 4> DriveResultRows = kNormalRows;
+};
+kit::ModuleState<ExitState> exit_state;
+std::array<ExitCodeRow, 4>& drive_result_rows = exit_state.DriveResultRows;
 
 struct Rounding {
   char drive;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "kit/module_state.h"
 #include "runtime/shortstring.h"
 
 namespace lb::driveutil::slotspy {
@@ -27,7 +28,7 @@ struct OptionsState {
   runtime::ShortString<255> FirstParam;
   runtime::ShortString<255> SecondParam;
 };
-inline OptionsState options_state;
+inline kit::ModuleState<OptionsState> options_state;
 
 inline bool& Extended = options_state.Options.Extended;
 inline bool& AOnly = options_state.Options.AOnly;

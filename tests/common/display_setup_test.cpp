@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/color_schemes.h"
+#include "common/masterenv.h"
 #include "kit/entry.h"
 #include "kit/menu.h"
 #include "kit/pick.h"

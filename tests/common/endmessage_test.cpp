@@ -2,6 +2,7 @@
 
 #include "common/errortexts.h"
 #include "common/pendingerrors.h"
+#include "common/propercase.h"
 #include "platform/clock.h"
 #include "runtime/dos_unit.h"
 #include "tests/common/frame_fixture.h"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/masterenv.h"
 #include "common/scramble.h"
 #include "kit/screen.h"
 #include "platform/clock.h"

@@ -13,21 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "common/color_schemes.h"
-#include "common/configfile.h"
-#include "common/display_setup.h"
-#include "common/endmessage.h"
-#include "common/errorlog.h"
 #include "common/exitframe.h"
 #include "common/frame_windows.h"
-#include "common/makedir.h"
-#include "common/masterenv.h"
-#include "common/pendingerrors.h"
-#include "common/propercase.h"
-#include "common/scramble.h"
-#include "common/tempshell.h"
 #include "kit/entry.h"
 #include "kit/kit.h"
+#include "kit/module_state.h"
 #include "kit/screen.h"
 #include "kit/window.h"
 #include "platform/dos_process.h"
@@ -47,23 +37,6 @@ namespace lb::common::testing {
 using lb::testing::HeapTaken;
 using lb::testing::MachineSetup;
 
-// The modules' resets; a module with state of its own joins the list.
-inline void ResetCommonModules() {
-  frame_state = FrameState{};
-  frame_windows_state = FrameWindowsState{};
-  display_setup_state = DisplaySetupState{};
-  colors_state = ColorsState{};
-  end_message_state = EndMessageState{};
-  proper_case_state = ProperCaseState{};
-  pending_errors_state = PendingErrorsState{};
-  error_log_state = ErrorLogState{};
-  config_file_state = ConfigFileState{};
-  master_env_state = MasterEnvState{};
-  scramble_state = ScrambleState{};
-  make_dir_state = MakeDirState{};
-  temp_shell_state = TempShellState{};
-}
-
 class FrameTest : public lb::testing::MachineTest {
  protected:
   void SetUp() override { StartMachine(); }
@@ -73,17 +46,18 @@ class FrameTest : public lb::testing::MachineTest {
   }
 
   // A new machine (`setup` changes its settings, `tail` is the program's command tail) with
-  // the kit started and the frame reset.
+  // every module at its start values and the kit started.
   void StartMachine(const MachineSetup& setup = {}, std::string_view tail = "") {
     CloseAllWindowsBody();
     StartTestMachine(setup, tail);
-    kit::StartKit();
     ResetFrame();
   }
 
-  // Every module of common/ at its start values, and the run-time's cells clean.
+  // Every module (the kit's, common/'s and the programs') at its start values as a run on
+  // this machine finds them, and the run-time's cells clean.
   static void ResetFrame() {
-    ResetCommonModules();
+    kit::ResetModuleStates();
+    kit::StartKit();
     runtime::ProgramExitCode = 0;
     runtime::RunErrorAddress = {};
     (void)runtime::TakeIoResult();

@@ -1,5 +1,6 @@
 #include "common/frame_windows.h"
 
+#include "common/color_schemes.h"
 #include "common/scramble.h"
 #include "kit/keys.h"
 #include "kit/mouse.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/masterenv.h"
 #include "platform/dos_system.h"
 #include "platform/guest.h"
 #include "runtime/dos_unit.h"

@@ -8,27 +8,16 @@
 
 #include "common/masterenv.h"
 #include "common/scramble.h"
-#include "dirstack/cmdline.h"
-#include "dirstack/envoffer.h"
 #include "dirstack/foldback_program.h"
 #include "dirstack/promptmode.h"
-#include "dirstack/stackfile.h"
 #include "tests/common/frame_fixture.h"
 
 namespace lb::dirstack::testing {
-
-inline void ResetDirstackModules() {
-  stack_state = StackState{};
-  cmdline_state = CmdLineState{};
-  prompt_state = PromptState{};
-  offer_state = OfferState{};
-}
 
 class DirstackTest : public common::testing::FrameTest {
  protected:
   void TearDown() override {
     CloseMainWindows();
-    ResetDirstackModules();
     FrameTest::TearDown();
   }
   // A new machine (mouse driver or not) with these master-environment variables, FOLDBACK's
@@ -36,7 +25,6 @@ class DirstackTest : public common::testing::FrameTest {
   void StartFoldback(const std::vector<std::pair<std::string, std::string>>& vars = {},
                      bool mouse = false) {
     CloseMainWindows();
-    ResetDirstackModules();
     StartMachine([mouse](platform::MachineConfig& c) { c.mouse = mouse; });
     common::Hooks = FoldbackProgram.Hooks;
     common::ProgramTitle = common::ScrambleText(FoldbackProgram.Title);

@@ -8,6 +8,7 @@
 
 #include "common/display_setup.h"
 #include "dirstack/display_detect.h"
+#include "dirstack/envoffer.h"
 #include "kit/mouse.h"
 #include "platform/clock.h"
 #include "tests/dirstack/dirstack_fixture.h"

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "dirstack/cmdline.h"
+#include "dirstack/stackfile.h"
 #include "dirstack/stackops.h"
 #include "kit/strings.h"
 #include "platform/keyboard.h"

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "kit/kit.h"
+#include "kit/module_state.h"
 #include "kit/screen.h"
 #include "kit/types.h"
 #include "tests/support/machine_test.h"
@@ -17,11 +18,13 @@ class KitTest : public lb::testing::MachineTest {
  protected:
   void SetUp() override { StartMachine(); }
 
-  // A new machine (`setup` changes its settings), with `setup_screen` run on it before the kit
-  // starts (to leave a screen and cursor behind as an earlier program would).
+  // A new machine (`setup` changes its settings) with every module at its start values, and
+  // `setup_screen` run on it before the kit starts (to leave a screen and cursor behind as an
+  // earlier program would).
   void StartMachine(const MachineSetup& setup = {}, const std::function<void()>& setup_screen = {},
                     const KitStart& start = {}) {
     StartTestMachine(setup);
+    ResetModuleStates();
     if (setup_screen) setup_screen();
     StartKit(start);
   }

@@ -8,6 +8,7 @@
 
 #include "common/errorlog.h"
 #include "kit/keys.h"
+#include "pathman/menus.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"

@@ -41,13 +41,12 @@ class MenuTest : public common::testing::FrameTest {
     ResetPathManager();
   }
   void TearDown() override {
-    kit::DisposeMenu(MainMenuHandle);
+    kit::DisposeMenu(menus_state.MainMenuHandle);
     FrameTest::TearDown();
   }
 
   void ResetPathManager() {
-    common::testing::ResetCommonModules();
-    ResetPathmanModules();
+    ResetFrame();
     common::ProgName = "TRAILMAP";
     common::DataName = "TRAILMAP.DAT";
     common::HomeDir = "C:\\LB\\";

@@ -26,8 +26,6 @@ class PathScreens : public MenuTest {
  protected:
   void SetUp() override {
     MenuTest::SetUp();
-    ResetPathmanModules();
-    ResetPathManager();
     seen_under_box.reset();
   }
   void TearDown() override {

@@ -163,7 +163,7 @@ TEST_F(PathModelTest, SubPathsBeyondTheTableAreDropped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.last);
-    StartPathmanMachine([](platform::MachineConfig& m) {
+    StartMachine([](platform::MachineConfig& m) {
       m.drives[3].kind = platform::DriveKind::Fixed;
       m.drives[3].host = "drives/D";
     });
@@ -298,7 +298,7 @@ class PathModelFailure : public PathModelTest {
 };
 
 TEST_F(PathModelFailure, WriteRefusedForLackOfRoomEndsWith40) {
-  StartPathmanMachine([](platform::MachineConfig& m) { m.env_size = 128; });
+  StartMachine([](platform::MachineConfig& m) { m.env_size = 128; });
   InstallRecorders();
   ActivePath = std::string(127, 'X');
   EXPECT_EQ(Halted([] { WriteActivePath(); }), 40);

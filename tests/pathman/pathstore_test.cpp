@@ -4,6 +4,7 @@
 
 #include "common/display_setup.h"
 #include "common/endmessage.h"
+#include "common/pendingerrors.h"
 #include "tests/pathman/store_fixture.h"
 
 namespace lb::pathman {

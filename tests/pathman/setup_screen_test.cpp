@@ -2,7 +2,9 @@
 
 #include <filesystem>
 
+#include "common/color_schemes.h"
 #include "kit/keys.h"
+#include "pathman/pathstore.h"
 #include "runtime/heap.h"
 #include "tests/pathman/store_fixture.h"
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "common/configfile.h"
 #include "common/scramble.h"
 #include "driveutil/slotspy/options.h"
 #include "tests/common/frame_fixture.h"
@@ -22,17 +23,15 @@ class DriveSection : public common::testing::FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
-    drive_config_state = DriveConfigState{};
-    options_state = OptionsState{};
+    StartCase();
+  }
+  // Every module at its start values, with SLOTSPY's identity and C:\LB\ found.
+  static void StartCase() {
+    ResetFrame();
     common::ProgName = "SLOTSPY";
     common::HomeDir = "C:\\LB\\";
     common::HomeFound = true;
     common::ProgramTitle = common::ScrambleText(" Lanternbrook Test ");
-  }
-  void TearDown() override {
-    drive_config_state = DriveConfigState{};
-    options_state = OptionsState{};
-    FrameTest::TearDown();
   }
   std::filesystem::path Config() const { return HostPath("C:\\LB\\LBCFG.DAT"); }
 };
@@ -55,8 +54,7 @@ TEST_F(DriveSection, ReadsTheTwoValueLines) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    drive_config_state = DriveConfigState{};
-    options_state = OptionsState{};
+    StartCase();
     WriteFile(Config(), c.file);
     Keys(R"("x")");  // for the warning's " Strike any key "
     ReadDriveSection();
@@ -82,8 +80,7 @@ TEST_F(DriveSection, AMissingSectionIsAskedForWrittenAndRead) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    drive_config_state = DriveConfigState{};
-    options_state = OptionsState{};
+    StartCase();
     std::filesystem::remove(Config());
     if (!c.file.empty()) WriteFile(Config(), c.file);
     Keys(R"("n" "y")");
