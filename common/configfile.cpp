@@ -23,6 +23,9 @@ namespace lb::common {
 
 namespace {
 
+// The module's own names for its state.
+bool& HeaderFound = config_file_state.HeaderFound;
+
 namespace attr = platform::dos::attr;
 
 constexpr std::uint16_t kArchiveOnly = attr::kArchive;

@@ -37,7 +37,6 @@ struct ConfigFileState {
 inline kit::ModuleState<ConfigFileState> config_file_state;
 
 inline bool& QuietMaintenance = config_file_state.QuietMaintenance;
-inline bool& HeaderFound = config_file_state.HeaderFound;
 
 // One untyped DOS file with 1-byte records, copied in blocks of up to 512 bytes.
 inline constexpr std::uint16_t kBlockSize = 512;

@@ -15,6 +15,9 @@ namespace lb::common {
 
 namespace {
 
+// The module's own names for its state.
+kit::WindowHandle& ProgramErrorWindow = display_setup_state.ProgramErrorWindow;
+
 // The run ends with this code (DOS keeps 255) when the screen cannot be used.
 constexpr std::uint16_t kScreenUnusable = 32767;
 constexpr std::uint8_t kMonoEditingColor = 0x7F;

@@ -25,7 +25,6 @@ inline kit::ModuleState<DisplaySetupState> display_setup_state;
 
 inline bool& DisplayDiagnostics = display_setup_state.DisplayDiagnostics;
 inline runtime::ShortString<255>& MonitorSetting = display_setup_state.MonitorSetting;
-inline kit::WindowHandle& ProgramErrorWindow = display_setup_state.ProgramErrorWindow;
 
 // Start section of the display unit.
 void DetectDisplay();

@@ -10,6 +10,11 @@ namespace lb::common {
 
 namespace {
 
+// The module's own names for its state.
+bool& ClearScreenOnExit = end_message_state.ClearScreenOnExit;
+std::uint8_t& ExitTrimMode = end_message_state.ExitTrimMode;
+bool& ExtraLineOnExit = end_message_state.ExtraLineOnExit;
+
 constexpr std::size_t kMaxText = 255;
 
 std::string Trim(std::string_view s, std::uint8_t mode) {

@@ -19,10 +19,7 @@ struct EndMessageState {
 };
 inline kit::ModuleState<EndMessageState> end_message_state;
 
-inline bool& ClearScreenOnExit = end_message_state.ClearScreenOnExit;
-inline std::uint8_t& ExitTrimMode = end_message_state.ExitTrimMode;
 inline bool& BeepOnError = end_message_state.BeepOnError;
-inline bool& ExtraLineOnExit = end_message_state.ExtraLineOnExit;
 inline bool& NoHaltOnce = end_message_state.NoHaltOnce;
 
 void SetClearScreenOnExit(bool flag);

@@ -14,6 +14,12 @@ namespace lb::common {
 
 namespace {
 
+// The module's own names for its state.
+bool& InErrorExit = frame_state.InErrorExit;
+bool& InExitHandler = frame_state.InExitHandler;
+bool& ThankYouShown = frame_state.ThankYouShown;
+runtime::ExitProcedure& SavedExitChain = frame_state.SavedExitChain;
+
 using enum ExitStep;
 using enum ExitEnding;
 using K = ExitKind;

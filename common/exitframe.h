@@ -148,10 +148,6 @@ struct FrameState {
 };
 inline kit::ModuleState<FrameState> frame_state;
 
-inline bool& InErrorExit = frame_state.InErrorExit;
-inline bool& InExitHandler = frame_state.InExitHandler;
-inline bool& ThankYouShown = frame_state.ThankYouShown;
-inline runtime::ExitProcedure& SavedExitChain = frame_state.SavedExitChain;
 inline std::uint8_t& SavedAttribute = frame_state.SavedAttribute;
 inline runtime::ShortString<8>& ProgName = frame_state.ProgName;
 inline runtime::ShortString<12>& ExeName = frame_state.ExeName;

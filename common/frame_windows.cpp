@@ -14,6 +14,9 @@ namespace lb::common {
 
 namespace {
 
+// The module's own names for its state.
+bool& WindowFailed = frame_windows_state.WindowFailed;
+
 constexpr std::size_t kMaxHeader = 99;
 constexpr std::uint8_t kShade = 0xB0;
 constexpr kit::Attr kMarkerColor = 0xF4;

@@ -33,7 +33,6 @@ inline kit::WindowHandle& WorkWindow = frame_windows_state.WorkWindow;
 inline kit::WindowHandle& MessageWindow = frame_windows_state.MessageWindow;
 inline kit::WindowHandle& FramedWindow = frame_windows_state.FramedWindow;
 inline std::uint8_t& WorkWindowHeight = frame_windows_state.WorkWindowHeight;
-inline bool& WindowFailed = frame_windows_state.WindowFailed;
 inline bool& WidthErrorShown = frame_windows_state.WidthErrorShown;
 
 inline constexpr std::string_view kStrikeAnyKey = " Strike any key ";

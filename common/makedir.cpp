@@ -13,6 +13,15 @@ namespace lb::common {
 
 namespace {
 
+// The module's own names for its state.
+runtime::ShortString<79>& StartDir = make_dir_state.StartDir;
+runtime::ShortString<79>& MakeTarget = make_dir_state.MakeTarget;
+runtime::ShortString<79>& MakeDrive = make_dir_state.MakeDrive;
+runtime::ShortString<79>& MakeLevel = make_dir_state.MakeLevel;
+std::uint16_t& MakeLevelIndex = make_dir_state.MakeLevelIndex;
+kit::WindowHandle& MakeDirWindow = make_dir_state.MakeDirWindow;
+kit::EntryScreen& DirEntryScreen = make_dir_state.DirEntryScreen;
+
 constexpr std::uint8_t kNoDrive = 14;
 constexpr int kFieldPositions = 79, kFieldWidth = 75;
 

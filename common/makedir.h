@@ -35,13 +35,6 @@ inline kit::ModuleState<MakeDirState> make_dir_state;
 
 inline bool& RestoreDirAfterMake = make_dir_state.RestoreDirAfterMake;
 inline bool& MakeDirAbandoned = make_dir_state.MakeDirAbandoned;
-inline runtime::ShortString<79>& StartDir = make_dir_state.StartDir;
-inline runtime::ShortString<79>& MakeTarget = make_dir_state.MakeTarget;
-inline runtime::ShortString<79>& MakeDrive = make_dir_state.MakeDrive;
-inline runtime::ShortString<79>& MakeLevel = make_dir_state.MakeLevel;
-inline std::uint16_t& MakeLevelIndex = make_dir_state.MakeLevelIndex;
-inline kit::WindowHandle& MakeDirWindow = make_dir_state.MakeDirWindow;
-inline kit::EntryScreen& DirEntryScreen = make_dir_state.DirEntryScreen;
 
 // True when the directory exists or was created; an empty path asks for it.
 bool MakeDirectoryPath(std::string_view path);

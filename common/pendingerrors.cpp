@@ -9,6 +9,15 @@
 
 namespace lb::common {
 
+namespace {
+
+// The module's own names for its state.
+std::uint16_t& PendingIoError = pending_errors_state.PendingIoError;
+std::uint16_t& PendingDosError = pending_errors_state.PendingDosError;
+std::uint16_t& PendingWindowError = pending_errors_state.PendingWindowError;
+
+}  // namespace
+
 void CollectErrors() {
   PendingIoError = runtime::TakeIoResult();
   PendingWindowError = 0;  // no window operation of the kit leaves a failure code

@@ -18,10 +18,6 @@ struct PendingErrorsState {
 };
 inline kit::ModuleState<PendingErrorsState> pending_errors_state;
 
-inline std::uint16_t& PendingIoError = pending_errors_state.PendingIoError;
-inline std::uint16_t& PendingDosError = pending_errors_state.PendingDosError;
-inline std::uint16_t& PendingWindowError = pending_errors_state.PendingWindowError;
-
 void CollectErrors();
 void ErrorStateStart();
 void ReportErrorCode(std::uint16_t code, std::string_view text);

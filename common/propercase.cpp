@@ -6,6 +6,10 @@ namespace lb::common {
 
 namespace {
 
+// The module's own names for its state.
+bool& QuotedProperCase = proper_case_state.QuotedProperCase;
+CharSet& WordDelims = proper_case_state.WordDelims;
+
 using kit::LowerChar;
 using kit::UpperChar;
 

@@ -23,9 +23,6 @@ struct ProperCaseState {
 };
 inline kit::ModuleState<ProperCaseState> proper_case_state;
 
-inline bool& QuotedProperCase = proper_case_state.QuotedProperCase;
-inline CharSet& WordDelims = proper_case_state.WordDelims;
-
 void SetQuotedProperCase(bool flag);
 // Mode 0 adds the characters to WordDelims, mode 1 removes them.
 void AdjustWordDelims(std::uint8_t mode, const CharSet& chars);

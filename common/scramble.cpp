@@ -6,6 +6,9 @@ namespace lb::common {
 
 namespace {
 
+// The module's own names for its state.
+bool& ForceScramble = scramble_state.ForceScramble;
+
 constexpr std::size_t kMaxText = 255;
 
 bool InScrambledSet(std::uint8_t c) {

@@ -16,8 +16,6 @@ struct ScrambleState {
 };
 inline kit::ModuleState<ScrambleState> scramble_state;
 
-inline bool& ForceScramble = scramble_state.ForceScramble;
-
 // Both directions return a text unchanged when it already has the wanted form, so a caller
 // may pass either form.
 std::string ScrambleText(std::string_view s);

@@ -22,6 +22,10 @@ namespace lb::common {
 
 namespace {
 
+// The module's own names for its state.
+ShellOutcome& ShellResult = temp_shell_state.ShellResult;
+kit::WindowHandle& ShellBoxWindow = temp_shell_state.ShellBoxWindow;
+
 // The shell needs a memory figure above this (64 KB of free heap give 61).
 constexpr std::uint32_t kLeastShellFigure = 60;
 constexpr int kNarrowestScreen = 40;

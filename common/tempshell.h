@@ -38,8 +38,6 @@ struct TempShellState {
 inline kit::ModuleState<TempShellState> temp_shell_state;
 
 inline bool& ShellDisabled = temp_shell_state.ShellDisabled;
-inline ShellOutcome& ShellResult = temp_shell_state.ShellResult;
-inline kit::WindowHandle& ShellBoxWindow = temp_shell_state.ShellBoxWindow;
 
 // An interactive command interpreter with PROMPT=prompt in a copy of the own environment.
 ShellOutcome RunPromptedShell(std::string_view prompt);

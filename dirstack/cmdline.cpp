@@ -14,6 +14,9 @@ namespace lb::dirstack {
 
 namespace {
 
+// The module's own names for its state.
+runtime::ShortString<255>& ReturnOptionWord = cmdline_state.ReturnOptionWord;
+
 // The characters the early check lets through as an option's last one.
 constexpr std::string_view kOptionEnds = "123456789DHOPRSV";
 // One of these may stand before the option.

@@ -32,7 +32,6 @@ struct CmdLineState {
 inline kit::ModuleState<CmdLineState> cmdline_state;
 
 inline std::uint8_t& ReturnState = cmdline_state.ReturnState;
-inline runtime::ShortString<255>& ReturnOptionWord = cmdline_state.ReturnOptionWord;
 
 // Returns only when the command line may be parsed; otherwise shows the usage.
 void PrecheckReturnOption();

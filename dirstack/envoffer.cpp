@@ -17,6 +17,9 @@ namespace lb::dirstack {
 
 namespace {
 
+// The module's own names for its state.
+bool& OfferAnswer = offer_state.OfferAnswer;
+
 // The offer's texts, two hexadecimal digits a character. The full lines are 56 characters
 // long, so they all start in one column.
 struct OfferLine {

@@ -12,8 +12,6 @@ struct OfferState {
 };
 inline kit::ModuleState<OfferState> offer_state;
 
-inline bool& OfferAnswer = offer_state.OfferAnswer;
-
 // The screen that explains the FOLDBACK and LBCFG variables and asks whether to set FOLDBACK
 // now; sets OfferAnswer.
 void OfferEnvironmentSetting();

@@ -21,6 +21,14 @@ namespace lb::dirstack {
 
 namespace {
 
+// The module's own names for its state.
+bool& FailureReport = prompt_state.FailureReport;
+kit::WindowHandle& ResultWindow = prompt_state.ResultWindow;
+kit::MenuHandle& PromptMenuHandle = prompt_state.PromptMenuHandle;
+std::uint8_t& LastMenuKey = prompt_state.LastMenuKey;
+kit::MenuKey& PromptChoice = prompt_state.PromptChoice;
+std::uint16_t& PickedLevel = prompt_state.PickedLevel;
+
 constexpr std::uint8_t kShade = 0xB0;
 constexpr unsigned kExplodeStepMs = 5;
 // Blank lines that leave the cursor on a result window's last row, whatever its size.

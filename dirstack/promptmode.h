@@ -31,13 +31,7 @@ struct PromptState {
 inline kit::ModuleState<PromptState> prompt_state;
 
 inline bool& PromptMode = prompt_state.PromptMode;
-inline bool& FailureReport = prompt_state.FailureReport;
 inline kit::WindowHandle& TitleWindow = prompt_state.TitleWindow;
-inline kit::WindowHandle& ResultWindow = prompt_state.ResultWindow;
-inline kit::MenuHandle& PromptMenuHandle = prompt_state.PromptMenuHandle;
-inline std::uint8_t& LastMenuKey = prompt_state.LastMenuKey;
-inline kit::MenuKey& PromptChoice = prompt_state.PromptChoice;
-inline std::uint16_t& PickedLevel = prompt_state.PickedLevel;
 
 // The menu loop, until Esc.
 void RunPromptMode();

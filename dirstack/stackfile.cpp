@@ -16,6 +16,9 @@ namespace lb::dirstack {
 
 namespace {
 
+// The module's own names for its state.
+runtime::RecordFile& StackFile = stack_state.StackFile;
+
 namespace attr = platform::dos::attr;
 
 constexpr std::uint16_t kRecordSize = sizeof(DirStackRecord);

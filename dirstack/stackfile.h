@@ -48,7 +48,6 @@ struct StackState {
 inline kit::ModuleState<StackState> stack_state;
 
 inline DirStackRecord& DirStack = stack_state.DirStack;
-inline runtime::RecordFile& StackFile = stack_state.StackFile;
 inline std::uint8_t& WorkLevel = stack_state.WorkLevel;
 inline LevelText& DirWorkText = stack_state.DirWorkText;
 inline LevelText& StartDirText = stack_state.StartDirText;

@@ -20,6 +20,9 @@ namespace lb::pathman {
 
 namespace {
 
+// The module's own names for its state.
+kit::EntryScreen& AddPathScreen = add_screen_state.AddPathScreen;
+
 constexpr std::size_t kFieldMost = runtime::ShortString<62>::max_size();
 constexpr std::uint8_t kAlreadyThere = 11, kNotThere = 12;
 constexpr kit::Attr kForcedMonoEditing = 0x7F;

@@ -21,8 +21,6 @@ struct AddScreenState {
 };
 inline kit::ModuleState<AddScreenState> add_screen_state;
 
-inline kit::EntryScreen& AddPathScreen = add_screen_state.AddPathScreen;
-
 // The entry command F2 ends the screen with.
 inline constexpr kit::Command kTakeCurrentDir = 35;
 

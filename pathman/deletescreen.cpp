@@ -20,6 +20,9 @@ namespace lb::pathman {
 
 namespace {
 
+// The module's own names for its state.
+std::uint16_t& PickedSubPathIndex = delete_screen_state.PickedSubPathIndex;
+
 constexpr int kMostRows = 11;
 // The list never starts above the work window's first row inside its frame.
 constexpr int kTopmostRow = 2;

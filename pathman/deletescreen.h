@@ -20,8 +20,6 @@ struct DeleteScreenState {
 };
 inline kit::ModuleState<DeleteScreenState> delete_screen_state;
 
-inline std::uint16_t& PickedSubPathIndex = delete_screen_state.PickedSubPathIndex;
-
 // The pick commands F2 and F3 end the list with.
 inline constexpr kit::Command kRemoveCurrentDir = 16, kRemoveWholePath = 17;
 

@@ -18,6 +18,10 @@ namespace lb::pathman {
 
 namespace {
 
+// The module's own names for its state.
+platform::FarPtr& ScreenSave = doc_viewer_state.ScreenSave;
+std::uint16_t& ScreenSaveSize = doc_viewer_state.ScreenSaveSize;
+
 constexpr std::uint16_t kMissingViewerCode = 10;
 constexpr std::string_view kMissingViewerText = "LEAFVIEW.EXE File missing for execution";
 constexpr std::string_view kFailureTitle = "Lanternbrook (TM) Software";

@@ -19,9 +19,6 @@ struct DocViewerState {
 };
 inline kit::ModuleState<DocViewerState> doc_viewer_state;
 
-inline platform::FarPtr& ScreenSave = doc_viewer_state.ScreenSave;
-inline std::uint16_t& ScreenSaveSize = doc_viewer_state.ScreenSaveSize;
-
 // Menu item 32. A missing LEAFVIEW.EXE is logged; a failed start shows the failure box and
 // disables the item for the rest of the run.
 void RunDocViewer();

@@ -32,6 +32,9 @@ namespace lb::pathman {
 
 namespace {
 
+// The module's own names for its state.
+runtime::ShortString<255>& SubPathPicture = main_block_state.SubPathPicture;
+
 // Below this much free heap there is no room to start a command shell.
 constexpr std::uint32_t kShellHeapNeed = 6400;
 

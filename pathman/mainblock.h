@@ -15,8 +15,6 @@ struct MainBlockState {
 };
 inline kit::ModuleState<MainBlockState> main_block_state;
 
-inline runtime::ShortString<255>& SubPathPicture = main_block_state.SubPathPicture;
-
 // What TRAILMAP's and TMX's start-up differ in.
 struct PathProgramStart {
   void (*CheckOption)();         // the early option check, before the identity is set

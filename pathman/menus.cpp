@@ -19,6 +19,9 @@ namespace lb::pathman {
 
 namespace {
 
+// The module's own names for its state.
+kit::MenuHandle& MainMenuHandle = menus_state.MainMenuHandle;
+
 struct MenuRow {
   std::string_view text;
   int hot_pos;  // 1-based position of the hot letter in text

@@ -63,7 +63,6 @@ inline kit::ModuleState<MenusState> menus_state;
 
 inline kit::KeyReader& StatusClockReader = menus_state.StatusClockReader;
 inline MenuItemId& MenuChoice = menus_state.MenuChoice;
-inline kit::MenuHandle& MainMenuHandle = menus_state.MainMenuHandle;
 inline bool& BatchEditMode = menus_state.BatchEditMode;
 inline bool& HideBatchMarker = menus_state.HideBatchMarker;
 inline bool& DocViewerUsable = menus_state.DocViewerUsable;

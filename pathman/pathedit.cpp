@@ -18,6 +18,11 @@ namespace lb::pathman {
 
 namespace {
 
+// The module's own names for its state.
+std::uint8_t& PathEditRow = path_edit_state.PathEditRow;
+std::uint8_t& PathEditColumn = path_edit_state.PathEditColumn;
+bool& EditUnchanged = path_edit_state.EditUnchanged;
+
 constexpr std::size_t kMaxEdit = PathText::max_size();
 constexpr char kDefaultAnswer = 'Y';
 

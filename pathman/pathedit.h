@@ -24,10 +24,6 @@ struct PathEditState {
 };
 inline kit::ModuleState<PathEditState> path_edit_state;
 
-inline std::uint8_t& PathEditRow = path_edit_state.PathEditRow;
-inline std::uint8_t& PathEditColumn = path_edit_state.PathEditColumn;
-inline bool& EditUnchanged = path_edit_state.EditUnchanged;
-
 // The edit commands F2 and F3 end the edit with.
 inline constexpr kit::Command kTakeActivePath = 22, kTakeEmptyPath = 23;
 

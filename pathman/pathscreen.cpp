@@ -15,6 +15,10 @@ namespace lb::pathman {
 
 namespace {
 
+// The module's own names for its state.
+bool& KeyHintsShown = path_screen_state.KeyHintsShown;
+runtime::ShortString<132>& KeyHintText = path_screen_state.KeyHintText;
+
 constexpr std::string_view kHelpHint = "<F1> Help  ";
 constexpr std::string_view kEnterHint = "<Enter> Accept data  ";
 constexpr std::string_view kEscHint = "<Esc> Exit ";

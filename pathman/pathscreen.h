@@ -41,11 +41,9 @@ inline PathText& EditPath = path_screen_state.EditPath;
 inline runtime::ShortString<132>& PathPreviewTail = path_screen_state.PathPreviewTail;
 inline PathText& CurrentDirText = path_screen_state.CurrentDirText;
 inline std::uint8_t& OverflowMarkColor = path_screen_state.OverflowMarkColor;
-inline bool& KeyHintsShown = path_screen_state.KeyHintsShown;
 inline bool& HintF1 = path_screen_state.HintF1;
 inline bool& HintF2 = path_screen_state.HintF2;
 inline bool& HintF3 = path_screen_state.HintF3;
-inline runtime::ShortString<132>& KeyHintText = path_screen_state.KeyHintText;
 
 inline constexpr std::uint8_t kMonoOverflowMarkColor = 0x87;
 inline constexpr std::string_view kWorkWindowTitle = " Hit <Esc> to Exit without changes ";

@@ -20,6 +20,12 @@ namespace lb::pathman {
 
 namespace {
 
+// The module's own names for its state.
+kit::MenuHandle& SelectMenu = select_paths_state.SelectMenu;
+kit::WindowHandle& ValuesWindow = select_paths_state.ValuesWindow;
+bool& ValuesWindowPending = select_paths_state.ValuesWindowPending;
+bool& SkipEmptySelects = select_paths_state.SkipEmptySelects;
+
 constexpr int kSelectPaths = 7;
 constexpr int kMenuWidth = 23;
 constexpr int kValuesLeft = 24;

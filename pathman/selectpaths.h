@@ -23,11 +23,6 @@ struct SelectPathsState {
 };
 inline kit::ModuleState<SelectPathsState> select_paths_state;
 
-inline kit::MenuHandle& SelectMenu = select_paths_state.SelectMenu;
-inline kit::WindowHandle& ValuesWindow = select_paths_state.ValuesWindow;
-inline bool& ValuesWindowPending = select_paths_state.ValuesWindowPending;
-inline bool& SkipEmptySelects = select_paths_state.SkipEmptySelects;
-
 // Menu item "Modify/view select paths"; also TMX's select-path maintenance.
 void EditSelectPathScreen();
 // Menu item "Remove selectable paths".

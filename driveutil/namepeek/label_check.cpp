@@ -24,6 +24,20 @@ namespace lb::driveutil::namepeek {
 
 namespace {
 
+// The module's own names for its state.
+char& DriveLetter = label_check_state.Request.DriveLetter;
+runtime::ShortString<130>& WantedLabel = label_check_state.Request.WantedLabel;
+bool& WaitForDisk = label_check_state.Request.WaitForDisk;
+bool& ShowOnly = label_check_state.Request.ShowOnly;
+bool& FirstParamBad = label_check_state.Request.FirstParamBad;
+bool& SecondParamBad = label_check_state.Request.SecondParamBad;
+runtime::ShortString<130>& DriveParam = label_check_state.DriveParam;
+runtime::ShortString<130>& WaitParam = label_check_state.WaitParam;
+runtime::ShortString<150>& DriveRoot = label_check_state.DriveRoot;
+runtime::ShortString<255>& DiskLabel = label_check_state.DiskLabel;
+char& WaitKey = label_check_state.WaitKey;
+common::ExitKind& RunState = label_check_state.RunState;
+
 using K = common::ExitKind;
 using platform::dos::err::kNoMoreFiles;
 

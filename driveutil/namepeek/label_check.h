@@ -40,19 +40,6 @@ struct LabelCheckState {
 };
 inline kit::ModuleState<LabelCheckState> label_check_state;
 
-inline char& DriveLetter = label_check_state.Request.DriveLetter;
-inline runtime::ShortString<130>& WantedLabel = label_check_state.Request.WantedLabel;
-inline bool& WaitForDisk = label_check_state.Request.WaitForDisk;
-inline bool& ShowOnly = label_check_state.Request.ShowOnly;
-inline bool& FirstParamBad = label_check_state.Request.FirstParamBad;
-inline bool& SecondParamBad = label_check_state.Request.SecondParamBad;
-inline runtime::ShortString<130>& DriveParam = label_check_state.DriveParam;
-inline runtime::ShortString<130>& WaitParam = label_check_state.WaitParam;
-inline runtime::ShortString<150>& DriveRoot = label_check_state.DriveRoot;
-inline runtime::ShortString<255>& DiskLabel = label_check_state.DiskLabel;
-inline char& WaitKey = label_check_state.WaitKey;
-inline common::ExitKind& RunState = label_check_state.RunState;
-
 // The main block.
 [[noreturn]] void CheckVolumeLabel();
 // Fills the request; a parameter error shows the usage, which ends the run.

@@ -20,6 +20,15 @@ namespace lb::driveutil::slotspy {
 
 namespace {
 
+// The module's own names for its state.
+DiskInfo& Disk = disk_test_state.Disk;
+bool& AReady = disk_test_state.AReady;
+bool& BReady = disk_test_state.BReady;
+bool& BothReady = disk_test_state.BothReady;
+kit::DriveClass& AClass = disk_test_state.AClass;
+kit::DriveClass& BClass = disk_test_state.BClass;
+char& MappedDriveLetter = disk_test_state.MappedDriveLetter;
+
 using K = common::ExitKind;
 
 std::string ClassName(kit::DriveClass c) {

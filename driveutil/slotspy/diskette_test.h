@@ -46,15 +46,8 @@ struct DiskTestState {
 };
 inline kit::ModuleState<DiskTestState> disk_test_state;
 
-inline DiskInfo& Disk = disk_test_state.Disk;
-inline bool& AReady = disk_test_state.AReady;
-inline bool& BReady = disk_test_state.BReady;
-inline bool& BothReady = disk_test_state.BothReady;
-inline kit::DriveClass& AClass = disk_test_state.AClass;
-inline kit::DriveClass& BClass = disk_test_state.BClass;
 inline std::int32_t& ACapacity = disk_test_state.ACapacity;
 inline std::int32_t& BCapacity = disk_test_state.BCapacity;
-inline char& MappedDriveLetter = disk_test_state.MappedDriveLetter;
 inline common::ExitKind& RunState = disk_test_state.RunState;
 inline std::int32_t& TestedCapacity = disk_test_state.TestedCapacity;
 

@@ -12,6 +12,9 @@ namespace lb::driveutil::slotspy {
 
 namespace {
 
+// The module's own names for its state.
+runtime::ShortString<255>& SecondParam = options_state.SecondParam;
+
 bool IsStripChar(char c) {
   return OptionStripChars.find(c) != std::string_view::npos;
 }

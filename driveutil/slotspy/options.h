@@ -36,7 +36,6 @@ inline bool& BOnly = options_state.Options.BOnly;
 inline bool& FirstParamBad = options_state.Options.FirstParamBad;
 inline bool& SecondParamBad = options_state.Options.SecondParamBad;
 inline runtime::ShortString<255>& FirstParam = options_state.FirstParam;
-inline runtime::ShortString<255>& SecondParam = options_state.SecondParam;
 
 // A parameter as the options are read: trimmed, upper-cased, one strip character off each end.
 std::string CleanOption(std::string_view param);

@@ -35,7 +35,7 @@ class ConfigFile : public FrameTest {
     HomeFound = true;
     ProgramTitle = ScrambleText(" Lanternbrook Test ");
     QuietMaintenance = false;
-    HeaderFound = false;
+    config_file_state.HeaderFound = false;
   }
 
   fs::path Host(std::string_view name) const { return HostPath("C:\\LB\\" + std::string(name)); }
@@ -114,18 +114,18 @@ TEST_F(ConfigFile, HeaderStrippedOnceAndOnlyWhenReal) {
   const std::string body = Lines({"TRAILMAP", "TRUE", "FALSE", "FALSE", "END"});
   Put("LBCFG.DAT", kHeader + body);
   MaintainConfigFile(HomeDir);
-  EXPECT_TRUE(HeaderFound);
+  EXPECT_TRUE(config_file_state.HeaderFound);
   EXPECT_EQ(Get("LBCFG.DAT"), body);
   EXPECT_FALSE(There("LBCFG.TMP"));
   MaintainConfigFile(HomeDir);
-  EXPECT_FALSE(HeaderFound);
+  EXPECT_FALSE(config_file_state.HeaderFound);
   EXPECT_EQ(Get("LBCFG.DAT"), body);
 
   // The data itself may start like a header without being one.
   const std::string lookalike = kMark + body;
   Put("LBCFG.DAT", lookalike);
   MaintainConfigFile(HomeDir);
-  EXPECT_FALSE(HeaderFound);
+  EXPECT_FALSE(config_file_state.HeaderFound);
   EXPECT_EQ(Get("LBCFG.DAT"), lookalike);
 
   const std::string late = kMark + std::string(260, 'x') + kMark + "\x1A" + body;

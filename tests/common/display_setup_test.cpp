@@ -329,7 +329,7 @@ TEST_F(DisplaySetup, WidthsFrom80To132Pass) {
     CheckScreenColumns();
     EXPECT_FALSE(kit::BreakCheckFlag);
     EXPECT_EQ(KeysLeft(), 0u);
-    EXPECT_FALSE(ProgramErrorWindow);
+    EXPECT_FALSE(display_setup_state.ProgramErrorWindow);
   }
 }
 
@@ -341,7 +341,7 @@ TEST_F(DisplaySetup, NarrowScreenShowsTheErrorWindowAndEndsWith32767) {
   Keys("Space");
   EXPECT_EQ(Halted([] { CheckScreenColumns(); }), 32767);
   EXPECT_EQ(KeysLeft(), 0u);
-  EXPECT_FALSE(ProgramErrorWindow);
+  EXPECT_FALSE(display_setup_state.ProgramErrorWindow);
   EXPECT_TRUE(kit::BreakCheckFlag) << "the check ends the program before its last step";
   EXPECT_EQ(Row(1), std::string(40, '.')) << "the screen under the window is back";
 }
@@ -350,7 +350,7 @@ TEST_F(DisplaySetup, UnsupportedWidthWindowWhileItWaits) {
   StartOn(Video(AdapterKind::Vga, 40, 25));
   kit::ActiveTextAttribute = 0x1E;
   EXPECT_THROW(ShowUnsupportedWidth(), platform::keyboard::ScriptExhausted);
-  ASSERT_TRUE(ProgramErrorWindow);
+  ASSERT_TRUE(display_setup_state.ProgramErrorWindow);
   // Framed over the whole screen, headed, in the attribute in force.
   EXPECT_EQ(CellAt(1, 1).ch, 0xC9);
   EXPECT_EQ(CellAt(25, 40).ch, 0xBC);
@@ -365,7 +365,7 @@ TEST_F(DisplaySetup, UnsupportedWidthWindowWhileItWaits) {
   EXPECT_EQ(CellAt(12, 7).attr, 0x1E);
   EXPECT_EQ(Text(25, 12, 16), " Strike any key ");
   EXPECT_FALSE(platform::video::CursorVisible());
-  kit::DestroyTextWindow(ProgramErrorWindow);
+  kit::DestroyTextWindow(display_setup_state.ProgramErrorWindow);
 }
 
 TEST_F(DisplaySetup, ErrorWindowWithoutMemoryEndsAtOnceWithoutAMessage) {
@@ -377,7 +377,7 @@ TEST_F(DisplaySetup, ErrorWindowWithoutMemoryEndsAtOnceWithoutAMessage) {
   ClearScreen();
   HeapTaken full;
   EXPECT_EQ(Halted([] { OpenProgramErrorWindow(); }), 32767);
-  EXPECT_FALSE(ProgramErrorWindow);
+  EXPECT_FALSE(display_setup_state.ProgramErrorWindow);
   EXPECT_EQ(Row(1), std::string(40, ' '));
 }
 

@@ -65,9 +65,9 @@ TEST_F(EndMessage, TerminateWithMessageExamples) {
     EXPECT_EQ(lines[1], "");  // the extra empty line
     EXPECT_EQ(platform::video::CursorRow(), 2);
     // Settings are back to their start values for the exit procedures.
-    EXPECT_TRUE(ClearScreenOnExit);
-    EXPECT_EQ(ExitTrimMode, 0);
-    EXPECT_TRUE(ExtraLineOnExit);
+    EXPECT_TRUE(end_message_state.ClearScreenOnExit);
+    EXPECT_EQ(end_message_state.ExitTrimMode, 0);
+    EXPECT_TRUE(end_message_state.ExtraLineOnExit);
     EXPECT_TRUE(BeepOnError);
   }
 }
@@ -92,7 +92,7 @@ TEST_F(EndMessage, OneCallSettings) {
   EXPECT_EQ(ScreenLines()[2], "");
 
   SetExitTrimMode(3);  // not a mode: unchanged
-  EXPECT_EQ(ExitTrimMode, 0);
+  EXPECT_EQ(end_message_state.ExitTrimMode, 0);
 }
 
 // The dots stop at the 255-character limit of the text.
@@ -138,7 +138,7 @@ TEST_F(EndMessage, NoHaltOnceReportsOneCodeAndGoesOn) {
   ReportPendingErrors();
   EXPECT_FALSE(NoHaltOnce);
   EXPECT_EQ(ScreenLines()[0], "ERROR: 2 File Not Open For Input");
-  EXPECT_EQ(PendingIoError, 2);
+  EXPECT_EQ(pending_errors_state.PendingIoError, 2);
   EXPECT_FALSE(runtime::IoPending());
 
   runtime::SetIoResult(100);  // keyed by the exact value: not in the table
@@ -174,9 +174,9 @@ TEST_F(EndMessage, StartForgetsEarlierErrors) {
   runtime::SetIoResult(3);
   runtime::LastDosError = 2;
   ErrorStateStart();
-  EXPECT_EQ(PendingIoError, 0);
-  EXPECT_EQ(PendingDosError, 0);
-  EXPECT_EQ(PendingWindowError, 0);
+  EXPECT_EQ(pending_errors_state.PendingIoError, 0);
+  EXPECT_EQ(pending_errors_state.PendingDosError, 0);
+  EXPECT_EQ(pending_errors_state.PendingWindowError, 0);
   EXPECT_FALSE(runtime::IoPending());
   EXPECT_EQ(runtime::LastDosError, 0);
 }

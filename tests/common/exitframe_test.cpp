@@ -48,7 +48,7 @@ TEST_F(ExitFrame, HandlerAfterTheErrorExitDrawsARuleAndAnEmptyLine) {
   SavedAttribute = 0x1E;
   ClearScreen();
   kit::ConsoleWriteLn("ERROR: 7 File(s) Corrupted...");
-  InErrorExit = true;
+  frame_state.InErrorExit = true;
   int closed = 0, exited = 0;
   static int* closed_p;
   static int* exited_p;
@@ -74,7 +74,7 @@ TEST_F(ExitFrame, HandlerAfterTheErrorExitDrawsARuleAndAnEmptyLine) {
 // The empty line follows only a closing rule: after the exit hook's own line there is none.
 TEST_F(ExitFrame, HandlerWritesNoEmptyLineBelowText) {
   ClearScreen();
-  InErrorExit = true;
+  frame_state.InErrorExit = true;
   Hooks.OnProgramExit = [] { kit::ConsoleWriteLn("result line"); };
   ProgramExitHandler();
   std::vector<std::string> lines = ScreenLines();
@@ -88,7 +88,7 @@ TEST_F(ExitFrame, HandlerPutsTheChainBack) {
   runtime::ExitChain = [] { next_ran = true; };
   InstallProgramExitHandler();
   EXPECT_EQ(runtime::ExitChain, &ProgramExitHandler);
-  InErrorExit = true;
+  frame_state.InErrorExit = true;
   runtime::ExitChain = nullptr;  // the run-time takes the head before calling it
   ProgramExitHandler();
   ASSERT_NE(runtime::ExitChain, nullptr);
@@ -103,8 +103,8 @@ TEST_F(ExitFrame, ReportOnlyPassAfterARunTimeError) {
   runtime::ProgramExitCode = 200;
   runtime::RunErrorAddress = {0x2345, 0x0670};
   ProgramExitHandler();
-  EXPECT_TRUE(InErrorExit);
-  EXPECT_TRUE(InExitHandler);
+  EXPECT_TRUE(frame_state.InErrorExit);
+  EXPECT_TRUE(frame_state.InExitHandler);
   std::vector<std::string> lines = ScreenLines();
   EXPECT_EQ(lines[0], "ERROR: 00C8 2345:0670");  // the log's run-time line
   EXPECT_EQ(lines[1], RuleRow());
@@ -130,7 +130,7 @@ TEST_F(ExitFrame, ThankYouOnceAndOnTwoLinesAt80Columns) {
   EXPECT_EQ(lines[3], RuleRow());
   EXPECT_EQ(lines[4], "");
   EXPECT_EQ(platform::clock::TotalPausedMs() - paused, 150u);
-  EXPECT_TRUE(ThankYouShown);
+  EXPECT_TRUE(frame_state.ThankYouShown);
 }
 
 TEST_F(ExitFrame, ThankYouOnOneLineAbove80Columns) {
@@ -184,8 +184,8 @@ TEST_F(ExitFrame, ErrorExitStepsInOrder) {
   };
   EXPECT_EQ(Halted([] { ErrorExit(ExitKind::FileLost); }), 5);
   EXPECT_EQ(steps, (std::vector<std::string>{"entry", "close", "hook after log"}));
-  EXPECT_TRUE(InErrorExit);
-  EXPECT_FALSE(InExitHandler);
+  EXPECT_TRUE(frame_state.InErrorExit);
+  EXPECT_FALSE(frame_state.InExitHandler);
 }
 
 TEST_F(ExitFrame, XeWithoutMasterEnvironment) {

@@ -196,7 +196,7 @@ TEST_F(FrameWindows, FramedWindowFailureSticks) {
   StartMachine([](platform::MachineConfig& c) { c.heap_limit = 4096; });
   HeapTaken taken;
   EXPECT_FALSE(OpenFramedWindow(1, 40, 1, 10, "T"));
-  EXPECT_TRUE(WindowFailed);
+  EXPECT_TRUE(frame_windows_state.WindowFailed);
   taken.GiveBack();
   EXPECT_FALSE(OpenFramedWindow(1, 40, 1, 10, "T"));
   kit::DestroyTextWindow(FramedWindow);

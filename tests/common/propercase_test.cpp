@@ -36,16 +36,16 @@ TEST(ProperCase, Examples) {
   for (const Case& c : cases) {
     SetQuotedProperCase(c.quoted);
     EXPECT_EQ(ProperCase(c.in), c.out) << c.in;
-    EXPECT_FALSE(QuotedProperCase) << c.in;
+    EXPECT_FALSE(proper_case_state.QuotedProperCase) << c.in;
   }
 }
 
 TEST(ProperCase, QuotedOptionWaitsForAWord) {
   SetQuotedProperCase(true);
   EXPECT_EQ(ProperCase("... !"), "... !");
-  EXPECT_TRUE(QuotedProperCase);
+  EXPECT_TRUE(proper_case_state.QuotedProperCase);
   EXPECT_EQ(ProperCase("\"KEEP\" this"), "KEEP This");
-  EXPECT_FALSE(QuotedProperCase);
+  EXPECT_FALSE(proper_case_state.QuotedProperCase);
   EXPECT_EQ(ProperCase("\"KEEP\" this"), "\"Keep\" This");
 }
 
@@ -57,11 +57,11 @@ TEST(ProperCase, AdjustedDelimsLastUntilTheNextQuotedPass) {
   EXPECT_EQ(ProperCase("o'neil"), "O'Neil");
   SetQuotedProperCase(true);
   EXPECT_EQ(ProperCase("o'neil"), "O'Neil");
-  EXPECT_EQ(WordDelims, DefaultWordDelims());
+  EXPECT_EQ(proper_case_state.WordDelims, DefaultWordDelims());
   EXPECT_EQ(ProperCase("o'neil"), "O'neil");
   AdjustWordDelims(1, apostrophe);
   AdjustWordDelims(7, apostrophe);
-  EXPECT_EQ(WordDelims, DefaultWordDelims());
+  EXPECT_EQ(proper_case_state.WordDelims, DefaultWordDelims());
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ TEST(Scramble, Examples) {
       {"hex words", Op::HexText, "4C616E7465726E", "Lantern"},
   };
   for (const Case& c : cases) {
-    ForceScramble = c.op == Op::ForcedScramble;
+    scramble_state.ForceScramble = c.op == Op::ForcedScramble;
     std::string got;
     switch (c.op) {
       case Op::Scramble:
@@ -83,7 +83,7 @@ TEST(Scramble, Examples) {
         break;
     }
     EXPECT_EQ(got, c.out) << c.what;
-    EXPECT_FALSE(ForceScramble) << c.what;
+    EXPECT_FALSE(scramble_state.ForceScramble) << c.what;
   }
 }
 

@@ -119,7 +119,7 @@ TEST_F(DosShell, ThePromptsMemoryFigureAndItsThreeLines) {
     LeaveFreeHeap(c.free_heap);
     Keys(R"("EXIT" Enter)");
     RunDosShell();
-    EXPECT_EQ(ShellResult, ShellOutcome::Ran);
+    EXPECT_EQ(temp_shell_state.ShellResult, ShellOutcome::Ran);
     const scenario::Snapshot shell = Shot(1);
     EXPECT_EQ(shell.rows.at(0), kit::BlankPadRight(c.first_line, 80));
     EXPECT_EQ(shell.rows.at(1), kit::BlankPadRight("Type EXIT to return to system", 80));
@@ -135,7 +135,7 @@ TEST_F(DosShell, AFigureOf60IsRefusedWithTheMemoryBox) {
   LeaveFreeHeap(65528);
   Keys(R"("x")");
   RunDosShell();
-  EXPECT_EQ(ShellResult, ShellOutcome::NoMemory);
+  EXPECT_EQ(temp_shell_state.ShellResult, ShellOutcome::NoMemory);
   ASSERT_EQ(ShotCount(), 1) << "no interpreter ran";
   const scenario::Snapshot box = Shot(1);
   EXPECT_TRUE(scenario::Contains(box.rows[0], " Operating System Shell ")) << box.rows[0];
@@ -150,7 +150,7 @@ TEST_F(DosShell, ADisabledShellShowsItsBox) {
   ShellDisabled = true;
   Keys(R"("x")");
   RunDosShell();
-  EXPECT_EQ(ShellResult, ShellOutcome::Undetermined);
+  EXPECT_EQ(temp_shell_state.ShellResult, ShellOutcome::Undetermined);
   ASSERT_EQ(ShotCount(), 1);
   const scenario::Snapshot box = Shot(1);
   EXPECT_TRUE(scenario::Contains(box.rows[0], " Operating System Shell ")) << box.rows[0];
@@ -170,7 +170,7 @@ TEST_F(DosShell, APromptThatDoesNotFitTheEnvironmentCopyAbortsTheShell) {
   ASSERT_GT(n, 0u);
   Keys(R"("x")");
   RunDosShell();
-  EXPECT_EQ(ShellResult, ShellOutcome::Undetermined);
+  EXPECT_EQ(temp_shell_state.ShellResult, ShellOutcome::Undetermined);
   ASSERT_EQ(ShotCount(), 1) << "no interpreter ran";
   const scenario::Snapshot s = Shot(1);
   EXPECT_EQ(s.ColumnOf(12, "Undetermined Error..."), 40 - 21 / 2 + 1) << s.rows[12];

@@ -57,7 +57,7 @@ TEST_F(FoldbackStartup, OfferWithItsBellsAndNoPauseWithOrWithoutAMouse) {
     Keys("Enter");
     const unsigned long paused = platform::clock::TotalPausedMs();
     OfferEnvironmentSetting();
-    EXPECT_TRUE(OfferAnswer);
+    EXPECT_TRUE(offer_state.OfferAnswer);
     EXPECT_EQ(platform::video::BellCount() - bells, 3);
     // The alarm's own two gaps between its bells, nothing more.
     EXPECT_EQ(platform::clock::TotalPausedMs() - paused, 125u);
@@ -66,7 +66,7 @@ TEST_F(FoldbackStartup, OfferWithItsBellsAndNoPauseWithOrWithoutAMouse) {
   StartFoldback();
   Keys("\"n\"");
   OfferEnvironmentSetting();
-  EXPECT_FALSE(OfferAnswer);
+  EXPECT_FALSE(offer_state.OfferAnswer);
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ TEST_F(PromptFailure, RestoreAfterTheFileWasDeleted) {
   Keys("Space");
   RestoreLastDir();
   EXPECT_EQ(KeysLeft(), 0u) << "the report waited for the key";
-  EXPECT_FALSE(ResultWindow);
+  EXPECT_FALSE(prompt_state.ResultWindow);
   EXPECT_EQ(ScreenLines(), title) << "the result window took nothing with it";
   EXPECT_EQ(WorkLevel, 1) << "nothing was taken off";
 }
@@ -43,9 +43,9 @@ TEST_F(PromptFailure, ReportLinesInTheResultWindow) {
   OpenTitleWindow();
   ReturnState = state::Restore;
   EXPECT_THROW(RestoreLastDir(), platform::keyboard::ScriptExhausted);
-  ASSERT_TRUE(ResultWindow);
+  ASSERT_TRUE(prompt_state.ResultWindow);
   // One line: rows 9 to 16, six rows inside.
-  EXPECT_EQ(ResultWindow->spec.corners, (kit::Rect{1, 9, 80, 16}));
+  EXPECT_EQ(prompt_state.ResultWindow->spec.corners, (kit::Rect{1, 9, 80, 16}));
   const std::vector<std::string> lines = ScreenLines();
   EXPECT_EQ(lines[8].front(), '\xC9') << lines[8];
   EXPECT_NE(lines[8].find(" FOLDBACK " + HeaderRule + " Hit Any Key to Exit " + HeaderRule +

@@ -79,7 +79,7 @@ TEST_F(DocViewer, ALaunchKeepsTheScreenAndAWaitingKeyIsNotPassedOn) {
   EXPECT_EQ(NewPauses(), std::vector<unsigned>{3000});
   EXPECT_EQ(Screen(), before_);
   EXPECT_TRUE(DocViewerUsable);
-  EXPECT_TRUE(ScreenSave.IsNil());
+  EXPECT_TRUE(doc_viewer_state.ScreenSave.IsNil());
   EXPECT_EQ(KeysLeft(), 0u);
 }
 

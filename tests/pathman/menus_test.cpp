@@ -123,7 +123,7 @@ TEST_F(Menus, MainMenuDrawsEveryItemInItsFrameWithHelpAndShadow) {
 
   EXPECT_EQ(kit::MenuLastCommand, 8);
   EXPECT_EQ(Screen(), before);
-  EXPECT_FALSE(MainMenuHandle);
+  EXPECT_FALSE(menus_state.MainMenuHandle);
 }
 
 TEST_F(Menus, HelpLineStandsOnTheLastRowOfATallScreen) {
@@ -345,7 +345,7 @@ TEST_F(Menus, MenuWithoutMemoryEndsTheRunOutsideBatchEditing) {
   kit::MenuLastCommand = 0;
   EXPECT_EQ(Cycle(""), 0);
   EXPECT_EQ(kit::MenuLastCommand, 8);  // the batch edit finishes as after Esc
-  EXPECT_FALSE(MainMenuHandle);
+  EXPECT_FALSE(menus_state.MainMenuHandle);
 
   BatchEditMode = false;
   EXPECT_EQ(Halted([&] { Cycle(""); }), 20);

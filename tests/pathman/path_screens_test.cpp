@@ -30,7 +30,7 @@ class PathScreens : public MenuTest {
   }
   void TearDown() override {
     common::Hooks = common::FrameHooks{};
-    kit::FreeEntryScreen(AddPathScreen);
+    kit::FreeEntryScreen(add_screen_state.AddPathScreen);
     MenuTest::TearDown();
   }
   void MakeDirs(std::initializer_list<std::string_view> dos_paths) const {
@@ -197,7 +197,7 @@ TEST_F(PathScreens, ScreensReadKeysThroughTheProgramsStatusClock) {
   EXPECT_EQ(RunSelectMenu(), 1);
   EXPECT_EQ(clock_reads, 2);
   EXPECT_FALSE(HideBatchMarker);
-  EXPECT_TRUE(ValuesWindowPending);
+  EXPECT_TRUE(select_paths_state.ValuesWindowPending);
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ TEST_F(PathStoreTest, StoreThatCannotBeReadLeavesThePathsAsTheyAre) {
   EXPECT_EQ(Attributes(kStore), kStoreProtected);
   // The failure waits for the next collection.
   common::CollectErrors();
-  EXPECT_NE(common::PendingIoError, 0);
+  EXPECT_NE(common::pending_errors_state.PendingIoError, 0);
 }
 
 TEST_F(PathStoreTest, ExitHooksProtectTheStore) {
