@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/scramble.h"
+#include "kit/module_state.h"
 #include "runtime/system.h"
 #include "tests/support/host_run.h"
 
@@ -58,10 +59,10 @@ const ProgramDescriptor kProgram{
 class DescribedProgram : public lb::testing::HostRunTest {
  protected:
   void SetUp() override { UseMachineFor("C:\\LB\\DESCRIBE.EXE"); }
+  // The run leaves the frame on this file's descriptor.
   void TearDown() override {
     HostRunTest::TearDown();
-    ProgramExits = &FrameExitTable;
-    Hooks = FrameHooks{};
+    kit::ResetModuleStates();
   }
 };
 

@@ -29,7 +29,6 @@ class PathScreens : public MenuTest {
     seen_under_box.reset();
   }
   void TearDown() override {
-    common::Hooks = common::FrameHooks{};
     kit::FreeEntryScreen(add_screen_state.AddPathScreen);
     MenuTest::TearDown();
   }

@@ -40,10 +40,6 @@ class SetupScreen : public testing::StoreTest {
     sights.clear();
     kit::EditKeyReader = &LookingReader;
   }
-  void TearDown() override {
-    kit::EditKeyReader = &kit::WaitKeyWord;
-    StoreTest::TearDown();
-  }
   std::string Config() const { return Get(kConfig); }
   static std::string Section(const char* a, const char* b, const char* c) {
     return std::string("TRAILMAP\r\n") + a + "\r\n" + b + "\r\n" + c + "\r\nEND\r\n";
