@@ -23,6 +23,9 @@ namespace lb::pathman {
 
 namespace {
 
+// The module's own names for its state.
+bool& ConfigCorrupt = path_store_state.ConfigCorrupt;
+
 constexpr std::string_view kSectionName = "TRAILMAP";
 constexpr int kSelectPaths = 7;
 

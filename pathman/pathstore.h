@@ -40,7 +40,6 @@ inline PathText& DefaultPath = path_store_state.DefaultPath;
 inline bool& PathStoreLoaded = path_store_state.PathStoreLoaded;
 inline bool& VerifyFloppies = path_store_state.VerifyFloppies;
 inline bool& FullProgramOnError = path_store_state.FullProgramOnError;
-inline bool& ConfigCorrupt = path_store_state.ConfigCorrupt;
 inline bool& OptionsLoaded = path_store_state.OptionsLoaded;
 inline bool& SetupFromMenu = path_store_state.SetupFromMenu;
 

@@ -21,6 +21,9 @@ namespace lb::driveutil::slotspy {
 
 namespace {
 
+// The module's own names for its state.
+bool& ConfigCorrupt = drive_config_state.ConfigCorrupt;
+
 constexpr kit::Attr kDialogColor = 0x1F;
 constexpr std::size_t kValueLines = 2;
 

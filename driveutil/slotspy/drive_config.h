@@ -27,7 +27,6 @@ inline kit::ModuleState<DriveConfigState> drive_config_state;
 inline bool& AInstalled = drive_config_state.Config.AInstalled;
 inline bool& BInstalled = drive_config_state.Config.BInstalled;
 inline bool& DialogRan = drive_config_state.DialogRan;
-inline bool& ConfigCorrupt = drive_config_state.ConfigCorrupt;
 
 // Reads the section; a missing file or section runs the dialog (which writes it) and reads
 // again. B: not installed limits the drive test to A:.

@@ -197,7 +197,7 @@ TEST_F(PathStoreTest, WriterAppendsItsSectionAfterAnotherProgramsOne) {
             Dos({"SLOTSPY", "TRUE", "FALSE", "END", "TRAILMAP", "TRUE", "FALSE", "TRUE", "END"}));
   EXPECT_EQ(Get(kConfigOld), Dos({"SLOTSPY", "TRUE", "FALSE", "END"}));
   EXPECT_EQ(Attributes(kConfig), kStoreOpen);
-  EXPECT_FALSE(ConfigCorrupt);
+  EXPECT_FALSE(path_store_state.ConfigCorrupt);
 }
 
 TEST_F(PathStoreTest, WriterReplacesItsSectionInPlace) {
@@ -253,7 +253,7 @@ TEST_P(PathSectionRead, Reads) {
   EXPECT_EQ(VerifyFloppies, c.verify);
   EXPECT_EQ(FullProgramOnError, c.full);
   EXPECT_EQ(common::ForceMonoColors, c.mono);
-  EXPECT_EQ(ConfigCorrupt, c.corrupt);
+  EXPECT_EQ(path_store_state.ConfigCorrupt, c.corrupt);
   EXPECT_EQ(KeysLeft(), 0u);
   EXPECT_TRUE(OptionsLoaded);
   EXPECT_FALSE(common::MessageWindow);
@@ -297,7 +297,7 @@ TEST_F(PathStoreTest, MonochromeFromMonitorOutlivesAFalseThirdValue) {
   Put(kConfig, Dos({"TRAILMAP", "TRUE", "TRUE", "FALSE", "END"}));
   ReadPathSection();
   EXPECT_TRUE(common::ForceMonoColors);
-  EXPECT_FALSE(ConfigCorrupt);
+  EXPECT_FALSE(path_store_state.ConfigCorrupt);
 }
 
 TEST_F(PathStoreTest, ReaderWithoutAConfigFileKeepsTheOptions) {

@@ -60,7 +60,7 @@ TEST_F(DriveSection, ReadsTheTwoValueLines) {
     ReadDriveSection();
     EXPECT_EQ(AInstalled, c.a);
     EXPECT_EQ(BInstalled, c.b);
-    EXPECT_EQ(ConfigCorrupt, c.corrupt);
+    EXPECT_EQ(drive_config_state.ConfigCorrupt, c.corrupt);
     EXPECT_EQ(KeysLeft(), c.corrupt ? 0u : 1u) << "the warning waits for a key";
     EXPECT_FALSE(DialogRan);
     EXPECT_EQ(AOnly, !c.b) << "B: not installed limits the test to A:";
