@@ -10,6 +10,9 @@ namespace lb::kit {
 
 namespace {
 
+// The module's own names for its state.
+PickItemKindOf& PickItemKinds = pick_unit.PickItemKinds;
+
 constexpr std::size_t kTypeAheadMost = 16;
 
 std::uint8_t Upper(std::uint8_t c) {

@@ -38,7 +38,6 @@ inline int& PickColumnCount = pick_unit.PickColumnCount;
 inline int& PickLeastRows = pick_unit.PickLeastRows;
 inline int& PickMostRows = pick_unit.PickMostRows;
 inline PickColorSet& PickColors = pick_unit.PickColors;
-inline PickItemKindOf& PickItemKinds = pick_unit.PickItemKinds;
 
 // The "more" marks on the frame: items above, items below.
 inline constexpr std::uint8_t kMoreAbove = 0x1E, kMoreBelow = 0x1F;

@@ -134,7 +134,7 @@ TEST_F(PickTest, SeveralColumnsRunAcrossThenDown) {
 }
 
 TEST_F(PickTest, UnpickableItemsAreSkippedAndShownInTheirColour) {
-  PickItemKinds = [](std::uint16_t i) {
+  pick_unit.PickItemKinds = [](std::uint16_t i) {
     return i == 1 || i == 2 || i == 4 ? PickItemKind::Unpickable
            : i == 5                   ? PickItemKind::Alternate
                                       : PickItemKind::Normal;
@@ -148,7 +148,7 @@ TEST_F(PickTest, UnpickableItemsAreSkippedAndShownInTheirColour) {
   EXPECT_EQ(s.At(6, 31).attr, 0x70);
   EXPECT_EQ(s.At(8, 31).attr, 0x17);
   EXPECT_EQ(screens_seen[1].At(8, 31).attr, 0x71);  // highlighted alternate
-  PickItemKinds = nullptr;
+  pick_unit.PickItemKinds = nullptr;
 }
 
 TEST_F(PickTest, TypeAheadMovesToMatchingItems) {
