@@ -57,7 +57,7 @@ std::string MutableVariable(const std::string& line, const std::set<std::string>
   }
   std::smatch m;
   if (!std::regex_search(text, m, kDeclared) ||
-      m[1].str().find_first_not_of(" ") == std::string::npos)
+      m[1].str().find_first_not_of(' ') == std::string::npos)
     return "";
   if (m[2] == "operator" || std::regex_search(text, kModuleState)) return "";
   std::smatch bound;
