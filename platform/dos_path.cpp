@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/detail/disk_usage.h"
+#include "platform/detail/host_file.h"
 #include "platform/machine.h"
 
 namespace lb::platform::dos {
@@ -89,7 +90,7 @@ fs::path LinkTarget(const fs::path& link, const struct stat& st) {
                                   it->second.ctime.tv_nsec == st.st_ctim.tv_nsec)
     return it->second.target;
   std::error_code ec;
-  fs::path target = fs::canonical(link, ec);
+  fs::path target = platform::detail::ResolvedPath(link, ec);
   if (ec) return {};
   known[link] = Known{st.st_ino, st.st_ctim, target};
   return target;
@@ -374,7 +375,7 @@ fs::path CanonicalRoot(char physical) {
   const fs::path folder = DriveRootFolder(physical);
   if (auto it = known.find(folder); it != known.end()) return it->second;
   std::error_code ec;
-  fs::path root = fs::weakly_canonical(folder, ec);
+  fs::path root = platform::detail::ResolvedFolder(folder, ec);
   if (ec) return folder;
   return known.emplace(folder, root).first->second;
 }

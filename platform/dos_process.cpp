@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/detail/host_file.h"
 #include "platform/detail/psp.h"
 #include "platform/display.h"
 #include "platform/dos_environment.h"
@@ -80,7 +81,7 @@ ErrorCode ChildExecutable(const std::string& dos_path, std::string& full, fs::pa
   if (!found || found->directory) return err::kFileNotFound;
   std::error_code ec;
   if (!fs::is_symlink(found->entry, ec)) return err::kFileNotFound;
-  exe = fs::canonical(found->entry, ec);
+  exe = platform::detail::ResolvedPath(found->entry, ec);
   if (ec || !fs::is_regular_file(exe, ec) || ::access(exe.c_str(), X_OK) != 0)
     return err::kFileNotFound;
   full = p.Text();

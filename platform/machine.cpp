@@ -41,10 +41,14 @@ struct FileStamp {
   }
 };
 
+FileStamp StampOf(const struct stat& st) {
+  return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
 std::optional<FileStamp> StampOf(const fs::path& p) {
   struct stat st {};
   if (::stat(p.c_str(), &st) != 0) return std::nullopt;
-  return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+  return StampOf(st);
 }
 
 struct Held {
@@ -81,25 +85,27 @@ bool Lock(const fs::path& folder) {
 
 void ReadSettings(const fs::path& folder, Machine& into, std::string& stored_text) {
   const fs::path cfg = folder / detail::kConfigFile, img = folder / detail::kMemoryFile;
-  std::string text = detail::ReadConfigText(cfg);
+  struct stat st {};
+  std::string text = detail::ReadConfigText(cfg, st);
   std::error_code ec;
   if (!fs::exists(img, ec)) throw MachineError(img.string() + " is missing");
   into.config = detail::ParseConfig(text, cfg.string());
   into.folder = folder;
   stored_text = std::move(text);
   held.memory_read = false;
-  held.cfg_stamp = StampOf(cfg);
+  held.cfg_stamp = StampOf(st);
 }
 
 void ReadMemory(const fs::path& folder, Machine& into) {
   const fs::path img = folder / detail::kMemoryFile;
-  detail::ReadImage(img, into.memory);
+  struct stat st {};
+  detail::ReadImage(img, into.memory, st);
   if (!detail::HasBiosSignature(into.memory))
     throw MachineError(img.string() +
                        ": not the memory of a Lanternbrook machine (no BIOS signature at "
                        "F000:E000)");
   held.memory_read = true;
-  held.img_stamp = StampOf(img);
+  held.img_stamp = StampOf(st);
 }
 
 void StampStored(const fs::path& folder) {

@@ -130,8 +130,7 @@ int OpenStateFile(const fs::path& p, const char* what, struct stat& st) {
 
 }  // namespace
 
-std::string ReadConfigText(const fs::path& cfg) {
-  struct stat st {};
+std::string ReadConfigText(const fs::path& cfg, struct stat& st) {
   int fd = OpenStateFile(cfg, "the machine's settings file", st);
   std::string text(std::size_t(st.st_size), '\0');
   bool ok = ReadAt(fd, text.data(), text.size(), 0);
@@ -141,8 +140,7 @@ std::string ReadConfigText(const fs::path& cfg) {
   return text;
 }
 
-void ReadImage(const fs::path& img, Memory& into) {
-  struct stat st {};
+void ReadImage(const fs::path& img, Memory& into, struct stat& st) {
   int fd = OpenStateFile(img, "a machine's memory image", st);
   if (st.st_size != off_t(kMemoryBytes)) {
     ::close(fd);

@@ -11,6 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/detail/host_file.h"
 #include "platform/display.h"
 #include "platform/dos_environment.h"
 #include "platform/dos_path.h"
@@ -49,7 +50,7 @@ std::optional<std::string> DosPathOfHost(const fs::path& host) {
     if (k == DriveKind::None || k == DriveKind::Mapped) continue;
     char letter = char('A' + i);
     std::error_code ec;
-    fs::path root = fs::weakly_canonical(dos::DriveRootFolder(letter), ec);
+    fs::path root = detail::ResolvedFolder(dos::DriveRootFolder(letter), ec);
     if (ec) continue;
     fs::path rel = host.lexically_relative(root);
     if (rel.empty() || *rel.begin() == "..") continue;
@@ -89,7 +90,7 @@ std::string ResolveProgramPath(const char* argv0, std::string_view exe_name) {
     std::error_code ec;
     fs::path a = fs::absolute(argv0, ec);
     if (!ec) {
-      fs::path host = fs::weakly_canonical(a.parent_path(), ec) / a.filename();
+      fs::path host = detail::ResolvedFolder(a.parent_path(), ec) / a.filename();
       if (!ec)
         if (auto dos = DosPathOfHost(host)) return *dos;
     }

@@ -94,10 +94,12 @@ void PrintOverview(Out& os) {
 }
 
 std::filesystem::path SelfDir(const char* argv0) {
+  char self[4096];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self);
   std::error_code ec;
-  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) self = std::filesystem::absolute(argv0, ec);
-  return self.parent_path();
+  if (n <= 0 || std::size_t(n) == sizeof self)
+    return std::filesystem::absolute(argv0, ec).parent_path();
+  return std::filesystem::path(std::string(self, std::size_t(n))).parent_path();
 }
 
 int Main(int argc, char** argv) {

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <string_view>
 
 namespace lb::platform::detail {
 
@@ -47,6 +49,30 @@ bool SyncEntry(const std::filesystem::path& p) {
   ::close(fd);
   errno = e;
   return ok;
+}
+
+std::filesystem::path ResolvedPath(const std::filesystem::path& p, std::error_code& ec) {
+  ec.clear();
+  const int fd = ::open(p.c_str(), O_PATH | O_CLOEXEC);
+  if (fd < 0) {
+    ec.assign(errno, std::generic_category());
+    return {};
+  }
+  // The kernel names what the descriptor opened by its resolved path.
+  char link[32], name[4096];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const ssize_t n = ::readlink(link, name, sizeof name);
+  ::close(fd);
+  const std::string_view got(name, n > 0 ? std::size_t(n) : 0);
+  if (n <= 0 || std::size_t(n) == sizeof name || got.front() != '/' || got.ends_with(" (deleted)"))
+    return std::filesystem::canonical(p, ec);  // no /proc to ask
+  return std::filesystem::path(got);
+}
+
+std::filesystem::path ResolvedFolder(const std::filesystem::path& p, std::error_code& ec) {
+  std::filesystem::path r = ResolvedPath(p, ec);
+  if (ec) r = std::filesystem::weakly_canonical(p, ec);
+  return r;
 }
 
 }  // namespace lb::platform::detail

@@ -18,6 +18,11 @@ bool ReadAt(int fd, void* at, std::size_t n, off_t off);
 
 // A file or folder synced by its name; false with errno set.
 bool SyncEntry(const std::filesystem::path& p);
+// What std::filesystem::canonical gives (every link resolved; an error for a path that is not
+// there), in three system calls however deep the path lies instead of one a component.
+std::filesystem::path ResolvedPath(const std::filesystem::path& p, std::error_code& ec);
+// The same for a folder that may not be there yet, as std::filesystem::weakly_canonical.
+std::filesystem::path ResolvedFolder(const std::filesystem::path& p, std::error_code& ec);
 
 // A checksum over numbered blocks, so that a file can be summed piece by piece (the pages of
 // an image that hold data, the pieces of a record as they are copied).

@@ -3,6 +3,8 @@
 // of a state that did not change writes nothing.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -17,9 +19,11 @@ inline constexpr const char* kMemoryFile = "memory.img";
 inline constexpr const char* kCommitFile = "state.commit";
 
 // machine.cfg's text. Throws MachineError naming the file (missing, a folder, unreadable).
-std::string ReadConfigText(const std::filesystem::path& cfg);
+// `st` gets the status of the file read.
+std::string ReadConfigText(const std::filesystem::path& cfg, struct stat& st);
 // memory.img as `into`, mapped copy-on-write: a page is read when the machine first uses it.
-void ReadImage(const std::filesystem::path& img, Memory& into);
+// `st` gets the status of the file mapped.
+void ReadImage(const std::filesystem::path& img, Memory& into, struct stat& st);
 
 // True when storing would write what the files in `folder` hold already: `stored_text` is the
 // settings' text as last read or stored, and only the memory's pages written since are
