@@ -170,9 +170,11 @@ void UsedMachineTable(int runs, const BenchMachine& clean) {
   auto shell = [&](const BenchMachine& m, const std::string& line) {
     return Run(m.Lbdos({"shell", "-c", line}), {}, {0, 200, 201, 202, 203});
   };
-  const int heavy = std::max(3, runs / 20);
+  // At least three pairs a row, or RUNS when fewer (a quick look that it all works).
+  const int least = std::min(3, runs);
+  const int heavy = std::max(least, runs / 20), light = std::max(least, runs / 4);
 
-  std::printf("\nA used machine (%d pairs a row, %d for the batch files)\n", runs / 4, heavy);
+  std::printf("\nA used machine (%d pairs a row, %d for the batch files)\n", light, heavy);
   const fs::path big = used.folder / "drives" / "C" / "BIG";
   struct Size {
     int files;
@@ -188,14 +190,14 @@ void UsedMachineTable(int runs, const BenchMachine& clean) {
     made = s.files;
     Job dir = shell(used, "DIR C:\\BIG");
     dir();  // the first run after the host change counts the folder again
-    const int pairs = s.files >= 3000 ? heavy : std::max(3, runs / 4);
+    const int pairs = s.files >= 3000 ? heavy : light;
     Row("DIR of " + std::to_string(s.files) + " files / ls -l",
         Pair(pairs, dir, Run({"/bin/ls", "-l", big.string()})), 5.0, s.dir_was);
     if (s.start_was) {
       Job start = trailmap(used);
       start();
       Row("start, " + std::to_string(s.files) + " files on C: / clean C:",
-          Pair(std::max(3, runs / 4), start, trailmap(clean)), 1.1, s.start_was);
+          Pair(light, start, trailmap(clean)), 1.1, s.start_was);
     }
   }
 

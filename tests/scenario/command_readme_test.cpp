@@ -179,5 +179,43 @@ TEST_F(ReadmeSession, TheSamplesRunInOrderAfterTheFirstCommand) {
   }
 }
 
+// The benchmarks' commands, each run as written from a source folder whose build-release/ is
+// this build, cut to a handful of runs: each ends well and prints its figure as its last line.
+TEST_F(ReadmeSession, TheBenchmarkCommandsRunAsWritten) {
+  const std::vector<Block> blocks = SectionBlocks("## Benchmark");
+  ASSERT_EQ(blocks.size(), 1u) << "the three commands";
+  const std::vector<std::string> commands = Lines(blocks[0].commands);
+  ASSERT_EQ(commands, (std::vector<std::string>{"bench/run_bench.sh", "bench/crash_test.sh",
+                                                "bench/concurrency_test.sh"}));
+  fs::create_directory_symlink(fs::path(LB_SOURCE_DIR) / "bench", dir_ / "bench");
+  fs::create_directory_symlink(fs::path(LB_BIN_DIR).parent_path(), dir_ / "build-release");
+  // Lines each prints on the way, and what its last line, the figure, says.
+  struct Printed {
+    std::vector<std::string> rows, last;
+  };
+  const Printed printed[] = {
+      {{"lbdos run + program run", "batch of 100 SLOTSPY / 100 x /bin/true",
+        "lbdos run of the trivial program / /bin/true"},
+       {"peak memory of DIR over 10,000 files"}},
+      {{},
+       {"4 kills: 0 corrupt, 0 stuck; 4 kills while programs write their files: 0 half-written, "
+        "0 missing, 0 emptied, 0 previous .BAK lost, 0 work files left"}},
+      {{}, {"16 runs, 4 at once: 0 lost updates"}},
+  };
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    SCOPED_TRACE(commands[i]);
+    ProcessResult r =
+        RunProcess({"/bin/bash", "-c", "cd " + ShellQuoted(dir_.string()) + " && " + commands[i]},
+                   {{"LB_BENCH_QUICK", "1"}});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_FALSE(lines.empty()) << r.err;
+    for (const std::string& row : printed[i].rows)
+      EXPECT_TRUE(Contains(r.out, row)) << row << " not in:\n" << r.out;
+    for (const std::string& figure : printed[i].last)
+      EXPECT_TRUE(Contains(lines.back(), figure)) << lines.back();
+  }
+}
+
 }  // namespace
 }  // namespace lb::scenario
