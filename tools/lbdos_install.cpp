@@ -1,4 +1,7 @@
 // lbdos init and install: a new machine, and the built programs linked onto its drives.
+#include "platform/console.h"
+#include "platform/display.h"
+#include "platform/video.h"
 #include "tools/lbdos.h"
 #include "tools/lbdos_out.h"
 
@@ -24,6 +27,38 @@ int CmdInit(const Context& ctx, const Args& args) {
   return 0;
 }
 
+namespace {
+
+// Where the prompt will be drawn on this terminal next, the report also stands on the machine's
+// screen, as a PC's own messages do before its prompt: the alternate screen of `lbdos shell`
+// would hide the terminal's lines. The console prints each row as it leaves it, so the lines
+// reach the terminal once either way.
+void Report(const std::string& text) {
+  if (!display::TerminalWanted()) {
+    cout << text;
+    return;
+  }
+  console::StartConsole();
+  const std::size_t width = std::size_t(video::Columns());
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    std::string_view line(text.data() + start, end - start);
+    // Broken at blanks to the screen's width, as the terminal would not break it.
+    while (line.size() >= width) {
+      std::size_t cut = line.rfind(' ', width - 1);
+      if (cut == std::string_view::npos || cut == 0) cut = width;
+      console::WriteLine(line.substr(0, cut));
+      line.remove_prefix(cut);
+      while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    }
+    console::WriteLine(line);
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
 int CmdInstall(const Context& ctx, const Args& args_in) {
   Args args = args_in;
   bool force = std::erase(args, std::string("--force")) > 0;
@@ -39,21 +74,22 @@ int CmdInstall(const Context& ctx, const Args& args_in) {
   if (args.size() == 2) {
     const std::filesystem::path exe = std::filesystem::absolute(args[0]);
     InstallProgram(exe, args[1], force);
+    Report(which + Upper(args[1]) + " linked to " + exe.string() + "\n");
     lm.Save();
-    cout << which << Upper(args[1]) << " linked to " << exe.string() << '\n';
     return 0;
   }
   std::vector<std::string> linked;
   const std::vector<std::string> kept = InstallPrograms(ctx.self_dir, force, &linked);
-  lm.Save();
-  cout << which;
+  std::string report = which;
   if (linked.empty()) {
-    cout << "nothing linked: no built programs in " << ctx.self_dir.string() << '\n';
+    report += "nothing linked: no built programs in " + ctx.self_dir.string() + "\n";
   } else {
-    cout << "programs linked from " << ctx.self_dir.string() << ":";
-    for (const auto& l : linked) cout << ' ' << l;
-    cout << '\n';
+    report += "programs linked from " + ctx.self_dir.string() + ":";
+    for (const auto& l : linked) report += ' ' + l;
+    report += '\n';
   }
+  Report(report);
+  lm.Save();
   for (const auto& k : kept) cerr << "lbdos install: " << k << '\n';
   return kept.empty() ? 0 : 1;
 }

@@ -92,5 +92,40 @@ TEST(CommandInTerminal, AtTwentyFourRowsThePromptShowsTheLinesAboveIt) {
   ASSERT_TRUE(pane.WaitFor("status=0")) << pane.Screen();
 }
 
+// The README's first command at a terminal: what lbdos install says stands on the machine's
+// screen above the prompt that lbdos shell then draws, broken at blanks to the screen's width,
+// and it is printed once.
+TEST(CommandInTerminal, TheInstallLinesStandAboveTheFirstPrompt) {
+  if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  ScenarioMachine m;
+  const std::string lbdos = ShellQuoted(BinPath("lbdos").string());
+  TmuxPane pane("LB_MACHINE=" + ShellQuoted(m.folder().string()), 80, 24, "lbinstall");
+  ASSERT_TRUE(pane.WaitFor("lbprompt:")) << pane.Screen();
+  pane.Type(lbdos + " install && " + lbdos + " shell; echo status=$?");
+  pane.Key("Enter");
+  ASSERT_TRUE(pane.WaitFor("C:\\>")) << pane.Screen();
+  const std::vector<std::string> rows = Lines(pane.Screen());
+  ASSERT_GE(rows.size(), 5u) << pane.Screen();
+  EXPECT_EQ(rows[0], "new machine in " + m.folder().string());
+  EXPECT_TRUE(rows[1].starts_with("programs linked from ")) << pane.Screen();
+  std::string linked;
+  std::size_t prompt = 1;
+  for (; prompt < rows.size() && rows[prompt] != "C:\\>"; ++prompt) {
+    EXPECT_LT(rows[prompt].size(), 80u) << rows[prompt];
+    linked += rows[prompt] + " ";
+  }
+  ASSERT_LT(prompt, rows.size()) << pane.Screen();
+  for (const char* program :
+       {" C:\\LB\\TRAILMAP.EXE ", " C:\\LB\\PAGEKICK.EXE ", " C:\\COMMAND.COM "})
+    EXPECT_TRUE(Contains(linked, program)) << program << " in " << linked;
+
+  pane.Type("EXIT");
+  pane.Key("Enter");
+  ASSERT_TRUE(pane.WaitFor("status=0")) << pane.Screen();
+  // Back in the terminal's own screen the report stands once.
+  const std::string after = pane.Screen();
+  EXPECT_EQ(after.find("new machine in "), after.rfind("new machine in ")) << after;
+}
+
 }  // namespace
 }  // namespace lb::scenario
