@@ -243,11 +243,14 @@ void SaveMachine() {
   std::string text = detail::WriteConfig(held.machine.config);
   // The step's file changes reach the disk before the state that follows them.
   detail::journal::SyncChanges();
-  // A run that changed nothing writes nothing: no sync to wait for.
-  const bool changed =
-      !detail::Unchanged(held.machine.folder, text, held.stored_text, held.machine.memory);
+  // Only what changed is written, and a run that changed nothing writes nothing: no sync to
+  // wait for. A screen that changed leaves machine.cfg as it was, a setting memory.img.
+  const bool settings = text != held.stored_text;
+  const bool image = !detail::ImageUnchanged(held.machine.folder, held.machine.memory);
+  const bool changed = settings || image;
   if (changed) {
-    detail::Store(held.machine.folder, text, held.machine.memory);
+    detail::Store(held.machine.folder, settings ? &text : nullptr,
+                  image ? &held.machine.memory : nullptr);
     held.stored_text = std::move(text);
     StampStored(held.machine.folder);
   }
@@ -352,7 +355,7 @@ void InitMachine(const fs::path& folder_in, const fs::path& install_from,
     held.loaded = true;
     InstallPrograms(install_from.empty() ? SelfDir() : install_from);
     held.stored_text = detail::WriteConfig(m.config);
-    detail::Store(folder, held.stored_text, m.memory);
+    detail::Store(folder, &held.stored_text, &m.memory);
     StampStored(folder);
   } catch (const fs::filesystem_error& e) {
     held.loaded = false;

@@ -26,6 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kMarkerHeader = "lanternbrook state";
+constexpr const char* kMarkerEnd = "end";  // the marker's last line: one cut short has none
 
 fs::path NewOf(const fs::path& p) {
   return fs::path(p.string() + ".new");
@@ -47,11 +48,10 @@ std::uint64_t ChecksumOf(std::string_view bytes) {
   return sum.Value();
 }
 
-std::string MarkerText(std::size_t cfg_size, std::uint64_t cfg_sum, std::size_t img_size,
-                       std::uint64_t img_sum) {
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "%s\n%s %zu %016" PRIx64 "\n%s %zu %016" PRIx64 "\n",
-                kMarkerHeader, kConfigFile, cfg_size, cfg_sum, kMemoryFile, img_size, img_sum);
+// The marker's line for one file a save replaces.
+std::string MarkerLine(const char* file, std::size_t size, std::uint64_t sum) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%s %zu %016" PRIx64 "\n", file, size, sum);
   return buf;
 }
 
@@ -156,9 +156,7 @@ void ReadImage(const fs::path& img, Memory& into, struct stat& st) {
   ::close(fd);
 }
 
-bool Unchanged(const fs::path& folder, std::string_view config_text, std::string_view stored_text,
-               const Memory& memory) {
-  if (config_text != stored_text) return false;
+bool ImageUnchanged(const fs::path& folder, const Memory& memory) {
   constexpr std::size_t kTicks = Memory::Lin(kBiosDataSeg, offsetof(BiosData, timer_ticks));
   static_assert(kTicks + 4 <= kPageBytes);
   const std::bitset<kPages> written = memory.PagesWritten();
@@ -178,45 +176,52 @@ bool Unchanged(const fs::path& folder, std::string_view config_text, std::string
   return same;
 }
 
-void Store(const fs::path& folder, const std::string& config_text, const Memory& memory) {
+void Store(const fs::path& folder, const std::string* config_text, const Memory* memory) {
+  if (!config_text && !memory) return;
   const fs::path cfg = folder / kConfigFile, img = folder / kMemoryFile;
-  WriteSynced(NewOf(cfg),
-              [&](int fd) { return WriteAt(fd, config_text.data(), config_text.size(), 0); });
+  std::string marker = std::string(kMarkerHeader) + "\n";
+  if (config_text) {
+    WriteSynced(NewOf(cfg),
+                [&](int fd) { return WriteAt(fd, config_text->data(), config_text->size(), 0); });
+    marker += MarkerLine(kConfigFile, config_text->size(), ChecksumOf(*config_text));
+  }
 
   // Pages of zeroes are left as holes, which read back as zeroes: most of a machine's memory
   // is unused.
-  Checksum image_sum;
-  const std::bitset<kPages> in_use = memory.PagesInUse();
-  WriteSynced(NewOf(img), [&](int fd) {
-    const std::uint8_t* bytes = memory.Data();
-    std::size_t run = 0, run_pages = 0;  // data pages waiting to be written in one piece
-    auto flush = [&] {
-      bool ok = run_pages == 0 || WriteAt(fd, bytes + run * kPageBytes, run_pages * kPageBytes,
-                                          off_t(run * kPageBytes));
-      run_pages = 0;
-      return ok;
-    };
-    for (std::size_t i = 0; i < kPages; ++i) {
-      const std::uint8_t* page = bytes + i * kPageBytes;
-      if (!in_use[i] || AllZero(page, kPageBytes)) {
-        if (!flush()) return false;
-        continue;
+  if (memory) {
+    Checksum image_sum;
+    const std::bitset<kPages> in_use = memory->PagesInUse();
+    WriteSynced(NewOf(img), [&](int fd) {
+      const std::uint8_t* bytes = memory->Data();
+      std::size_t run = 0, run_pages = 0;  // data pages waiting to be written in one piece
+      auto flush = [&] {
+        bool ok = run_pages == 0 || WriteAt(fd, bytes + run * kPageBytes, run_pages * kPageBytes,
+                                            off_t(run * kPageBytes));
+        run_pages = 0;
+        return ok;
+      };
+      for (std::size_t i = 0; i < kPages; ++i) {
+        const std::uint8_t* page = bytes + i * kPageBytes;
+        if (!in_use[i] || AllZero(page, kPageBytes)) {
+          if (!flush()) return false;
+          continue;
+        }
+        if (run_pages == 0) run = i;
+        ++run_pages;
+        image_sum.Block(i, page, kPageBytes);
       }
-      if (run_pages == 0) run = i;
-      ++run_pages;
-      image_sum.Block(i, page, kPageBytes);
-    }
-    return flush() && ::ftruncate(fd, off_t(kMemoryBytes)) == 0;
-  });
+      return flush() && ::ftruncate(fd, off_t(kMemoryBytes)) == 0;
+    });
+    marker += MarkerLine(kMemoryFile, kMemoryBytes, image_sum.Value());
+  }
 
-  const std::string marker =
-      MarkerText(config_text.size(), ChecksumOf(config_text), kMemoryBytes, image_sum.Value());
+  marker += std::string(kMarkerEnd) + "\n";
   WriteSynced(folder / kCommitFile,
               [&](int fd) { return WriteAt(fd, marker.data(), marker.size(), 0); });
   SyncFolder(folder);
   std::error_code ec;
-  fs::rename(NewOf(cfg), cfg, ec);
-  if (!ec) fs::rename(NewOf(img), img, ec);
+  if (config_text) fs::rename(NewOf(cfg), cfg, ec);
+  if (!ec && memory) fs::rename(NewOf(img), img, ec);
   if (ec) throw MachineError(cfg.string() + ": can't store: " + ec.message());
   SyncFolder(folder);
   fs::remove(folder / kCommitFile, ec);
@@ -230,33 +235,45 @@ void Recover(const fs::path& folder) {
     for (const auto& f : files) fs::remove(NewOf(f), ec);
     return;
   }
-  // What the marker promises, checked on the new file, or on the old name once renamed.
+  // What the marker promises: a line for each file the save replaces, in the files' order,
+  // checked on the new file, or on the old name once renamed.
   bool ok = false;
   std::istringstream marker(ReadAll(commit, ok));
   std::string header;
   ok = ok && std::getline(marker, header) && header == kMarkerHeader;
-  for (const auto& f : files) {
+  bool promised[2] = {false, false}, ended = false;
+  std::size_t next = 0;
+  for (std::string line; ok && !ended && std::getline(marker, line);) {
+    ended = line == kMarkerEnd;
+    if (ended) break;
+    std::istringstream fields(line);
     std::string name;
     std::size_t size = 0;
     std::uint64_t sum = 0;
-    ok = ok && (marker >> name >> size >> std::hex >> sum >> std::dec) &&
-         name == f.filename().string() && Holds(fs::exists(NewOf(f), ec) ? NewOf(f) : f, size, sum);
+    ok = bool(fields >> name >> size >> std::hex >> sum);
+    while (ok && next < 2 && name != files[next].filename().string()) ++next;
+    ok = ok && next < 2 &&
+         Holds(fs::exists(NewOf(files[next]), ec) ? NewOf(files[next]) : files[next], size, sum);
+    if (ok) promised[next++] = true;
   }
-  if (ok) {
-    for (const auto& f : files)
-      if (fs::exists(NewOf(f), ec)) {
-        fs::rename(NewOf(f), f, ec);
-        if (ec) throw MachineError(f.string() + ": can't finish a save: " + ec.message());
-      }
-    SyncFolder(folder);
-  } else {
-    for (const auto& f : files) fs::remove(NewOf(f), ec);
+  ok = ok && ended && (promised[0] || promised[1]);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const fs::path& f = files[i];
+    if (ok && promised[i] && fs::exists(NewOf(f), ec)) {
+      fs::rename(NewOf(f), f, ec);
+      if (ec) throw MachineError(f.string() + ": can't finish a save: " + ec.message());
+    } else {
+      fs::remove(NewOf(f), ec);  // not promised: a leftover of a save cut short earlier
+    }
   }
+  if (ok) SyncFolder(folder);
   fs::remove(commit, ec);
 }
 
 std::string CommitMarker(std::string_view config_text, std::string_view image) {
-  return MarkerText(config_text.size(), ChecksumOf(config_text), image.size(), ChecksumOf(image));
+  return std::string(kMarkerHeader) + "\n" +
+         MarkerLine(kConfigFile, config_text.size(), ChecksumOf(config_text)) +
+         MarkerLine(kMemoryFile, image.size(), ChecksumOf(image)) + kMarkerEnd + "\n";
 }
 
 void WriteSmallFile(const fs::path& p, std::string_view text) {

@@ -25,17 +25,17 @@ std::string ReadConfigText(const std::filesystem::path& cfg, struct stat& st);
 // `st` gets the status of the file mapped.
 void ReadImage(const std::filesystem::path& img, Memory& into, struct stat& st);
 
-// True when storing would write what the files in `folder` hold already: `stored_text` is the
-// settings' text as last read or stored, and only the memory's pages written since are
-// compared. The BIOS timer count is left out: every run sets it from the clock when it starts.
-bool Unchanged(const std::filesystem::path& folder, std::string_view config_text,
-               std::string_view stored_text, const Memory& memory);
+// True when memory.img holds the memory already: only the pages written since it was mapped
+// are compared. The BIOS timer count is left out: every run sets it from the clock when it
+// starts.
+bool ImageUnchanged(const std::filesystem::path& folder, const Memory& memory);
 
-// Stores both files: each written beside its old one (*.new) and synced, then a commit marker
-// that names their sizes and checksums, synced with the folder, then both renamed into place
-// and the folder synced again, then the marker removed.
-void Store(const std::filesystem::path& folder, const std::string& config_text,
-           const Memory& memory);
+// Stores the files given (nullptr: the one in `folder` is kept as it is): each written beside
+// its old one (*.new) and synced, then a commit marker that names their sizes and checksums,
+// synced with the folder, then renamed into place and the folder synced again, then the marker
+// removed. Nothing when neither is given.
+void Store(const std::filesystem::path& folder, const std::string* config_text,
+           const Memory* memory);
 
 // Finishes a save that was stopped after its marker, when the files are what the marker
 // promises; otherwise drops what it left, so the old state stays.

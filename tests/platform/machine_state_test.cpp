@@ -366,6 +366,60 @@ TEST(MachineState, InterruptedSavesGiveTheOldOrTheNewState) {
   LoadMachine(tm.folder);
 }
 
+// A save of the memory alone names only memory.img in its marker and leaves machine.cfg as it
+// is: killed before the marker, or with a marker cut short before its end, it leaves the old
+// state; after it, the next load finishes it, and a machine.cfg.new left from an earlier save
+// that the marker does not name is dropped, not taken.
+TEST(MachineState, ASaveOfTheMemoryAloneKeepsTheSettingsFile) {
+  TempMachine tm;
+  dos::EndProgramRun();
+  mem().SetByte(kMark, 'O');
+  SaveMachine();
+  const std::string cfg = Slurp(tm.folder / "machine.cfg");
+  const std::string old_img = Slurp(tm.folder / "memory.img");
+  struct stat before {
+  }, after{};
+  ::stat((tm.folder / "machine.cfg").c_str(), &before);
+  mem().SetByte(kMark, 'N');
+  SaveMachine();
+  ::stat((tm.folder / "machine.cfg").c_str(), &after);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  const std::string new_img = Slurp(tm.folder / "memory.img");
+  UnloadMachine();
+
+  // The marker of such a save: its memory line only.
+  const std::string both = detail::CommitMarker(cfg, new_img);
+  const std::size_t cfg_line = both.find('\n') + 1;
+  const std::string marker = both.substr(0, cfg_line) + both.substr(both.find('\n', cfg_line) + 1);
+  const std::string cut = marker.substr(0, marker.rfind("end"));
+  struct Stage {
+    const char* name;
+    bool img_new;
+    std::string marker;
+    char expect;
+  };
+  const Stage stages[] = {
+      {"image written", true, "", 'O'},
+      {"marker cut short before its end", true, cut, 'O'},
+      {"committed", true, marker, 'N'},
+      {"image renamed", false, marker, 'N'},
+  };
+  for (const Stage& st : stages) {
+    SCOPED_TRACE(st.name);
+    Spit(tm.folder / "memory.img", st.img_new || st.marker.empty() ? old_img : new_img);
+    if (st.img_new) Spit(tm.folder / "memory.img.new", new_img);
+    if (!st.marker.empty()) Spit(tm.folder / "state.commit", st.marker);
+    Spit(tm.folder / "machine.cfg.new", cfg + "mouse on\n");  // not this save's
+    LoadMachine(tm.folder);
+    EXPECT_EQ(mem().Byte(kMark), st.expect);
+    EXPECT_FALSE(machine().config.mouse);
+    UnloadMachine();
+    EXPECT_EQ(Slurp(tm.folder / "machine.cfg"), cfg);
+    ExpectNoLeftovers(tm.folder);
+  }
+  LoadMachine(tm.folder);
+}
+
 // A marker whose files are not what it promises (cut short, changed, a marker of an earlier
 // version, a marker cut short) is not rolled forward: the old state stays and loads.
 TEST(MachineState, AMarkerIsCheckedBeforeItsSaveIsFinished) {
@@ -436,10 +490,24 @@ TEST(MachineState, AnUnchangedStateIsNotWrittenAgain) {
   UnloadMachine();
   LoadMachine(tm.folder);
   EXPECT_EQ(mem().Byte(0x9F000), 0);
-  machine().config.mouse = !machine().config.mouse;
+  // A changed setting is stored, in machine.cfg alone: the memory that did not change is not
+  // written again.
+  const bool mouse = !machine().config.mouse;
+  machine().config.mouse = mouse;
   const auto again = inode();
+  const auto settings = [&] {
+    struct stat st {};
+    ::stat((tm.folder / "machine.cfg").c_str(), &st);
+    return st.st_ino;
+  };
+  const auto settings_before = settings();
   SaveMachine();
-  EXPECT_NE(inode(), again);
+  EXPECT_NE(settings(), settings_before);
+  EXPECT_EQ(inode(), again);
+  UnloadMachine();
+  LoadMachine(tm.folder);
+  EXPECT_EQ(machine().config.mouse, mouse);
+  EXPECT_EQ(mem().Byte(0x9F000), 0);
 }
 
 // Two processes load, change the master environment and save at once: the lock makes them
