@@ -282,7 +282,7 @@ class FileMachine {
     for (ssize_t got; (got = ::read(watch_, buf, sizeof buf)) > 0;) {
       for (char* at = buf; at < buf + got;) {
         auto* e = reinterpret_cast<inotify_event*>(at);
-        if (e->len && names_.count(e->name)) ++n;
+        if (e->len && names_.contains(e->name)) ++n;
         at += sizeof(inotify_event) + e->len;
       }
     }

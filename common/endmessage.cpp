@@ -64,7 +64,7 @@ void TerminateWithMessage(std::string_view msg, int code) {
     kit::ConsoleWriteLn("UNDETERMINED ERROR: " + std::to_string(level));
   } else {
     std::size_t at = kit::UpperString(text).find("ERROR ");
-    if (at != std::string::npos && at < 4) text.erase(at, 5);
+    if (at < 4) text.erase(at, 5);
     // A text at the length limit takes only the dots that still fit.
     if ((text.empty() || text.back() != '!') && (ExitTrimMode == 0 || ExitTrimMode == 2)) {
       while (!EndsWithDots(text) && text.size() < kMaxText) text.push_back('.');

@@ -66,7 +66,7 @@ std::string LocateFileAlongPath(std::string_view name) {
   for (int n = 1, count = CountWords(path, ";"); n <= count; ++n) {
     const std::string entry = StripBoth(NthWord(n, path, ";"));
     if (entry.empty()) continue;
-    const std::string candidate = EnsureTrailingBackslash(entry) + std::string(name);
+    std::string candidate = EnsureTrailingBackslash(entry) + std::string(name);
     if (PlainFileExists(candidate)) return candidate;
   }
   return {};

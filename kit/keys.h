@@ -64,8 +64,8 @@ inline KeyReader& EditKeyReader = keyboard_unit.EditKeyReader;
 // Binds a sequence of 1 to kMaxKeySequence keys to a command; command 0 removes the binding.
 // False when the table has no room, the sequence is empty or too long, or a removed sequence
 // was not bound. Rebinding a bound sequence always succeeds.
-bool BindKeySequence(KeyUnit unit, std::span<const KeyWord> keys, Command c);
-bool BindKeySequence(KeyUnit unit, std::initializer_list<KeyWord> keys, Command c);
+bool BindKeySequence(KeyUnit unit, std::span<const KeyWord> seq, Command c);
+bool BindKeySequence(KeyUnit unit, std::initializer_list<KeyWord> seq, Command c);
 bool BindEntryKey(KeyWord k, Command c);
 bool BindPickKey(KeyWord k, Command c);
 bool BindEditKey(KeyWord k, Command c);

@@ -59,7 +59,7 @@ bool ReadOnly(const std::string& name) {
 std::string FreeWorkName(const std::string& name) {
   for (int n = 0; n < 100; ++n) {
     const std::string ext = n == 0 ? "$$$" : (n < 10 ? "$0" : "$") + kit::FormatLong(n);
-    const std::string candidate = kit::ReplaceExtension(name, ext);
+    std::string candidate = kit::ReplaceExtension(name, ext);
     std::uint16_t a = 0;
     runtime::ReadFileAttributes(candidate, a);
     const bool taken = runtime::LastDosError == 0;

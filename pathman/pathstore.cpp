@@ -159,7 +159,7 @@ void ReadPathSection() {
   ConfigCorrupt = false;
   const common::ConfigSection section = common::ReadConfigSection(kSectionName, 3);
   const std::vector<bool>& values = section.Values;
-  if (values.size() >= 1) VerifyFloppies = values[0];
+  if (!values.empty()) VerifyFloppies = values[0];
   if (values.size() >= 2) FullProgramOnError = values[1];
   // FALSE keeps a monochrome choice the display set-up made from MONITOR.
   if (values.size() >= 3 && values[2]) common::ForceMonoColors = true;

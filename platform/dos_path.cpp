@@ -168,11 +168,11 @@ bool IsDosNameChar(char ch) {
   return kPunct.find(ch) != std::string_view::npos;
 }
 
-std::optional<std::string> CanonicalName(std::string_view text, bool wildcards) {
+std::optional<std::string> CanonicalName(std::string_view name, bool wildcards) {
   auto ok = [&](char c) { return IsDosNameChar(c) || (wildcards && (c == '*' || c == '?')); };
-  std::size_t dot = text.find('.');
-  std::string_view base = text.substr(0, dot);
-  std::string_view ext = dot == std::string_view::npos ? std::string_view{} : text.substr(dot + 1);
+  std::size_t dot = name.find('.');
+  std::string_view base = name.substr(0, dot);
+  std::string_view ext = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
   if (base.empty() || base.size() > 8 || ext.size() > 3) return std::nullopt;
   if (!std::all_of(base.begin(), base.end(), ok) || !std::all_of(ext.begin(), ext.end(), ok)) {
     return std::nullopt;  // also refuses a second dot
@@ -372,7 +372,7 @@ fs::path DriveRootFolder(char physical) {
 // are kept for the run.
 fs::path CanonicalRoot(char physical) {
   static std::map<fs::path, fs::path> known;
-  const fs::path folder = DriveRootFolder(physical);
+  fs::path folder = DriveRootFolder(physical);
   if (auto it = known.find(folder); it != known.end()) return it->second;
   std::error_code ec;
   fs::path root = platform::detail::ResolvedFolder(folder, ec);

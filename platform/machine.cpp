@@ -126,7 +126,7 @@ fs::path Absolute(const fs::path& folder) {
 
 // The machine folder as an absolute path, made when it is missing.
 fs::path PresentFolder(const fs::path& folder_in) {
-  const fs::path folder = Absolute(folder_in);
+  fs::path folder = Absolute(folder_in);
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) throw MachineError(folder.string() + ": can't make the machine folder: " + ec.message());

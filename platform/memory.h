@@ -80,7 +80,7 @@ class Memory {
     for (std::size_t i = 0; i < n; ++i) p[i] = Byte(Linear(lin + i));
   }
   void Write(Linear lin, const void* in, std::size_t n) {
-    auto* p = static_cast<const std::uint8_t*>(in);
+    const auto* p = static_cast<const std::uint8_t*>(in);
     for (std::size_t i = 0; i < n; ++i) SetByte(Linear(lin + i), p[i]);
   }
   // Zero-ended string starting at lin, at most max_len bytes.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <stdexcept>
 #include <string_view>
 
@@ -42,8 +43,8 @@ std::string_view SourceKey(std::string_view path) {
 }  // namespace
 
 void AtEndOfRun(ExitProcedure proc) {
-  const auto kept = g_end_of_run.begin() + std::ptrdiff_t(g_end_of_run_count);
-  if (std::find(g_end_of_run.begin(), kept, proc) != kept) return;
+  const auto kept = std::span(g_end_of_run).first(g_end_of_run_count);
+  if (std::ranges::find(kept, proc) != kept.end()) return;
   if (g_end_of_run_count == g_end_of_run.size())
     throw std::logic_error("more end-of-run procedures than the run-time keeps");
   g_end_of_run[g_end_of_run_count++] = proc;

@@ -64,7 +64,7 @@ int CmdInstall(const Context& ctx, const Args& args_in) {
   bool force = std::erase(args, std::string("--force")) > 0;
   for (const auto& a : args)
     if (IsFlag(a)) throw UsageError("unknown option '" + a + "'");
-  if (args.size() != 0 && args.size() != 2) throw UsageError("install takes no or two arguments");
+  if (!args.empty() && args.size() != 2) throw UsageError("install takes no or two arguments");
   std::error_code ec;
   const bool found = std::filesystem::exists(ctx.machine / "machine.cfg", ec);
   LoadedMachine lm(ctx);

@@ -29,8 +29,8 @@ constexpr std::array<ExitCodeRow, 4> kNormalRows{{
 }};
 // clang-format on
 // Extended mode's texts of the first three; both drives are never tested there.
-constexpr const char* kExtendedTexts[] = {"... Drive NOT Ready",
-                                          "... Drive  A:  ", "... Drive  B:  "};
+constexpr std::array<const char*, kNormalRows.size()> kExtendedTexts = {
+    "... Drive NOT Ready", "... Drive  A:  ", "... Drive  B:  ", nullptr};
 constexpr std::uint16_t kNotReadyLevel = 98;
 
 struct ExitState {

@@ -12,9 +12,9 @@
 namespace lb::platform::detail {
 
 // All of `n` bytes; false with errno set.
-bool WriteAt(int fd, const void* at, std::size_t n, off_t off);
+bool WriteAt(int fd, const void* data, std::size_t n, off_t off);
 // All of `n` bytes; false with errno set (0: the file ended early).
-bool ReadAt(int fd, void* at, std::size_t n, off_t off);
+bool ReadAt(int fd, void* data, std::size_t n, off_t off);
 
 // A file or folder synced by its name; false with errno set.
 bool SyncEntry(const std::filesystem::path& p);

@@ -25,8 +25,8 @@ std::optional<KeyWord> ByName(std::string_view name);
 KeyWord ForChar(std::uint8_t ch);
 
 // Alt with a letter or digit (character 0), Ctrl with a letter (character 01h-1Ah).
-std::optional<KeyWord> Alt(char letter_or_digit);
-std::optional<KeyWord> Ctrl(char letter);
+std::optional<KeyWord> Alt(char c);
+std::optional<KeyWord> Ctrl(char c);
 
 // Every named key, for the help text and for tests.
 std::span<const NamedKey> AllNamedKeys();

@@ -49,13 +49,10 @@ TEST_F(ExitFrame, HandlerAfterTheErrorExitDrawsARuleAndAnEmptyLine) {
   ClearScreen();
   kit::ConsoleWriteLn("ERROR: 7 File(s) Corrupted...");
   frame_state.InErrorExit = true;
-  int closed = 0, exited = 0;
-  static int* closed_p;
-  static int* exited_p;
-  closed_p = &closed;
-  exited_p = &exited;
-  Hooks.CloseAllWindows = [] { ++*closed_p; };
-  Hooks.OnProgramExit = [] { ++*exited_p; };
+  static int closed, exited;
+  closed = exited = 0;
+  Hooks.CloseAllWindows = [] { ++closed; };
+  Hooks.OnProgramExit = [] { ++exited; };
   runtime::RunErrorAddress = {0x1000, 0x20};
   ProgramExitHandler();
   std::vector<std::string> lines = ScreenLines();

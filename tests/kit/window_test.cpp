@@ -12,8 +12,6 @@
 namespace lb::kit {
 namespace {
 
-namespace video = platform::video;
-
 class WindowTest : public testing::KitTest {
  protected:
   static WindowSpec Spec(Rect r, Attr window, Attr frame, Attr header, std::string title,

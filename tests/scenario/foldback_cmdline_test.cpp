@@ -38,7 +38,7 @@ struct OptionCase {
   std::vector<std::string> lines;  // printed one after the other
   std::string dir;                 // the current directory after the run
   int levels;                      // stored levels after the run (five before it)
-  std::string keys = "";
+  std::string keys = {};
 };
 
 void PrintTo(const OptionCase& c, std::ostream* os) {

@@ -25,7 +25,7 @@ struct Step {
   std::string dir;                 // the current drive and directory after the run
   Levels levels;                   // FOLDBACK.DAT's levels after the run
   bool unchanged = false;          // FOLDBACK.DAT byte for byte as before the run
-  std::string remove = "";         // a directory removed before the run
+  std::string remove = {};         // a directory removed before the run
   Levels file = std::nullopt;      // FOLDBACK.DAT as an earlier FOLDBACK left it, before the run
 };
 

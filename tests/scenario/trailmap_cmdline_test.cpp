@@ -36,7 +36,7 @@ struct CmdCase {
   std::vector<std::string> lines;          // printed one after the other
   int status;
   std::optional<std::string> path_after;  // nullopt: PATH removed
-  std::string keys = "";
+  std::string keys = {};
 };
 
 void PrintTo(const CmdCase& c, std::ostream* os) {
