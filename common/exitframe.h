@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/frame_windows.h"
+#include "common/masterenv.h"
 #include "kit/module_state.h"
 #include "runtime/shortstring.h"
 #include "runtime/system.h"
@@ -52,12 +54,10 @@ using HookProc = void (*)();
 
 void EmptyHook();
 // The frame's bodies of the hooks (TRAILMAP's and TMX's).
-void ShortPauseBody();                        // 150 ms
-void CloseAllWindowsBody();                   // FramedWindow, MessageWindow, WorkWindow, MainWindow
-void CloseMainWindows();                      // frame windows
-void OpenMainWindow(std::string_view title);  // frame windows
-struct EnvBlock;
-void PrintEnvironment(const EnvBlock& env);  // master environment
+void ShortPauseBody();       // 150 ms
+void CloseAllWindowsBody();  // FramedWindow, MessageWindow, WorkWindow, MainWindow
+// CloseMainWindows and OpenMainWindow are the frame windows', PrintEnvironment the master
+// environment's.
 
 // Procedures the frame calls by fixed name. The frame's own bodies are the defaults; a
 // program puts its bodies in before its start sections run.

@@ -65,7 +65,8 @@ void HaltingExit() {
   g_calls += "H";
   ExitChain = g_saved_halting;
   EndProgram(7);
-  g_calls += "never";
+  // Here to show that nothing after the halt runs.
+  g_calls += "never";  // NOLINT(clang-diagnostic-unreachable-code)
 }
 
 TEST_F(SystemTest, HaltInsideAnExitProcedureEndsOnlyThatProcedure) {
