@@ -13,7 +13,6 @@ namespace {
 constexpr std::size_t kMaxBatchLine = 127;
 // Labels compare in their first 8 characters, as DOS's do.
 constexpr std::size_t kLabelChars = 8;
-constexpr char kCtrlZ = 0x1A;
 
 class OpenBatch {
  public:

@@ -47,7 +47,7 @@ void CmdType(Shell&, std::string_view args) {
     std::uint16_t got = 0;
     if (dos::ReadFile(h, buf, sizeof buf, got) != dos::err::kNone || got == 0) break;
     std::string_view chunk(buf, got);
-    std::size_t ctrl_z = chunk.find('\x1A');  // the end of a text file
+    std::size_t ctrl_z = chunk.find(kCtrlZ);
     out::Write(chunk.substr(0, ctrl_z));
     if (ctrl_z != std::string_view::npos) break;
   }

@@ -19,6 +19,9 @@ bool SameText(std::string_view a, std::string_view b);  // letter case ignored
 // parts batch parameters.
 bool IsSeparator(char c);
 
+// Ctrl-Z: where the text of a text file ends.
+inline constexpr char kCtrlZ = 0x1A;
+
 struct CommandWord {
   std::string word;  // as typed
   std::string rest;  // everything after it, from the character that ended it

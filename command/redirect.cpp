@@ -11,8 +11,6 @@ namespace dos = platform::dos;
 
 namespace {
 
-constexpr char kCtrlZ = 0x1A;
-
 bool IsRedirectChar(char c) {
   return c == '<' || c == '>' || c == '|';
 }
