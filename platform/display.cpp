@@ -14,12 +14,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/detail/cp437.h"
+#include "platform/detail/host_file.h"
 #include "platform/detail/term_input.h"
 #include "platform/detail/term_view.h"
 #include "platform/keyboard.h"
@@ -472,12 +472,12 @@ void Snapshot() {
   char name[16];
   std::snprintf(name, sizeof name, "%04d.txt", last + 1);
   fs::path tmp = dir / (std::string(name) + ".tmp");
-  {
-    std::ofstream out(tmp, std::ios::binary);
-    out << SnapshotText();
-    if (!out) return;
-  }
-  fs::rename(tmp, dir / name, ec);
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  const std::string text = SnapshotText();
+  const bool written = detail::WriteAt(fd, text.data(), text.size(), 0);
+  ::close(fd);
+  if (written) fs::rename(tmp, dir / name, ec);
 }
 
 }  // namespace lb::platform::display

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <ctime>
 #include <map>
 #include <system_error>
 
@@ -413,25 +415,39 @@ std::vector<HostEntry> ListHostDirectory(char physical, const fs::path& dir) {
 
 namespace {
 // The host names of one folder by the DOS name each folds to, for lookups of a name that is
-// not there in upper case; kept while the folder and the drives stay as they were.
+// not there in upper case. A folder's entries can't change without a new change time, so an
+// index stays good while the folder's stamp does. A stamp taken within kSettled of a change
+// may be one that the next change (by this run, or a child) gets too, on a host whose file
+// times are coarse; such an index is kept only while this run sees no change on the drives.
 struct NameIndex {
   fs::path dir;
   timespec mtime{}, ctime{};
   ino_t inode = 0;
-  std::uint64_t changes = 0;
+  bool settled = false;       // the stamp was older than kSettled when the folder was listed
+  std::uint64_t changes = 0;  // detail::DriveChanges() when it was listed
   std::map<std::string, std::vector<std::string>> names;  // host names in their order
 };
 
+constexpr std::int64_t kSettledNs = 2'000'000'000;
+// A PATH search goes through a few folders again and again.
+constexpr std::size_t kIndexes = 8;
+
+std::int64_t Ns(const timespec& t) {
+  return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
 const NameIndex* IndexOf(const fs::path& dir) {
-  static NameIndex index;
+  static std::array<NameIndex, kIndexes> indexes;
+  static std::size_t next = 0;  // the slot a new folder takes, in turn
   struct stat st {};
   if (::stat(dir.c_str(), &st) != 0) return nullptr;
-  auto same = [](const timespec& a, const timespec& b) {
-    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-  };
-  if (index.dir == dir && index.inode == st.st_ino && same(index.mtime, st.st_mtim) &&
-      same(index.ctime, st.st_ctim) && index.changes == detail::DriveChanges())
-    return &index;
+  NameIndex* slot = nullptr;
+  for (NameIndex& index : indexes)
+    if (index.dir == dir) slot = &index;
+  if (slot && slot->inode == st.st_ino && Ns(slot->mtime) == Ns(st.st_mtim) &&
+      Ns(slot->ctime) == Ns(st.st_ctim) &&
+      (slot->settled || slot->changes == detail::DriveChanges()))
+    return slot;
   Folder folder(dir);
   if (!folder.d) return nullptr;
   NameIndex fresh;
@@ -439,14 +455,21 @@ const NameIndex* IndexOf(const fs::path& dir) {
   fresh.mtime = st.st_mtim;
   fresh.ctime = st.st_ctim;
   fresh.inode = st.st_ino;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  fresh.settled = Ns(now) - std::max(Ns(st.st_mtim), Ns(st.st_ctim)) > kSettledNs;
   fresh.changes = detail::DriveChanges();
   while (const dirent* de = ::readdir(folder.d)) {
     if (IsDotName(de->d_name)) continue;
     if (auto name = CanonicalName(de->d_name)) fresh.names[*name].emplace_back(de->d_name);
   }
   for (auto& [name, hosts] : fresh.names) std::sort(hosts.begin(), hosts.end());
-  index = std::move(fresh);
-  return &index;
+  if (!slot) {
+    slot = &indexes[next];
+    next = (next + 1) % kIndexes;
+  }
+  *slot = std::move(fresh);
+  return slot;
 }
 
 // The entry ListHostDirectory would give for `name`, without making entries of the others:

@@ -12,12 +12,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "platform/detail/disk_usage.h"
 #include "platform/detail/drive_journal.h"
+#include "platform/detail/host_file.h"
 #include "platform/detail/machine_config.h"
 #include "platform/detail/machine_layout.h"
 #include "platform/detail/machine_lock.h"
@@ -151,12 +151,12 @@ void WriteAutoexec(const fs::path& drive_c) {
 // The home folder /etc/passwd gives the user (the programs are linked static, without the
 // C library's user database modules).
 std::string HomeOfUser(uid_t uid) {
-  std::ifstream in("/etc/passwd");
-  for (std::string line; std::getline(in, line);) {
-    std::vector<std::string> fields;
-    std::istringstream parts(line);
-    for (std::string f; std::getline(parts, f, ':');) fields.push_back(f);
-    if (fields.size() >= 6 && fields[2] == std::to_string(uid)) return fields[5];
+  bool ok = false;
+  const std::string users = detail::ReadToEnd("/etc/passwd", ok);
+  const std::string id = std::to_string(uid);
+  for (std::string_view line : detail::Fields(users, '\n')) {
+    const auto fields = detail::Fields(line, ':');
+    if (fields.size() >= 6 && fields[2] == id) return std::string(fields[5]);
   }
   return {};
 }

@@ -11,17 +11,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 
+#include "platform/detail/host_file.h"
 #include "platform/machine.h"
 
 namespace lb::platform::detail {
@@ -86,9 +87,15 @@ int InheritedLock(const fs::path& folder) {
   return int(fd);
 }
 
+// A field of the kernel's tables that is a number and nothing else.
+bool Digits(std::string_view text, unsigned long long& n) {
+  const auto [end, e] = std::from_chars(text.data(), text.data() + text.size(), n);
+  return e == std::errc() && end == text.data() + text.size();
+}
+
 std::string CommandLineOf(long pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  bool ok = false;
+  std::string text = ReadToEnd("/proc/" + std::to_string(pid) + "/cmdline", ok);
   for (char& c : text)
     if (c == '\0') c = ' ';
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -98,23 +105,19 @@ std::string CommandLineOf(long pid) {
 
 // When a process started, as the kernel's process table tells (0 when it can't be read).
 std::time_t StartOf(long pid) {
-  std::ifstream stat_in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(stat_in)), std::istreambuf_iterator<char>());
+  bool ok = false;
+  const std::string stat = ReadToEnd("/proc/" + std::to_string(pid) + "/stat", ok);
   auto paren = stat.rfind(')');  // the command name may hold blanks
   if (paren == std::string::npos) return 0;
-  std::istringstream fields(stat.substr(paren + 2));
-  std::string field;
-  for (int i = 3; i < 22 && fields >> field; ++i) {
-  }
+  // After the name: the state is field 3, the start time in ticks field 22.
+  const auto fields = Words(std::string_view(stat).substr(paren + 1));
   unsigned long long ticks = 0;
-  if (!(fields >> ticks)) return 0;
-  std::ifstream boot_in("/proc/stat");
-  for (std::string word; boot_in >> word;)
-    if (word == "btime") {
-      long long boot = 0;
-      boot_in >> boot;
-      return std::time_t(boot + (long long)(ticks / std::uint64_t(::sysconf(_SC_CLK_TCK))));
-    }
+  if (fields.size() < 20 || !Digits(fields[19], ticks)) return 0;
+  const std::string boot_text = ReadToEnd("/proc/stat", ok);
+  const auto words = Words(boot_text);
+  for (std::size_t i = 0; i + 1 < words.size(); ++i)
+    if (unsigned long long boot = 0; words[i] == "btime" && Digits(words[i + 1], boot))
+      return std::time_t(boot + ticks / std::uint64_t(::sysconf(_SC_CLK_TCK)));
   return 0;
 }
 
@@ -128,14 +131,18 @@ std::string FolderHolder(const fs::path& folder) {
   char id[64];
   std::snprintf(id, sizeof id, "%02x:%02x:%llu", major(st.st_dev), minor(st.st_dev),
                 (unsigned long long)st.st_ino);
-  std::ifstream locks("/proc/locks");
+  bool ok = false;
+  const std::string table = ReadToEnd("/proc/locks", ok);
   long pid = 0;
-  for (std::string line; pid == 0 && std::getline(locks, line);) {
-    std::istringstream f(line);
-    std::string number, kind, mode, access, where;
-    long who = 0;
-    if (f >> number >> kind >> mode >> access >> who >> where && kind == "FLOCK" && where == id)
-      pid = who;  // waiters' lines have "->" after the number, so they don't match
+  for (std::string_view line : Fields(table, '\n')) {
+    // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; a waiter's line has "->" after the
+    // number, so it doesn't match.
+    const auto f = Words(line);
+    unsigned long long who = 0;
+    if (f.size() >= 6 && f[1] == "FLOCK" && f[5] == id && Digits(f[4], who)) {
+      pid = long(who);
+      break;
+    }
   }
   if (pid <= 0) return "another process";
   std::string text = "process " + std::to_string(pid);

@@ -10,10 +10,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
+#include <string_view>
 
 #include "platform/detail/host_file.h"
 #include "platform/guest.h"
@@ -93,6 +94,13 @@ std::string ReadAll(const fs::path& p, bool& ok) {
   }
   ::close(fd);
   return text;
+}
+
+// A number of the marker in base `base`, and nothing after it.
+template <typename N>
+bool Parsed(std::string_view text, N& n, int base) {
+  const auto [end, e] = std::from_chars(text.data(), text.data() + text.size(), n, base);
+  return e == std::errc() && end == text.data() + text.size();
 }
 
 // Whether `p` holds `size` bytes with checksum `sum`.
@@ -238,19 +246,20 @@ void Recover(const fs::path& folder) {
   // What the marker promises: a line for each file the save replaces, in the files' order,
   // checked on the new file, or on the old name once renamed.
   bool ok = false;
-  std::istringstream marker(ReadAll(commit, ok));
-  std::string header;
-  ok = ok && std::getline(marker, header) && header == kMarkerHeader;
+  const std::string text = ReadAll(commit, ok);
+  const auto lines = Fields(text, '\n');
+  ok = ok && lines[0] == kMarkerHeader;
   bool promised[2] = {false, false}, ended = false;
   std::size_t next = 0;
-  for (std::string line; ok && !ended && std::getline(marker, line);) {
-    ended = line == kMarkerEnd;
+  for (std::size_t l = 1; ok && !ended && l < lines.size(); ++l) {
+    ended = lines[l] == kMarkerEnd;
     if (ended) break;
-    std::istringstream fields(line);
-    std::string name;
+    // "<name> <size> <hex sum>"
+    const auto fields = Words(lines[l]);
     std::size_t size = 0;
     std::uint64_t sum = 0;
-    ok = bool(fields >> name >> size >> std::hex >> sum);
+    ok = fields.size() == 3 && Parsed(fields[1], size, 10) && Parsed(fields[2], sum, 16);
+    const std::string_view name = ok ? fields[0] : std::string_view();
     while (ok && next < 2 && name != files[next].filename().string()) ++next;
     ok = ok && next < 2 &&
          Holds(fs::exists(NewOf(files[next]), ec) ? NewOf(files[next]) : files[next], size, sum);

@@ -1,5 +1,6 @@
 // Host file pieces that the machine's stores share: whole reads and writes at an offset, a
-// sync by name, and the checksum that tells a complete file from a torn one.
+// sync by name, and the checksum that tells a complete file from a torn one. Text files are
+// read and cut here without the library's streams, whose locale a start would set up.
 #pragma once
 
 #include <sys/types.h>
@@ -8,6 +9,9 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace lb::platform::detail {
 
@@ -15,6 +19,14 @@ namespace lb::platform::detail {
 bool WriteAt(int fd, const void* data, std::size_t n, off_t off);
 // All of `n` bytes; false with errno set (0: the file ended early).
 bool ReadAt(int fd, void* data, std::size_t n, off_t off);
+
+// A whole file read to its end, also one whose size the system does not give (/proc); false
+// when it can't be opened or read.
+std::string ReadToEnd(const std::filesystem::path& p, bool& ok);
+// The pieces of `text` between blanks, tabs and line ends (none empty).
+std::vector<std::string_view> Words(std::string_view text);
+// The pieces of `text` between `sep`s, empty ones kept ("a::b" is three).
+std::vector<std::string_view> Fields(std::string_view text, char sep);
 
 // A file or folder synced by its name; false with errno set.
 bool SyncEntry(const std::filesystem::path& p);

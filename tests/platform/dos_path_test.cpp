@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
+#include "platform/detail/disk_usage.h"
 #include "platform/dos_drives.h"
 #include "platform/dos_files.h"
 #include "tests/platform/dos_fixture.h"
@@ -361,6 +364,27 @@ TEST_F(DosPathTest, OfHostNamesThatFoldTogetherOneIsTheFile) {
   for (ErrorCode e = FindFirst("C:\\*.TXT", 0, rec); e == 0; e = FindNext(rec))
     names.push_back(rec.name);
   EXPECT_EQ(names, (std::vector<std::string>{"BOTH.TXT", "LINKED.TXT", "MIXED.TXT"}));
+}
+
+// The folders a lookup indexed (for names not there in upper case) are kept while several are
+// searched in turn, as a PATH search does, and a name made on the host later is still found:
+// in a folder changed just before (whose time stamp the next change may repeat) once a child
+// run has ended, and in one that had been still for a while as soon as it changes.
+TEST_F(DosPathTest, NamesMadeAfterAFolderWasSearchedAreFound) {
+  Put('C', "QUIET/old.txt");
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));  // QUIET's stamp is settled
+  Put('C', "BUSY/old.txt");
+  Handle h = 0;
+  for (int round = 0; round < 2; ++round)
+    for (const char* dos : {"C:\\QUIET\\NEW.TXT", "C:\\BUSY\\NEW.TXT"})
+      EXPECT_EQ(OpenFile(dos, OpenMode::Read, h), err::kFileNotFound) << dos;
+  Put('C', "QUIET/new.txt", "quiet");
+  Put('C', "BUSY/new.txt", "busy");
+  detail::ListingsStale();  // what the end of a child run tells
+  for (const char* dos : {"C:\\QUIET\\NEW.TXT", "C:\\BUSY\\NEW.TXT"}) {
+    ASSERT_EQ(OpenFile(dos, OpenMode::Read, h), 0) << dos;
+    CloseFile(h);
+  }
 }
 
 TEST_F(DosPathTest, MappedLetterShowsItsDirectoryAsRoot) {
