@@ -1,6 +1,7 @@
 #include "kit/screen.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "kit/keys.h"
 #include "platform/clock.h"
@@ -47,17 +48,31 @@ long CellIndex(int row, int col) {
   return long(row - 1) * ScreenColumns + (col - 1);
 }
 
-bool IndexOnScreen(long i) {
-  return i >= 0 && i < long(ScreenColumns) * ScreenRows;
+// Calls f(row, col, k, n) for the pieces of a run of `count` cells from index `first` that lie
+// on the screen, one piece a row: cells k to k + n - 1 of the run from the 0-based (row, col).
+template <typename F>
+void EachRowPiece(long first, std::size_t count, F f) {
+  long i = std::max(first, 0L);
+  const long end = std::min(first + long(count), long(ScreenColumns) * ScreenRows);
+  while (i < end) {
+    const int row = int(i / ScreenColumns), col = int(i % ScreenColumns);
+    const long n = std::min(end - i, long(ScreenColumns - col));
+    f(row, col, std::size_t(i - first), std::size_t(n));
+    i += n;
+  }
 }
 
-void PutCellIndex(long i, Cell c) {
-  if (IndexOnScreen(i)) video::PutCell(int(i / ScreenColumns), int(i % ScreenColumns), c);
-}
-
-Cell GetCellIndex(long i) {
-  if (!IndexOnScreen(i)) return Cell{' ', 0x07};
-  return video::GetCell(int(i / ScreenColumns), int(i % ScreenColumns));
+// Calls f(row, col, k, n) for the part of each row of `r` on the screen: cells k to k + n - 1
+// of a buffer of the rectangle's cells row by row (of `size` cells) from the 1-based (row, col).
+template <typename F>
+void EachRectRow(const Rect& r, std::size_t size, F f) {
+  if (r.x2 < r.x1) return;
+  const int x1 = std::max(r.x1, 1), x2 = std::min(r.x2, ScreenColumns);
+  for (int y = std::max(r.y1, 1); y <= std::min(r.y2, ScreenRows) && x1 <= x2; ++y) {
+    const std::size_t k = std::size_t(y - r.y1) * std::size_t(r.Width()) + std::size_t(x1 - r.x1);
+    if (k >= size) return;
+    f(y, x1, k, std::min(std::size_t(x2 - x1 + 1), size - k));
+  }
 }
 
 }  // namespace
@@ -156,8 +171,9 @@ int CursorColOnScreen() {
 }
 
 void PutTextAt(std::string_view text, int row, int col, Attr attr) {
-  long i = CellIndex(row, col);
-  for (char ch : text) PutCellIndex(i++, Cell{std::uint8_t(ch), attr});
+  EachRowPiece(CellIndex(row, col), text.size(), [&](int r, int c, std::size_t k, std::size_t n) {
+    video::PutChars(r, c, text.substr(k, n), attr);
+  });
 }
 
 void PutTextInWindow(std::string_view text, int row, int col, Attr attr) {
@@ -172,38 +188,46 @@ void PutTextCentered(int row, std::string_view text, Attr attr, Coords rowIn) {
 }
 
 std::string GetTextAt(int row, int col, int count) {
-  std::string out;
-  long i = CellIndex(row, col);
-  for (int n = 0; n < count; ++n) out.push_back(char(GetCellIndex(i++).ch));
+  std::vector<Cell> cells(std::size_t(std::max(count, 0)));
+  GetCellsAt(row, col, cells);
+  std::string out(cells.size(), ' ');
+  for (std::size_t i = 0; i < cells.size(); ++i) out[i] = char(cells[i].ch);
   return out;
 }
 
 Cell GetCellAt(int row, int col) {
-  return GetCellIndex(CellIndex(row, col));
+  Cell c;
+  GetCellsAt(row, col, std::span(&c, 1));
+  return c;
 }
 
 void PutCellAt(int row, int col, Cell c) {
-  PutCellIndex(CellIndex(row, col), c);
+  PutCellsAt(row, col, std::span(&c, 1));
+}
+
+void GetCellsAt(int row, int col, std::span<Cell> out) {
+  std::fill(out.begin(), out.end(), Cell{' ', 0x07});
+  EachRowPiece(CellIndex(row, col), out.size(), [&](int r, int c, std::size_t k, std::size_t n) {
+    video::GetCells(r, c, out.subspan(k, n));
+  });
+}
+
+void PutCellsAt(int row, int col, std::span<const Cell> cells) {
+  EachRowPiece(CellIndex(row, col), cells.size(), [&](int r, int c, std::size_t k, std::size_t n) {
+    video::PutCells(r, c, cells.subspan(k, n));
+  });
 }
 
 void SaveScreenRect(const Rect& r, std::span<Cell> into) {
-  std::size_t k = 0;
-  for (int y = r.y1; y <= r.y2; ++y) {
-    for (int x = r.x1; x <= r.x2; ++x, ++k) {
-      if (k >= into.size()) return;
-      if (y >= 1 && y <= ScreenRows && x >= 1 && x <= ScreenColumns) into[k] = GetCellAt(y, x);
-    }
-  }
+  EachRectRow(r, into.size(), [&](int y, int x, std::size_t k, std::size_t n) {
+    GetCellsAt(y, x, into.subspan(k, n));
+  });
 }
 
 void RestoreScreenRect(const Rect& r, std::span<const Cell> from) {
-  std::size_t k = 0;
-  for (int y = r.y1; y <= r.y2; ++y) {
-    for (int x = r.x1; x <= r.x2; ++x, ++k) {
-      if (k >= from.size()) return;
-      if (y >= 1 && y <= ScreenRows && x >= 1 && x <= ScreenColumns) PutCellAt(y, x, from[k]);
-    }
-  }
+  EachRectRow(r, from.size(), [&](int y, int x, std::size_t k, std::size_t n) {
+    PutCellsAt(y, x, from.subspan(k, n));
+  });
 }
 
 void ConsoleWrite(std::string_view text) {

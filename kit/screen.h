@@ -91,6 +91,9 @@ void PutTextCentered(int row, std::string_view text, Attr attr, Coords rowIn = C
 std::string GetTextAt(int row, int col, int count);
 Cell GetCellAt(int row, int col);
 void PutCellAt(int row, int col, Cell c);
+// Runs of consecutive cells from a screen position, each as GetCellAt and PutCellAt take it.
+void GetCellsAt(int row, int col, std::span<Cell> out);
+void PutCellsAt(int row, int col, std::span<const Cell> cells);
 
 // Copies the cells of a screen rectangle, row by row, into or out of a caller's buffer of
 // at least Width() x Height() cells. Cells outside the screen are skipped.

@@ -1,6 +1,7 @@
 #include "kit/window.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "kit/screen.h"
@@ -34,6 +35,10 @@ bool Contains(const Rect& r, int row, int col) {
   return col >= r.x1 && col <= r.x2 && row >= r.y1 && row <= r.y2;
 }
 
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2;
+}
+
 Rect ClipToScreen(Rect r) {
   r.x1 = std::max(r.x1, 1);
   r.y1 = std::max(r.y1, 1);
@@ -47,24 +52,31 @@ std::uint32_t CellBytes(const Rect& r) {
   return std::uint32_t(r.Width()) * std::uint32_t(r.Height()) * 2;
 }
 
-std::uint8_t* CellSlot(const platform::FarPtr block, const Rect& r, int row, int col) {
-  return runtime::HostPointer(block) + (std::size_t(row - r.y1) * r.Width() + (col - r.x1)) * 2;
+// The cells a block in the heap keeps of a rectangle, row by row, laid out as in video memory.
+std::span<Cell> SavedCells(const platform::FarPtr block, const Rect& r) {
+  static_assert(sizeof(Cell) == 2 && alignof(Cell) == 1, "a cell is its two bytes");
+  return {reinterpret_cast<Cell*>(runtime::HostPointer(block)), CellBytes(r) / 2};
+}
+
+Cell& SavedCell(const platform::FarPtr block, const Rect& r, int row, int col) {
+  return SavedCells(block,
+                    r)[std::size_t(row - r.y1) * std::size_t(r.Width()) + std::size_t(col - r.x1)];
+}
+
+// Each row of the rectangle (which lies on the screen) as a run of the block's cells.
+template <typename F>
+void EachSavedRow(const Rect& r, platform::FarPtr block, F f) {
+  const std::span<Cell> cells = SavedCells(block, r);
+  for (int y = r.y1; y <= r.y2; ++y)
+    f(y, cells.subspan(std::size_t(y - r.y1) * std::size_t(r.Width()), std::size_t(r.Width())));
 }
 
 void SaveCells(const Rect& r, platform::FarPtr block) {
-  for (int y = r.y1; y <= r.y2; ++y) {
-    for (int x = r.x1; x <= r.x2; ++x) {
-      const Cell c = GetCellAt(y, x);
-      std::uint8_t* p = CellSlot(block, r, y, x);
-      p[0] = c.ch;
-      p[1] = c.attr;
-    }
-  }
+  EachSavedRow(r, block, [&](int y, std::span<Cell> row) { GetCellsAt(y, r.x1, row); });
 }
 
-Cell SavedCell(const Rect& r, platform::FarPtr block, int row, int col) {
-  const std::uint8_t* p = CellSlot(block, r, row, col);
-  return Cell{p[0], p[1]};
+void RestoreCells(const Rect& r, platform::FarPtr block) {
+  EachSavedRow(r, block, [&](int y, std::span<const Cell> row) { PutCellsAt(y, r.x1, row); });
 }
 
 bool Allocate(std::uint32_t bytes, platform::FarPtr& at) {
@@ -119,22 +131,29 @@ void RemoveLayer(ScreenLayer& layer) {
   const std::size_t index = std::size_t(at - layer_stack.begin());
   const Rect& r = layer.rect;
   if (layer.saved_bytes != 0) {
-    for (int y = r.y1; y <= r.y2; ++y) {
-      for (int x = r.x1; x <= r.x2; ++x) {
-        const Cell beneath = SavedCell(r, layer.saved, y, x);
-        // A layer above that covers the cell holds what it hides: that is now `beneath`.
-        ScreenLayer* cover = nullptr;
-        for (std::size_t j = index + 1; j < layer_stack.size() && !cover; ++j) {
-          if (layer_stack[j]->saved_bytes != 0 && Contains(layer_stack[j]->rect, y, x)) {
-            cover = layer_stack[j];
+    // A layer above that covers a cell holds what it hides: that is now the cell beneath.
+    const auto covers = [&](int y, int x) {
+      for (std::size_t j = index + 1; j < layer_stack.size(); ++j) {
+        const ScreenLayer& above = *layer_stack[j];
+        if (above.saved_bytes != 0 && Contains(above.rect, y, x)) return layer_stack[j];
+      }
+      return static_cast<ScreenLayer*>(nullptr);
+    };
+    const bool covered = std::any_of(layer_stack.begin() + long(index) + 1, layer_stack.end(),
+                                     [&](const ScreenLayer* above) {
+                                       return above->saved_bytes != 0 && Overlap(above->rect, r);
+                                     });
+    if (!covered) {
+      RestoreCells(r, layer.saved);
+    } else {
+      for (int y = r.y1; y <= r.y2; ++y) {
+        for (int x = r.x1; x <= r.x2; ++x) {
+          const Cell beneath = SavedCell(layer.saved, r, y, x);
+          if (ScreenLayer* cover = covers(y, x)) {
+            SavedCell(cover->saved, cover->rect, y, x) = beneath;
+          } else {
+            PutCellAt(y, x, beneath);
           }
-        }
-        if (cover) {
-          std::uint8_t* p = CellSlot(cover->saved, cover->rect, y, x);
-          p[0] = beneath.ch;
-          p[1] = beneath.attr;
-        } else {
-          PutCellAt(y, x, beneath);
         }
       }
     }
@@ -224,11 +243,7 @@ bool ShowTextWindow(TextWindow& w) {
   w.shown = true;
   const Rect inside = Interior(w);
   if (w.has_contents) {
-    for (int y = w.layer.rect.y1; y <= w.layer.rect.y2; ++y) {
-      for (int x = w.layer.rect.x1; x <= w.layer.rect.x2; ++x) {
-        PutCellAt(y, x, SavedCell(w.layer.rect, w.contents, y, x));
-      }
-    }
+    RestoreCells(w.layer.rect, w.contents);
     Release(w.contents, w.contents_bytes);
     w.has_contents = false;
   } else {
@@ -307,14 +322,10 @@ void SetWindowEdges(WindowEdge top_left, WindowEdge bottom_right) {
 void DrawFrame(const Rect& r, const FrameGlyphSet& g, Attr attr, std::string_view header,
                Attr header_attr) {
   using namespace frame_piece;
-  for (int x = r.x1 + 1; x < r.x2; ++x) {
-    PutClipped(r.y1, x, Cell{g[Horizontal], attr});
-    PutClipped(r.y2, x, Cell{g[Horizontal], attr});
-  }
-  for (int y = r.y1 + 1; y < r.y2; ++y) {
-    PutClipped(y, r.x1, Cell{g[Vertical], attr});
-    PutClipped(y, r.x2, Cell{g[Vertical], attr});
-  }
+  FillRect(Rect{r.x1 + 1, r.y1, r.x2 - 1, r.y1}, Cell{g[Horizontal], attr});
+  FillRect(Rect{r.x1 + 1, r.y2, r.x2 - 1, r.y2}, Cell{g[Horizontal], attr});
+  FillRect(Rect{r.x1, r.y1 + 1, r.x1, r.y2 - 1}, Cell{g[Vertical], attr});
+  FillRect(Rect{r.x2, r.y1 + 1, r.x2, r.y2 - 1}, Cell{g[Vertical], attr});
   PutClipped(r.y1, r.x1, Cell{g[UpperLeft], attr});
   PutClipped(r.y1, r.x2, Cell{g[UpperRight], attr});
   PutClipped(r.y2, r.x1, Cell{g[LowerLeft], attr});
@@ -323,15 +334,18 @@ void DrawFrame(const Rect& r, const FrameGlyphSet& g, Attr attr, std::string_vie
   if (header.empty() || inner <= 0) return;
   if (int(header.size()) > inner) header = header.substr(0, std::size_t(inner));
   const int first = r.x1 + 1 + (inner - int(header.size())) / 2;
-  for (std::size_t i = 0; i < header.size(); ++i) {
-    PutClipped(r.y1, first + int(i), Cell{std::uint8_t(header[i]), header_attr});
-  }
+  std::vector<Cell> cells;
+  cells.reserve(header.size());
+  for (char ch : header) cells.push_back(Cell{std::uint8_t(ch), header_attr});
+  RestoreScreenRect(Rect{first, r.y1, first + int(cells.size()) - 1, r.y1}, cells);
 }
 
+// The part of the rectangle on the screen, row by row.
 void FillRect(const Rect& r, Cell c) {
-  for (int y = r.y1; y <= r.y2; ++y) {
-    for (int x = r.x1; x <= r.x2; ++x) PutClipped(y, x, c);
-  }
+  const Rect on = ClipToScreen(r);
+  if (on.x1 > on.x2) return;
+  const std::vector<Cell> row(std::size_t(on.Width()), c);
+  for (int y = on.y1; y <= on.y2; ++y) PutCellsAt(y, on.x1, row);
 }
 
 unsigned RunNumber() {

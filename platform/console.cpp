@@ -19,8 +19,9 @@ struct State {
   bool window_set = false;  // without one the window is the whole screen, whatever its size
   Window window;
   std::uint8_t attr = 0x07;
-  // Rows that console output wrote to or ended a line on since the cursor last left them.
-  std::vector<bool> pending;
+  // Rows that console output wrote to or ended a line on since the cursor last left them; a
+  // byte a row, so that a scroll moves them in one go.
+  std::vector<std::uint8_t> pending;
   // The row a child program left the cursor in after writing to it (it printed the row):
   // a line end there adds nothing to print, new characters do.
   int printed_row = -1;
@@ -48,18 +49,21 @@ bool FullWidth(const Window& w) {
   return w.left == 0 && w.right == video::Columns() - 1;
 }
 
-std::vector<bool>& Pending() {
+std::vector<std::uint8_t>& Pending() {
   if (state.pending.size() != std::size_t(video::Rows()))
-    state.pending.assign(video::Rows(), false);
+    state.pending.assign(std::size_t(video::Rows()), 0);
   return state.pending;
 }
 
 // On a terminal the line waits until the drawn screen is gone, so that the terminal's own
 // screen keeps the lines of the run.
 void PrintRow(int row) {
-  std::string text;
-  for (int c = 0; c < video::Columns(); ++c) text.push_back(char(video::GetCell(row, c).ch));
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
+  std::vector<video::Cell> cells(std::size_t(video::Columns()));
+  video::GetCells(row, 0, cells);
+  std::size_t end = cells.size();
+  while (end > 0 && (cells[end - 1].ch == ' ' || cells[end - 1].ch == '\0')) --end;
+  std::string text(end, ' ');
+  for (std::size_t i = 0; i < end; ++i) text[i] = char(cells[i].ch);
   std::string line = cp437::StringToUtf8(text);
   if (display::Active()) {
     display::HoldLine(std::move(line));
@@ -82,7 +86,7 @@ void ScrollUp(const Window& w) {
   video::ScrollUp(w.top, w.left, w.bottom, w.right, video::Cell{' ', state.attr});
   if (FullWidth(w)) {
     auto& pending = Pending();
-    for (int r = w.top; r < w.bottom; ++r) pending[std::size_t(r)] = pending[std::size_t(r + 1)];
+    std::copy(pending.begin() + w.top + 1, pending.begin() + w.bottom + 1, pending.begin() + w.top);
     pending[std::size_t(w.bottom)] = false;
     if (state.printed_row >= w.top && state.printed_row <= w.bottom) --state.printed_row;
   }
@@ -97,6 +101,11 @@ void NextRow(const Window& w, int& row) {
   } else {
     ++row;
   }
+}
+
+// The bytes Write acts on rather than writes.
+bool IsControl(std::uint8_t b) {
+  return b == '\r' || b == '\n' || b == '\b' || b == 0x07;
 }
 
 }  // namespace
@@ -131,33 +140,44 @@ std::uint8_t Attribute() {
 
 void Write(std::string_view text) {
   if (text.empty()) return;
-  Window w = Current();
+  // Nothing a write does changes the screen's size, so the window holds for the whole text.
+  const Window w = Current();
+  const bool full_width = FullWidth(w);
   int row = std::clamp(video::CursorRow(), w.top, w.bottom);
   int col = std::clamp(video::CursorCol(), w.left, w.right);
-  for (char ch : text) {
-    auto b = static_cast<std::uint8_t>(ch);
+  for (std::size_t i = 0; i < text.size();) {
+    auto b = static_cast<std::uint8_t>(text[i]);
+    if (!IsControl(b)) {
+      // The characters up to a control byte or the window's last column go in as one piece.
+      std::size_t n = 1;
+      const std::size_t room = std::size_t(w.right - col + 1);
+      while (n < room && i + n < text.size() && !IsControl(std::uint8_t(text[i + n]))) ++n;
+      video::PutChars(row, col, text.substr(i, n), state.attr);
+      i += n;
+      if (full_width) Pending()[std::size_t(row)] = true;
+      if (row == state.printed_row) state.printed_row = -1;
+      col += int(n);
+      if (col > w.right) {  // the last column wraps to the next row
+        col = w.left;
+        NextRow(w, row);
+      }
+      continue;
+    }
+    ++i;
     switch (b) {
       case '\r':
         col = w.left;
         break;
       case '\n':  // a line end shows on the screen as a row left behind, even an empty one
-        if (FullWidth(w) && row != state.printed_row) Pending()[std::size_t(row)] = true;
+        if (full_width && row != state.printed_row) Pending()[std::size_t(row)] = true;
         NextRow(w, row);
         break;
       case '\b':
         if (col > w.left) --col;
         break;
-      case 0x07:
+      default:
         video::Bell();
         break;
-      default:
-        video::PutCell(row, col, video::Cell{b, state.attr});
-        if (FullWidth(w)) Pending()[std::size_t(row)] = true;
-        if (row == state.printed_row) state.printed_row = -1;
-        if (++col > w.right) {  // the last column wraps to the next row
-          col = w.left;
-          NextRow(w, row);
-        }
     }
   }
   video::SetCursor(row, col);
@@ -195,7 +215,7 @@ void FlushPendingRow() {
 }
 
 void ForgetPendingRows() {
-  state.pending.assign(std::size_t(video::Rows()), false);
+  state.pending.assign(std::size_t(video::Rows()), 0);
   state.printed_row = video::CursorCol() > 0 ? video::CursorRow() : -1;
 }
 

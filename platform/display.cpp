@@ -223,9 +223,11 @@ namespace {
 // What each screen row holds, for the rows a smaller terminal leaves out.
 std::vector<int> RowWeights(int rows, int cols) {
   std::vector<int> weights(std::size_t(rows), 0);
+  std::vector<video::Cell> cells(static_cast<std::size_t>(cols));
   std::vector<std::uint8_t> chars(static_cast<std::size_t>(cols));
   for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < cols; ++c) chars[std::size_t(c)] = video::GetCell(r, c).ch;
+    video::GetCells(r, 0, cells);
+    for (std::size_t c = 0; c < cells.size(); ++c) chars[c] = cells[c].ch;
     weights[std::size_t(r)] = term_view::RowWeight(chars);
   }
   return weights;
@@ -270,12 +272,14 @@ bool DrawChanges() {
   bool mono = video::Mode() == 7;
   int at_row = -1, at_col = -1;
   int sgr_attr = -1;
+  std::vector<video::Cell> row(std::size_t(std::max(view.columns, 0)));
   for (int tr = 0; tr < term_rows; ++tr) {
     const int r = term_view::ScreenRow(view, tr);
     if (r < 0) continue;
+    video::GetCells(r, view.left, row);
     for (int tc = 0; tc < view.columns; ++tc) {
       const int c = view.left + tc;
-      video::Cell cell = video::GetCell(r, c);
+      const video::Cell cell = row[std::size_t(tc)];
       video::Cell& drawn = term.frame[std::size_t(r * cols + c)];
       if (cell == drawn) continue;
       drawn = cell;
@@ -440,9 +444,10 @@ std::string SnapshotText() {
   int rows = video::Rows(), cols = video::Columns();
   std::string text, attrs;
   static constexpr char kHex[] = "0123456789ABCDEF";
+  std::vector<video::Cell> row(static_cast<std::size_t>(cols));
   for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < cols; ++c) {
-      video::Cell cell = video::GetCell(r, c);
+    video::GetCells(r, 0, row);
+    for (const video::Cell cell : row) {
       text += cp437::ToUtf8(cell.ch);
       attrs += kHex[cell.attr >> 4];
       attrs += kHex[cell.attr & 0x0F];

@@ -103,21 +103,83 @@ void SetTextMode(std::uint8_t mode, int columns, int rows) {
     throw std::invalid_argument("no text mode of " + std::to_string(columns) + " x " +
                                 std::to_string(rows));
   detail::SetBiosTextMode(Bda(), mode, columns, rows);
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < columns; ++c) PutCell(r, c, Cell{});
+  for (int r = 0; r < rows; ++r) FillCells(r, 0, columns, Cell{});
 }
 
+namespace {
+
+// The text screen as the BIOS data gives it at the moment it is read.
+struct Screen {
+  int columns = 0, rows = 0;
+  Segment segment = 0;
+};
+
+Screen CurrentScreen() {
+  return Screen{Columns(), Rows(), VideoSegment()};
+}
+
+// Calls f(k, n, p) for the pieces of the cells (row, col + k), k < count, that lie on the screen:
+// cells k to k + n - 1 of the run are the 2 * n bytes at p. A piece ends where the 16-bit
+// offset into the segment wraps, which no text mode reaches.
+template <typename F>
+void EachPieceOnScreen(int row, int col, std::size_t count, F f) {
+  const Screen s = CurrentScreen();
+  if (row < 0 || row >= s.rows) return;
+  long c = std::max(col, 0);
+  const long end = std::min(long(col) + long(count), long(s.columns));
+  std::uint8_t* segment = mem().Data() + Memory::Lin(s.segment, 0);
+  while (c < end) {
+    const Offset at = Offset((long(row) * s.columns + c) * 2);
+    const long n = std::min(end - c, (0x10000L - at) / 2);
+    f(std::size_t(c - col), std::size_t(n), segment + at);
+    c += n;
+  }
+}
+
+static_assert(sizeof(Cell) == 2, "a cell is its character and attribute bytes");
+
+}  // namespace
+
 Cell GetCell(int row, int col) {
-  if (row < 0 || col < 0 || row >= Rows() || col >= Columns()) return Cell{};
-  Linear at = Memory::Lin(VideoSegment(), Offset((row * Columns() + col) * 2));
-  return Cell{mem().Byte(at), mem().Byte(at + 1)};
+  Cell c;
+  GetCells(row, col, std::span(&c, 1));
+  return c;
 }
 
 void PutCell(int row, int col, Cell c) {
-  if (row < 0 || col < 0 || row >= Rows() || col >= Columns()) return;
-  Linear at = Memory::Lin(VideoSegment(), Offset((row * Columns() + col) * 2));
-  mem().SetByte(at, c.ch);
-  mem().SetByte(at + 1, c.attr);
+  PutCells(row, col, std::span(&c, 1));
+}
+
+void GetCells(int row, int col, std::span<Cell> out) {
+  std::fill(out.begin(), out.end(), Cell{});
+  EachPieceOnScreen(row, col, out.size(), [&](std::size_t k, std::size_t n, const std::uint8_t* p) {
+    std::memcpy(out.data() + k, p, n * sizeof(Cell));
+  });
+}
+
+void PutCells(int row, int col, std::span<const Cell> cells) {
+  EachPieceOnScreen(row, col, cells.size(), [&](std::size_t k, std::size_t n, std::uint8_t* p) {
+    std::memcpy(p, cells.data() + k, n * sizeof(Cell));
+  });
+}
+
+void PutChars(int row, int col, std::string_view chars, std::uint8_t attr) {
+  EachPieceOnScreen(row, col, chars.size(), [&](std::size_t k, std::size_t n, std::uint8_t* p) {
+    for (std::size_t i = 0; i < n; ++i) {
+      p[2 * i] = std::uint8_t(chars[k + i]);
+      p[2 * i + 1] = attr;
+    }
+  });
+}
+
+void FillCells(int row, int col, int count, Cell c) {
+  EachPieceOnScreen(row, col, std::size_t(std::max(count, 0)),
+                    [&](std::size_t, std::size_t n, std::uint8_t* p) {
+                      for (std::size_t i = 0; i < n; ++i) {
+                        p[2 * i] = c.ch;
+                        p[2 * i + 1] = c.attr;
+                      }
+                    });
 }
 
 void ScrollUp(int top, int left, int bottom, int right, Cell blank) {

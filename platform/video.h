@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "platform/machine.h"
 #include "platform/memory.h"
@@ -33,6 +35,13 @@ void SetTextMode(std::uint8_t mode, int columns, int rows);
 // 0-based cell access in video memory, page 0. Out-of-screen positions are ignored / blank.
 Cell GetCell(int row, int col);
 void PutCell(int row, int col, Cell c);
+// Runs of cells along one row from (row, col) on, each cell as GetCell and PutCell take it (a
+// cell off the screen reads blank and is not written), the screen's size and segment read once
+// a call: a mode or BIOS data changed between calls is seen by the next one.
+void GetCells(int row, int col, std::span<Cell> out);
+void PutCells(int row, int col, std::span<const Cell> cells);
+void PutChars(int row, int col, std::string_view chars, std::uint8_t attr);
+void FillCells(int row, int col, int count, Cell c);
 // Moves the cells of a rectangle (0-based corners, inclusive) up by one row and fills its bottom
 // row with `blank`, row by row as the BIOS scroll does (10h function 06h, one line). The part
 // of the rectangle off the screen is left out.

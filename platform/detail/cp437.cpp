@@ -1,6 +1,7 @@
 #include "platform/detail/cp437.h"
 
 #include <array>
+#include <cstring>
 #include <map>
 
 namespace lb::platform::cp437 {
@@ -85,9 +86,18 @@ std::string_view ToUtf8(std::uint8_t b) {
 }
 
 std::string StringToUtf8(std::string_view cp437) {
-  std::string out;
-  out.reserve(cp437.size());
-  for (char c : cp437) out += ToUtf8(std::uint8_t(c));
+  std::size_t length = 0;
+  for (char c : cp437) length += kUtf8[std::uint8_t(c)].length;
+  // Each character's four bytes go in whole and the next one starts after its length: three
+  // bytes of room past the end, cut off at the end.
+  std::string out(length + 3, '\0');
+  char* at = out.data();
+  for (char c : cp437) {
+    const Utf8& u = kUtf8[std::uint8_t(c)];
+    std::memcpy(at, u.bytes, sizeof u.bytes);
+    at += u.length;
+  }
+  out.resize(length);
   return out;
 }
 

@@ -114,6 +114,79 @@ TEST_F(ScreenTest, SaveAndRestoreScreenRectCopyCharactersAndAttributes) {
   EXPECT_EQ(part[5], before.At(5, 12));
 }
 
+TEST_F(ScreenTest, RunsOfCellsGoThroughConsecutiveCellsAsDirectWritesDo) {
+  const std::vector<Cell> run = {{'a', 0x1E}, {'b', 0x2E}, {'c', 0x3E}, {'d', 0x4E}};
+  const Cell off{' ', 0x07};
+  const struct {
+    int row, col;
+    std::vector<Pos> at;  // where each cell of the run lies; {0, 0}: off the screen
+  } cases[] = {
+      {5, 79, {{5, 79}, {5, 80}, {6, 1}, {6, 2}}},
+      {5, 0, {{4, 80}, {5, 1}, {5, 2}, {5, 3}}},
+      {25, 79, {{25, 79}, {25, 80}, {0, 0}, {0, 0}}},
+      {1, -1, {{0, 0}, {0, 0}, {1, 1}, {1, 2}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.row << "," << c.col);
+    ClearScreen();
+    PutCellsAt(c.row, c.col, run);
+    std::vector<Cell> read(run.size());
+    GetCellsAt(c.row, c.col, read);
+    int written = 0;
+    for (std::size_t k = 0; k < run.size(); ++k) {
+      const bool on = c.at[k].row != 0;
+      written += on;
+      if (on) {
+        EXPECT_EQ(CellAt(c.at[k].row, c.at[k].col), run[k]) << k;
+      }
+      EXPECT_EQ(read[k], on ? run[k] : off) << k;
+    }
+    int changed = 0;
+    for (int r = 1; r <= 25; ++r)
+      for (int col = 1; col <= 80; ++col) changed += CellAt(r, col) != off;
+    EXPECT_EQ(changed, written);
+  }
+}
+
+// A rectangle partly off the screen copies the cells on it and leaves the buffer's others; a
+// buffer shorter than the rectangle ends the copy.
+TEST_F(ScreenTest, ScreenRectsPartlyOffTheScreenCopyOnlyTheirCellsOnIt) {
+  FillPattern();
+  const auto before = Screen();
+  const Cell mark{'#', 0x99};
+  std::vector<Cell> corner(4 * 3, mark);
+  SaveScreenRect(Rect{79, 24, 82, 26}, corner);
+  const std::vector<Cell> want = {before.At(24, 79),
+                                  before.At(24, 80),
+                                  mark,
+                                  mark,
+                                  before.At(25, 79),
+                                  before.At(25, 80),
+                                  mark,
+                                  mark,
+                                  mark,
+                                  mark,
+                                  mark,
+                                  mark};
+  EXPECT_EQ(corner, want);
+  std::vector<Cell> left(4, mark);
+  SaveScreenRect(Rect{-1, 1, 2, 1}, left);
+  EXPECT_EQ(left, (std::vector<Cell>{mark, mark, before.At(1, 1), before.At(1, 2)}));
+  std::vector<Cell> short_buffer(5, mark);
+  SaveScreenRect(Rect{1, 1, 4, 2}, short_buffer);
+  EXPECT_EQ(short_buffer[4], before.At(2, 1));
+
+  RestoreScreenRect(Rect{79, 24, 82, 26}, std::vector<Cell>(12, mark));
+  RestoreScreenRect(Rect{1, 3, 4, 4}, std::vector<Cell>(5, mark));  // row 4: one cell only
+  int changed = 0;
+  for (int r = 1; r <= 25; ++r)
+    for (int c = 1; c <= 80; ++c) changed += CellAt(r, c) != before.At(r, c);
+  EXPECT_EQ(changed, 4 + 5);
+  EXPECT_EQ(CellAt(25, 80), mark);
+  EXPECT_EQ(CellAt(4, 1), mark);
+  EXPECT_EQ(CellAt(4, 2), before.At(4, 2));
+}
+
 TEST_F(ScreenTest, TheStartTakesTheAttributeUnderTheCursorAndSwitchesDosBreakOff) {
   StartMachine({}, [] {
     platform::dos::SetBreakFlag(true);

@@ -124,6 +124,45 @@ TEST_F(WindowTest, RemovingTheLowerOfTwoOverlappingWindowsFirstStillRestoresExac
   EXPECT_EQ(CursorColOnScreen(), 4);
 }
 
+// The lower window is put back whole where nothing above covers it, and cell by cell into the
+// upper window's saved cells where it does, however the two lie.
+TEST_F(WindowTest, RemovingTheLowerWindowFirstRestoresWhereverTheUpperLies) {
+  const Rect low_rect{5, 5, 40, 15};
+  const struct {
+    const char* name;
+    Rect high;
+  } cases[] = {
+      {"beside it", {41, 5, 60, 15}},
+      {"right below its last row", {40, 16, 60, 20}},
+      {"over its corner cell", {40, 15, 60, 20}},
+      {"inside it", {10, 7, 20, 9}},
+      {"over all of it", {1, 1, 80, 25}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FillPattern();
+    const auto before = Screen();
+    WindowHandle low, high;
+    ASSERT_TRUE(DefineTextWindow(low, Spec(low_rect, 0x1F, 0x1F, 0x1F, "low")));
+    ASSERT_TRUE(ShowTextWindow(*low));
+    ConsoleWrite("low text");
+    ASSERT_TRUE(DefineTextWindow(high, Spec(c.high, 0x2F, 0x2E, 0x2D, "high")));
+    ASSERT_TRUE(ShowTextWindow(*high));
+    const auto both = Screen();
+
+    DestroyTextWindow(low);
+    for (int r = 1; r <= 25; ++r) {
+      for (int col = 1; col <= 80; ++col) {
+        const bool in_high =
+            col >= c.high.x1 && col <= c.high.x2 && r >= c.high.y1 && r <= c.high.y2;
+        ASSERT_EQ(CellAt(r, col), in_high ? both.At(r, col) : before.At(r, col)) << r << "," << col;
+      }
+    }
+    DestroyTextWindow(high);
+    EXPECT_EQ(Screen(), before);
+  }
+}
+
 TEST_F(WindowTest, AWindowWithoutHeapMemoryIsRefusedAndTheScreenStaysUntouched) {
   FillPattern();
   const auto before = Screen();

@@ -71,6 +71,32 @@ TEST_F(ConsoleTest, ShouldWriteInTheAttributeAndRingForBel) {
   EXPECT_EQ(video::BellCount(), bells + 1);
 }
 
+// The characters between control bytes land in place, in a window's row and wrapped at its edge.
+TEST_F(ConsoleTest, ShouldWriteTheTextBetweenControlBytesInPlace) {
+  const struct {
+    std::string text;
+    std::string row5, row6;  // columns 9 to 15: the window is 10 to 14
+  } cases[] = {
+      {"abc\bX", ".abX  .", ".     ."},      {"abcde", ".abcde.", ".     ."},
+      {"abcdefg", ".abcde.", ".fg   ."},     {"ab\rc\a\nd", ".cb   .", ". d   ."},
+      {"abcd\b\bxyz", ".abxyz.", ".     ."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    for (int r = 0; r < 25; ++r) {
+      for (int col = 0; col < 80; ++col) {
+        const bool inside = r >= 5 && r <= 6 && col >= 10 && col <= 14;
+        video::PutCell(r, col, video::Cell{std::uint8_t(inside ? ' ' : '.'), 0x07});
+      }
+    }
+    SetWindow(Window{10, 5, 14, 6});
+    Write(c.text);
+    EXPECT_EQ(RowText(5, 9, 15), c.row5);
+    EXPECT_EQ(RowText(6, 9, 15), c.row6);
+  }
+  ResetWindow();
+}
+
 TEST_F(ConsoleTest, ShouldScrollUpWithABlankRowInTheAttribute) {
   for (int r = 0; r < 25; ++r) video::PutCell(r, 0, video::Cell{std::uint8_t('A' + r), 0x07});
   SetAttribute(0x4F);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace lb::platform::cp437 {
 namespace {
 
@@ -25,6 +27,14 @@ TEST(Cp437, ShouldEncodeUtf8AndMapBack) {
   EXPECT_EQ(ToUtf8(0x82), "\xC3\xA9");
   EXPECT_EQ(ToUtf8('x'), "x");
   EXPECT_EQ(StringToUtf8("\xC9\xCD\xBB"), "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97");
+  // Characters of one, two and three bytes mixed, each in its place.
+  std::string all, each;
+  for (int b = 255; b >= 0; --b) {
+    all.push_back(char(b));
+    each += ToUtf8(std::uint8_t(b));
+  }
+  EXPECT_EQ(StringToUtf8(all), each);
+  EXPECT_EQ(StringToUtf8(""), "");
   for (int b = 1; b < 256; ++b) {
     auto back = FromUnicode(ToUnicode(std::uint8_t(b)));
     ASSERT_TRUE(back.has_value()) << b;

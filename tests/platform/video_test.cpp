@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "platform/guest.h"
 #include "tests/support/temp_machine.h"
@@ -73,6 +74,63 @@ TEST(Video, CellsShouldLieInVideoMemoryTwoBytesEach) {
   SetTextMode(7, 80, 25);
   PutCell(0, 1, Cell{'M', 0x70});
   EXPECT_EQ(mem().Byte(kMonoVideoSeg, 2), 'M');
+}
+
+// A run of cells keeps to its row: the part off the screen is not written and reads blank.
+TEST(Video, RunsOfCellsShouldKeepToTheirRow) {
+  lb::testing::TempMachine m;
+  SetTextMode(3, 80, 25);
+  const struct {
+    int row, col;
+    std::string expect;  // the cells of columns col to col + 3 that are on the screen
+  } cases[] = {
+      {3, 10, "abcd"}, {3, 78, "ab"}, {3, -2, "cd"}, {24, 0, "abcd"}, {25, 0, ""}, {-1, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.row << "," << c.col);
+    for (int r = 0; r < 25; ++r) FillCells(r, 0, 80, Cell{'.', 0x07});
+    PutChars(c.row, c.col, "abcd", 0x1E);
+    int written = 0;
+    for (int r = 0; r < 25; ++r)
+      for (int col = 0; col < 80; ++col) written += GetCell(r, col).ch != '.';
+    EXPECT_EQ(written, int(c.expect.size()));
+    const std::size_t skipped = c.col < 0 ? std::size_t(-c.col) : 0;
+    for (std::size_t k = 0; k < c.expect.size(); ++k)
+      EXPECT_EQ(GetCell(c.row, c.col + int(skipped + k)), (Cell{std::uint8_t(c.expect[k]), 0x1E}));
+    Cell read[4];
+    GetCells(c.row, c.col, read);
+    for (std::size_t k = 0; k < 4; ++k) {
+      const bool on = k >= skipped && k < skipped + c.expect.size();
+      EXPECT_EQ(read[k], (on ? Cell{std::uint8_t("abcd"[k]), 0x1E} : Cell{})) << k;
+    }
+  }
+  const Cell cells[] = {{'x', 0x70}, {'y', 0x71}};
+  PutCells(5, 79, cells);
+  EXPECT_EQ(GetCell(5, 79), (Cell{'x', 0x70}));
+  EXPECT_EQ(GetCell(6, 0), (Cell{'.', 0x07}));
+}
+
+// Each call reads the screen's size and segment from the BIOS data as it stands, so a program
+// that changes them itself between calls has its next write land where the new mode puts it.
+TEST(Video, RunsOfCellsShouldFollowTheBiosDataAsItStands) {
+  lb::testing::TempMachine m;
+  SetTextMode(3, 80, 25);
+  PutChars(1, 0, "A", 0x07);
+  EXPECT_EQ(mem().Byte(kColorVideoSeg, 80 * 2), 'A');
+  Bda().video_columns = 40;
+  PutChars(1, 0, "B", 0x07);
+  EXPECT_EQ(mem().Byte(kColorVideoSeg, 40 * 2), 'B');
+  PutChars(0, 45, "C", 0x07);  // past the new row's end
+  EXPECT_NE(mem().Byte(kColorVideoSeg, 45 * 2), 'C');
+  Bda().video_rows_minus1 = 9;
+  PutChars(10, 0, "D", 0x07);  // below the new last row
+  EXPECT_NE(mem().Byte(kColorVideoSeg, 400 * 2), 'D');
+  Bda().video_mode = 7;
+  PutChars(0, 1, "E", 0x07);
+  EXPECT_EQ(mem().Byte(kMonoVideoSeg, 2), 'E');
+  Cell read[1];
+  GetCells(0, 1, read);
+  EXPECT_EQ(read[0], (Cell{'E', 0x07}));
 }
 
 // A scroll of a rectangle moves its rows up by one and blanks its bottom row; the cells beside
