@@ -58,7 +58,7 @@ std::vector<std::uint8_t>& Pending() {
 // On a terminal the line waits until the drawn screen is gone, so that the terminal's own
 // screen keeps the lines of the run.
 void PrintRow(int row) {
-  std::vector<video::Cell> cells(std::size_t(video::Columns()));
+  std::vector<video::Cell> cells(static_cast<std::size_t>(video::Columns()));
   video::GetCells(row, 0, cells);
   std::size_t end = cells.size();
   while (end > 0 && (cells[end - 1].ch == ' ' || cells[end - 1].ch == '\0')) --end;
