@@ -75,10 +75,38 @@ constexpr DefaultBinding kEntryDefaults[] = {
     {keys::CtrlBreak, cmd::EntryAbandon},
 };
 
-template <std::size_t N>
-void Load(KeyUnit unit, const DefaultBinding (&defaults)[N]) {
-  for (const auto& d : defaults) BindKeySequence(unit, {d.key}, d.command);
+constexpr bool EachKeyOnce(std::span<const DefaultBinding> defaults) {
+  for (std::size_t i = 0; i < defaults.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (defaults[j].key == defaults[i].key) return false;
+    }
+  }
+  return true;
 }
+static_assert(EachKeyOnce(kMenuDefaults) && EachKeyOnce(kPickDefaults) &&
+              EachKeyOnce(kEditDefaults) && EachKeyOnce(kEntryDefaults));
+
+// Each unit's own bindings, as binding their keys one by one in the order above makes them,
+// made once by the compiler: a start puts them back by a copy.
+constexpr KeyTable DefaultTable(std::span<const DefaultBinding> defaults) {
+  KeyTable t;
+  for (const DefaultBinding& d : defaults) {
+    KeyBinding& b = t.bindings[t.used++];
+    b.keys[0] = d.key;
+    b.length = 1;
+    b.command = d.command;
+  }
+  return t;
+}
+
+constexpr std::array<KeyTable, kKeyUnits> kDefaultTables = [] {
+  std::array<KeyTable, kKeyUnits> tables{};
+  tables[std::size_t(KeyUnit::Menu)] = DefaultTable(kMenuDefaults);
+  tables[std::size_t(KeyUnit::Pick)] = DefaultTable(kPickDefaults);
+  tables[std::size_t(KeyUnit::Edit)] = DefaultTable(kEditDefaults);
+  tables[std::size_t(KeyUnit::Entry)] = DefaultTable(kEntryDefaults);
+  return tables;
+}();
 
 // The exit code of a run ended by Ctrl-Break.
 constexpr std::uint16_t kBreakExit = 255;
@@ -183,11 +211,7 @@ std::size_t KeyTableFreeRoom(KeyUnit unit) {
 }
 
 void ResetKeyTables() {
-  for (auto& t : keyboard_unit.KeyTables) t = KeyTable{};
-  Load(KeyUnit::Menu, kMenuDefaults);
-  Load(KeyUnit::Pick, kPickDefaults);
-  Load(KeyUnit::Edit, kEditDefaults);
-  Load(KeyUnit::Entry, kEntryDefaults);
+  keyboard_unit.KeyTables = kDefaultTables;
 }
 
 Command ReadCommand(KeyUnit unit, KeyReader reader, KeyWord& key) {
