@@ -16,13 +16,14 @@ using kit::UpperChar;
 // The kit's word functions take the delimiters as a list of characters.
 std::string DelimList(const CharSet& set) {
   std::string list;
+  list.reserve(set.count());
   for (std::size_t c = 0; c < set.size(); ++c)
     if (set[c]) list.push_back(char(c));
   return list;
 }
 
-std::size_t WordCount(std::string_view s, const CharSet& delims) {
-  return std::size_t(kit::CountWords(s, DelimList(delims)));
+std::size_t WordCount(std::string_view s, std::string_view delim_list) {
+  return std::size_t(kit::CountWords(s, delim_list));
 }
 
 bool IsAsciiLetter(char c) {
@@ -44,14 +45,13 @@ std::string PlainPass(std::string_view s, const CharSet& delims) {
   return out;
 }
 
-std::string QuotedWordPass(std::string_view s) {
-  std::size_t count = WordCount(s, WordDelims);
-  if (count == 0) return std::string(s);
+// `delim_list` is WordDelims as a list, `count` the words of s.
+std::string QuotedWordPass(std::string_view s, std::string_view delim_list, std::size_t count) {
   std::string rest(s), result;
   std::size_t counter = 0;
   do {
     ++counter;
-    std::string word = kit::NthWord(1, rest, DelimList(WordDelims));
+    std::string word = kit::NthWord(1, rest, delim_list);
     std::size_t p = word.empty() ? std::string::npos : rest.find(word);
     if (word.empty() || p == std::string::npos) {
       result += rest;
@@ -95,9 +95,10 @@ void AdjustWordDelims(std::uint8_t mode, const CharSet& chars) {
 
 std::string ProperCase(std::string_view s) {
   if (!QuotedProperCase) return PlainPass(s, WordDelims);
-  std::size_t count = WordCount(s, WordDelims);
+  const std::string delim_list = DelimList(WordDelims);
+  std::size_t count = WordCount(s, delim_list);
   if (count == 0) return std::string(s);  // the option waits for a call that finds a word
-  std::string result = QuotedWordPass(s);
+  std::string result = QuotedWordPass(s, delim_list, count);
   QuotedProperCase = false;
   WordDelims = DefaultWordDelims();
   return result;

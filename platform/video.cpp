@@ -193,7 +193,11 @@ void ScrollUp(int top, int left, int bottom, int right, Cell blank) {
   std::uint8_t* screen = mem().Data() + Memory::Lin(VideoSegment(), 0);
   const std::size_t width = std::size_t(right - left + 1) * 2;
   auto row_at = [&](int row) { return screen + (std::size_t(row) * columns + left) * 2; };
-  for (int r = top; r < bottom; ++r) std::memmove(row_at(r), row_at(r + 1), width);
+  if (left == 0 && right == columns - 1) {  // whole rows lie one after the other
+    std::memmove(row_at(top), row_at(top + 1), width * std::size_t(bottom - top));
+  } else {
+    for (int r = top; r < bottom; ++r) std::memmove(row_at(r), row_at(r + 1), width);
+  }
   std::uint8_t* last = row_at(bottom);
   for (std::size_t i = 0; i < width; i += 2) {
     last[i] = blank.ch;

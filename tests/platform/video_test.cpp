@@ -152,6 +152,16 @@ TEST(Video, ScrollShouldMoveARectangleUpByOneRow) {
   EXPECT_EQ(GetCell(23, 75), mark(24, 75));
   EXPECT_EQ(GetCell(24, 79), (Cell{'.', 0x07}));
   EXPECT_EQ(GetCell(24, 69), mark(24, 69));
+  // Whole rows: the rows above and below the rectangle stay.
+  for (int r = 0; r < 25; ++r)
+    for (int c = 0; c < 80; ++c) PutCell(r, c, mark(r, c));
+  ScrollUp(3, 0, 20, 79, Cell{' ', 0x1F});
+  for (int r = 0; r < 25; ++r)
+    for (int c = 0; c < 80; ++c) {
+      const bool inside = r >= 3 && r <= 20;
+      const Cell want = !inside ? mark(r, c) : r == 20 ? Cell{' ', 0x1F} : mark(r + 1, c);
+      ASSERT_EQ(GetCell(r, c), want) << r << "," << c;
+    }
 }
 
 TEST(Video, CursorShouldLiveInTheBiosDataArea) {
