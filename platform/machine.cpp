@@ -45,7 +45,7 @@ FileStamp StampOf(const struct stat& st) {
   return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
 }
 
-std::optional<FileStamp> StampOf(const fs::path& p) {
+std::optional<FileStamp> StampOf(const std::string& p) {
   struct stat st {};
   if (::stat(p.c_str(), &st) != 0) return std::nullopt;
   return StampOf(st);
@@ -58,12 +58,14 @@ struct Held {
   bool memory_read = false;  // LoadMachineSettings leaves memory.img for later
   // The two files as last read or stored: a child run that left them so stored nothing.
   std::optional<FileStamp> cfg_stamp, img_stamp;
+  std::optional<FileStamp> mapped_stamp;  // the image file the memory maps
   int lock_fd = -1;
   int token_fd = -1;    // the hand-over's token, until the child has it
   bool handed = false;  // the lock was handed over by the run that held it
-  fs::path locked_folder;
+  std::string locked_folder;
 };
-Held held;
+// Never destroyed: a run's end has nothing of it to give back that the exit does not.
+Held& held = *new Held;
 
 void ReleaseLock() {
   if (held.lock_fd >= 0) {
@@ -76,46 +78,65 @@ void ReleaseLock() {
 // Takes the folder's lock, waiting while another run holds it. Returns true when this call
 // took it (false: this process holds it already).
 bool Lock(const fs::path& folder) {
-  if (held.lock_fd >= 0 && held.locked_folder == folder) return false;
+  if (held.lock_fd >= 0 && held.locked_folder == folder.native()) return false;
   ReleaseLock();
   held.lock_fd = detail::LockFolder(folder, held.handed);
-  held.locked_folder = folder;
+  held.locked_folder = folder.native();
   return true;
 }
 
-void ReadSettings(const fs::path& folder, Machine& into, std::string& stored_text) {
-  const fs::path cfg = folder / detail::kConfigFile, img = folder / detail::kMemoryFile;
+void MapImage(const std::string& img, int fd, int open_error, Machine& into) {
   struct stat st {};
-  std::string text = detail::ReadConfigText(cfg, st);
-  std::error_code ec;
-  if (!fs::exists(img, ec)) throw MachineError(img.string() + " is missing");
-  into.config = detail::ParseConfig(text, cfg.string());
-  into.folder = folder;
-  stored_text = std::move(text);
-  held.memory_read = false;
-  held.cfg_stamp = StampOf(st);
-}
-
-void ReadMemory(const fs::path& folder, Machine& into) {
-  const fs::path img = folder / detail::kMemoryFile;
-  struct stat st {};
-  detail::ReadImage(img, into.memory, st);
+  detail::ReadImage(img, fd, open_error, into.memory, st);
   if (!detail::HasBiosSignature(into.memory))
-    throw MachineError(img.string() +
+    throw MachineError(img +
                        ": not the memory of a Lanternbrook machine (no BIOS signature at "
                        "F000:E000)");
   held.memory_read = true;
-  held.img_stamp = StampOf(st);
+  held.img_stamp = held.mapped_stamp = StampOf(st);
+}
+
+void ReadMemory(const fs::path& folder, Machine& into) {
+  const std::string img = detail::FileOf(folder, detail::kMemoryFile);
+  const int fd = detail::OpenImage(img);
+  MapImage(img, fd, errno, into);
+}
+
+// The state read: machine.cfg, and memory.img with `memory` (else it is only seen to be there).
+// False when the folder holds no machine (neither file is there).
+bool ReadState(const fs::path& folder, Machine& into, std::string& stored_text, bool memory) {
+  const std::string cfg = detail::FileOf(folder, detail::kConfigFile),
+                    img = detail::FileOf(folder, detail::kMemoryFile);
+  struct stat st {};
+  std::optional<std::string> text = detail::ReadConfigText(cfg, st);
+  // Opened before the settings are parsed, so that a missing image is said first.
+  const int img_fd = memory ? ::open(img.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+  const int img_error = errno;
+  struct stat img_st {};
+  const bool no_image =
+      memory ? img_fd < 0 && img_error == ENOENT : ::stat(img.c_str(), &img_st) != 0;
+  if (!text && no_image) return false;
+  if (!text) throw MachineError(cfg + " is missing");
+  if (no_image) throw MachineError(img + " is missing");
+  into.config = [&] {
+    try {
+      return detail::ParseConfig(*text, cfg);
+    } catch (...) {
+      if (img_fd >= 0) ::close(img_fd);
+      throw;
+    }
+  }();
+  if (into.folder.native() != folder.native()) into.folder = folder;
+  stored_text = std::move(*text);
+  held.cfg_stamp = StampOf(st);
+  held.memory_read = false;
+  if (memory) MapImage(img, img_fd, img_error, into);
+  return true;
 }
 
 void StampStored(const fs::path& folder) {
-  held.cfg_stamp = StampOf(folder / detail::kConfigFile);
-  held.img_stamp = StampOf(folder / detail::kMemoryFile);
-}
-
-void Read(const fs::path& folder, Machine& into, std::string& stored_text) {
-  ReadSettings(folder, into, stored_text);
-  ReadMemory(folder, into);
+  held.cfg_stamp = StampOf(detail::FileOf(folder, detail::kConfigFile));
+  held.img_stamp = StampOf(detail::FileOf(folder, detail::kMemoryFile));
 }
 
 fs::path Absolute(const fs::path& folder) {
@@ -124,9 +145,23 @@ fs::path Absolute(const fs::path& folder) {
   return (ec ? folder : abs).lexically_normal();
 }
 
-// The machine folder as an absolute path, made when it is missing.
+// Whether a path is absolute and in the form lexically_normal gives it already (the folder
+// LB_MACHINE names, as a rule), which then need not be made again.
+bool Plain(const fs::path& p) {
+  const std::string& t = p.native();
+  if (t.empty() || t[0] != '/' || t.find("//") != std::string::npos) return false;
+  for (std::size_t at = t.find("/."); at != std::string::npos; at = t.find("/.", at + 1)) {
+    const std::size_t after = at + 2 < t.size() && t[at + 2] == '.' ? at + 3 : at + 2;
+    if (after == t.size() || t[after] == '/') return false;  // "." or ".."
+  }
+  return true;
+}
+
+// The machine folder as an absolute path in its plain form, made when it is missing.
 fs::path PresentFolder(const fs::path& folder_in) {
-  fs::path folder = Absolute(folder_in);
+  fs::path folder = Plain(folder_in) ? folder_in : Absolute(folder_in);
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return folder;
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) throw MachineError(folder.string() + ": can't make the machine folder: " + ec.message());
@@ -189,19 +224,14 @@ bool Settle(const fs::path& folder) {
 
 void Load(const fs::path& folder_in, bool memory) {
   const fs::path folder = PresentFolder(folder_in);
-  std::error_code ec;
   bool took = Lock(folder);
   try {
     // A machine handed over is settled: its holder loaded or stored it just before.
     const bool put_back = !held.handed && Settle(folder);
-    if (!fs::exists(folder / detail::kConfigFile, ec) &&
-        !fs::exists(folder / detail::kMemoryFile, ec)) {
+    if (!ReadState(folder, held.machine, held.stored_text, memory))
       InitMachine(folder);
-    } else {
-      ReadSettings(folder, held.machine, held.stored_text);
-      if (memory) ReadMemory(folder, held.machine);
-      if (put_back) dos::detail::DrivesChangedOutside();
-    }
+    else if (put_back)
+      dos::detail::DrivesChangedOutside();
   } catch (...) {
     held.loaded = false;
     if (took) ReleaseLock();
@@ -229,11 +259,19 @@ void ReloadMachine() {
   const fs::path& folder = held.machine.folder;
   const bool put_back = Settle(folder);
   dos::detail::ListingsStale();  // what a child run changed on the drives
-  // A child that stored nothing left the state as this process saved it before.
-  const bool kept = held.memory_read && held.cfg_stamp && held.img_stamp &&
-                    StampOf(folder / detail::kConfigFile) == held.cfg_stamp &&
-                    StampOf(folder / detail::kMemoryFile) == held.img_stamp;
-  if (!kept) Read(folder, held.machine, held.stored_text);
+  // A file the child stored nothing of is as this process saved it before (it saves before
+  // the child starts); a screen the child changed leaves the settings to keep.
+  const bool settings_kept =
+      held.cfg_stamp && StampOf(detail::FileOf(folder, detail::kConfigFile)) == held.cfg_stamp;
+  const bool image_kept = held.memory_read && held.img_stamp &&
+                          StampOf(detail::FileOf(folder, detail::kMemoryFile)) == held.img_stamp;
+  if (!settings_kept) {
+    if (!ReadState(folder, held.machine, held.stored_text, !image_kept))
+      throw MachineError(detail::FileOf(folder, detail::kConfigFile) + " is missing");
+    held.memory_read = held.memory_read || image_kept;
+  } else if (!image_kept) {
+    ReadMemory(folder, held.machine);
+  }
   if (put_back) dos::detail::DrivesChangedOutside();
 }
 
@@ -246,7 +284,9 @@ void SaveMachine() {
   // Only what changed is written, and a run that changed nothing writes nothing: no sync to
   // wait for. A screen that changed leaves machine.cfg as it was, a setting memory.img.
   const bool settings = text != held.stored_text;
-  const bool image = !detail::ImageUnchanged(held.machine.folder, held.machine.memory);
+  const bool image =
+      !detail::ImageUnchanged(held.machine.folder, held.machine.memory,
+                              held.mapped_stamp && held.mapped_stamp == held.img_stamp);
   const bool changed = settings || image;
   if (changed) {
     detail::Store(held.machine.folder, settings ? &text : nullptr,

@@ -98,32 +98,11 @@ std::optional<E> ValueOf(const Name<E> (&names)[N], std::string_view text) {
 
 // --- Writing ---------------------------------------------------------------------------------
 
-std::string Quote(std::string_view s) {
-  bool plain = !s.empty();
-  for (char c : s)
-    if (c == ' ' || c == '"' || c == '%' || static_cast<unsigned char>(c) < 0x20) plain = false;
-  if (plain) return std::string(s);
-  std::string out = "\"";
-  for (char c : s) {
-    if (c == '"' || c == '%' || static_cast<unsigned char>(c) < 0x20) {
-      char buf[4];
-      std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
-      out += buf;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
-const char* OnOff(bool b) {
-  return b ? "on" : "off";
-}
-
 // Text built with <<, as with a string stream but without its locale set-up: every run writes
 // the settings, to see whether they changed.
 struct TextOut {
   std::string text;
+  TextOut() { text.reserve(1024); }
   TextOut& operator<<(std::string_view v) {
     text += v;
     return *this;
@@ -134,24 +113,57 @@ struct TextOut {
   }
   template <typename I>
   requires std::is_integral_v<I> TextOut& operator<<(I v) {
-    text += std::to_string(v);
+    char buf[24];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    text.append(buf, end);
     return *this;
   }
   std::string str() && { return std::move(text); }
 };
 
+// A value as machine.cfg holds it: in double quotes, with % and " inside as %25 and %22, when
+// it has blanks, quotes, % or control characters.
+struct Quote {
+  std::string_view s;
+};
+TextOut& operator<<(TextOut& out, Quote q) {
+  bool plain = !q.s.empty();
+  for (char c : q.s)
+    if (c == ' ' || c == '"' || c == '%' || static_cast<unsigned char>(c) < 0x20) plain = false;
+  if (plain) return out << q.s;
+  out << '"';
+  for (char c : q.s) {
+    if (c == '"' || c == '%' || static_cast<unsigned char>(c) < 0x20) {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      const auto u = static_cast<unsigned char>(c);
+      out << '%' << kHex[u >> 4] << kHex[u & 0xF];
+    } else {
+      out << c;
+    }
+  }
+  return out << '"';
+}
+
+const char* OnOff(bool b) {
+  return b ? "on" : "off";
+}
+
 void WriteDrive(TextOut& out, char letter, const DriveConfig& d) {
   out << "drive " << letter << ": " << TextOf(kKinds, d.kind);
   if (d.kind == DriveKind::Mapped) {
-    out << " to=" << (d.mapped_to ? std::string(1, d.mapped_to) + ":" : std::string("\"\""))
-        << " dir=" << Quote(d.mapped_dir.empty() ? "\\" : d.mapped_dir);
+    out << " to=";
+    if (d.mapped_to)
+      out << d.mapped_to << ':';
+    else
+      out << "\"\"";
+    out << " dir=" << Quote{d.mapped_dir.empty() ? "\\" : d.mapped_dir};
   } else {
-    out << " host=" << Quote(d.host.string());
+    out << " host=" << Quote{d.host.native()};
   }
   if (d.kind == DriveKind::Floppy)
     out << " format=" << TextOf(kFormats, d.format)
         << " diskette=" << TextOf(kDiskettes, d.diskette);
-  if (d.kind != DriveKind::Mapped) out << " label=" << Quote(d.label);
+  if (d.kind != DriveKind::Mapped) out << " label=" << Quote{d.label};
   if (d.free_bytes) out << " free=" << *d.free_bytes;
   out << '\n';
 }
@@ -159,14 +171,19 @@ void WriteDrive(TextOut& out, char letter, const DriveConfig& d) {
 void WriteUsage(TextOut& out, char letter, const DriveUsage& u) {
   out << "used " << letter << ": " << u.cluster_bytes << '\n';
   for (const auto& [dir, d] : u.dirs) {
-    char stamp[20];
-    std::snprintf(stamp, sizeof stamp, "%016llx", static_cast<unsigned long long>(d.stamp));
-    out << "used " << letter << ": " << Quote(dir) << ' ' << d.entries << ' ' << d.file_clusters
-        << ' ' << stamp << '\n';
+    char stamp[17];
+    constexpr char kHex[] = "0123456789abcdef";
+    for (int i = 0; i < 16; ++i) stamp[i] = kHex[(d.stamp >> (60 - 4 * i)) & 0xF];
+    stamp[16] = '\0';
+    out << "used " << letter << ": " << Quote{dir} << ' ' << d.entries << ' ' << d.file_clusters
+        << ' ' << std::string_view(stamp, 16) << '\n';
   }
 }
 
 // --- Reading ---------------------------------------------------------------------------------
+//
+// Every run reads the settings, so a line is cut into views of itself: only a value with quotes
+// is copied, to take its quotes and escapes out.
 
 struct LineError {
   std::string text;
@@ -179,30 +196,52 @@ int HexDigit(char c) {
   return -1;
 }
 
-std::vector<std::string> Tokens(std::string_view line) {
-  std::vector<std::string> out;
+// The values of one line. Kept from line to line, so that a file is read with a few
+// allocations; `decoded` holds the values that had quotes.
+struct Values {
+  std::vector<std::string_view> t;
+  std::string decoded;
+  std::size_t size() const { return t.size(); }
+  std::string_view operator[](std::size_t i) const { return t[i]; }
+};
+
+bool Blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+void Tokens(std::string_view line, Values& v) {
+  v.t.clear();
+  v.decoded.clear();
+  // A value decoded is never longer than its text, so `decoded` never moves and its views hold.
+  v.decoded.reserve(line.size());
   std::size_t i = 0;
   while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    while (i < line.size() && Blank(line[i])) ++i;
     if (i >= line.size()) break;
-    std::string tok;
+    const std::size_t from = i;
+    while (i < line.size() && !Blank(line[i]) && line[i] != '"') ++i;
+    if (i == line.size() || line[i] != '"') {
+      v.t.push_back(line.substr(from, i - from));
+      continue;
+    }
+    const std::size_t at = v.decoded.size();
+    v.decoded.append(line.substr(from, i - from));
     bool quoted = false;
-    while (i < line.size() && (quoted || (line[i] != ' ' && line[i] != '\t'))) {
+    while (i < line.size() && (quoted || !Blank(line[i]))) {
       char c = line[i++];
       if (c == '"') {
         quoted = !quoted;
       } else if (quoted && c == '%' && i + 1 < line.size() && HexDigit(line[i]) >= 0 &&
                  HexDigit(line[i + 1]) >= 0) {
-        tok += char(HexDigit(line[i]) * 16 + HexDigit(line[i + 1]));
+        v.decoded += char(HexDigit(line[i]) * 16 + HexDigit(line[i + 1]));
         i += 2;
       } else {
-        tok += c;
+        v.decoded += c;
       }
     }
     if (quoted) throw LineError{"a quote is not closed"};
-    out.push_back(std::move(tok));
+    v.t.push_back(std::string_view(v.decoded).substr(at));
   }
-  return out;
 }
 
 template <typename T>
@@ -237,26 +276,30 @@ E Choice(const Name<E> (&names)[N], std::string_view text, std::string_view what
   throw LineError{"unknown " + std::string(what) + " '" + std::string(text) + "' (" + list + ")"};
 }
 
-void Expect(const std::vector<std::string>& t, std::size_t min, std::size_t max) {
-  if (t.size() < min) throw LineError{"'" + t[0] + "' needs more values"};
-  if (t.size() > max) throw LineError{"'" + t[0] + "' has too many values ('" + t[max] + "')"};
+void Expect(const Values& t, std::size_t min, std::size_t max) {
+  if (t.size() < min) throw LineError{"'" + std::string(t[0]) + "' needs more values"};
+  if (t.size() > max)
+    throw LineError{"'" + std::string(t[0]) + "' has too many values ('" + std::string(t[max]) +
+                    "')"};
 }
 
-// "key=value" items after the positional values.
-std::vector<std::pair<std::string, std::string>> Items(const std::vector<std::string>& t,
-                                                       std::size_t from) {
-  std::vector<std::pair<std::string, std::string>> out;
+// The "key=value" items after the positional values, each handed to `take(key, value)` once
+// all of them are seen to be items.
+template <typename Take>
+void ForItems(const Values& t, std::size_t from, Take take) {
   for (std::size_t i = from; i < t.size(); ++i) {
     auto eq = t[i].find('=');
-    if (eq == std::string::npos || eq == 0)
-      throw LineError{"'" + t[i] + "' is not a NAME=VALUE item"};
-    out.emplace_back(t[i].substr(0, eq), t[i].substr(eq + 1));
+    if (eq == std::string_view::npos || eq == 0)
+      throw LineError{"'" + std::string(t[i]) + "' is not a NAME=VALUE item"};
   }
-  return out;
+  for (std::size_t i = from; i < t.size(); ++i) {
+    auto eq = t[i].find('=');
+    take(t[i].substr(0, eq), t[i].substr(eq + 1));
+  }
 }
 
-[[noreturn]] void UnknownItem(const std::string& setting, const std::string& key) {
-  throw LineError{"unknown item '" + key + "' for " + setting};
+[[noreturn]] void UnknownItem(std::string_view setting, std::string_view key) {
+  throw LineError{"unknown item '" + std::string(key) + "' for " + std::string(setting)};
 }
 
 bool ValidDateTime(std::string_view s) {
@@ -266,7 +309,11 @@ bool ValidDateTime(std::string_view s) {
     char want = i == 4 || i == 7 ? '-' : i == 10 ? ' ' : i == 13 || i == 16 ? ':' : '0';
     if (want == '0' ? (s[i] < '0' || s[i] > '9') : s[i] != want) return false;
   }
-  auto num = [&](std::size_t at, std::size_t n) { return std::stoi(std::string(s.substr(at, n))); };
+  auto num = [&](std::size_t at, std::size_t n) {
+    int v = 0;
+    for (std::size_t i = at; i < at + n; ++i) v = v * 10 + (s[i] - '0');
+    return v;
+  };
   int mo = num(5, 2), d = num(8, 2), h = num(11, 2), mi = num(14, 2), se = num(17, 2);
   return num(0, 4) >= 1980 && mo >= 1 && mo <= 12 && d >= 1 && d <= 31 && h < 24 && mi < 60 &&
          se < 60;
@@ -274,16 +321,19 @@ bool ValidDateTime(std::string_view s) {
 
 // A mapped drive's directory in its one form, "\\" or "\\DIR\\SUB": the text names the place, so
 // nothing in it may climb ("..") or be other than a DOS name.
-std::string MappedDir(const std::string& setting, const std::string& value) {
+std::string MappedDir(std::string_view setting, std::string_view value) {
   if (value.empty() || value[0] != '\\')
-    throw LineError{setting + " dir must start with \\, not '" + value + "'"};
+    throw LineError{std::string(setting) + " dir must start with \\, not '" + std::string(value) +
+                    "'"};
   std::string dir;
   std::size_t i = 1;
   while (i < value.size()) {
     std::size_t j = value.find('\\', i);
-    if (j == std::string::npos) j = value.size();
-    auto name = dos::CanonicalName(std::string_view(value).substr(i, j - i));
-    if (!name) throw LineError{setting + " dir '" + value + "' is not a DOS directory path"};
+    if (j == std::string_view::npos) j = value.size();
+    auto name = dos::CanonicalName(value.substr(i, j - i));
+    if (!name)
+      throw LineError{std::string(setting) + " dir '" + std::string(value) +
+                      "' is not a DOS directory path"};
     dir += "\\" + *name;
     i = j + 1;
   }
@@ -293,11 +343,11 @@ std::string MappedDir(const std::string& setting, const std::string& value) {
 // A mapped drive lies on a drive with a folder of its own: onto itself, onto another mapped
 // drive or onto no drive there would be no folder to reach.
 void CheckMappings(const MachineConfig& c, const std::array<int, 26>& lines,
-                   const std::string& file) {
+                   std::string_view file) {
   for (std::size_t i = 0; i < c.drives.size(); ++i) {
     const DriveConfig& d = c.drives[i];
     if (d.kind != DriveKind::Mapped) continue;
-    std::string where = file + " line " + std::to_string(lines[i]) + ": drive " +
+    std::string where = std::string(file) + " line " + std::to_string(lines[i]) + ": drive " +
                         std::string(1, char('A' + i)) + ": ";
     std::string to = std::string(1, d.mapped_to) + ":";
     const DriveConfig& host = c.drives[std::size_t(d.mapped_to - 'A')];
@@ -310,24 +360,27 @@ void CheckMappings(const MachineConfig& c, const std::array<int, 26>& lines,
   }
 }
 
-void ParseDrive(const std::vector<std::string>& t, MachineConfig& c) {
+void ParseDrive(const Values& t, MachineConfig& c) {
   Expect(t, 3, 10);
   char letter = DriveLetter(t[1]);
+  DriveConfig& was = c.drives[std::size_t(letter - 'A')];
   DriveConfig d;
   d.kind = Choice(kKinds, t[2], "drive kind");
-  std::string setting = "drive " + std::string(1, letter) + ":";
-  d.current_dir = c.drives[std::size_t(letter - 'A')].current_dir;  // a dir line may come first
-  d.usage = c.drives[std::size_t(letter - 'A')].usage;
-  for (const auto& [key, value] : Items(t, 3)) {
+  char setting[] = "drive X:";
+  setting[6] = letter;
+  d.current_dir = std::move(was.current_dir);  // a dir line may come first
+  d.usage = std::move(was.usage);
+  ForItems(t, 3, [&](std::string_view key, std::string_view value) {
     if (key == "host" && d.kind != DriveKind::Mapped) {
-      if (value.empty()) throw LineError{setting + " has an empty host folder"};
+      if (value.empty()) throw LineError{setting + std::string(" has an empty host folder")};
       d.host = value;
     } else if (key == "format" && d.kind == DriveKind::Floppy) {
       d.format = Choice(kFormats, value, "floppy format");
     } else if (key == "diskette" && d.kind == DriveKind::Floppy) {
       d.diskette = Choice(kDiskettes, value, "diskette state");
     } else if (key == "label" && d.kind != DriveKind::Mapped) {
-      if (value.size() > 11) throw LineError{setting + " has a label of more than 11 characters"};
+      if (value.size() > 11)
+        throw LineError{setting + std::string(" has a label of more than 11 characters")};
       d.label = value;
     } else if (key == "free") {
       d.free_bytes = Number<std::uint64_t>(value, 0, UINT64_MAX, "free");
@@ -338,15 +391,15 @@ void ParseDrive(const std::vector<std::string>& t, MachineConfig& c) {
     } else {
       UnknownItem(setting, key);
     }
-  }
+  });
   if (d.kind == DriveKind::Mapped && !d.mapped_to)
-    throw LineError{setting + " is mapped and needs to=X:"};
+    throw LineError{setting + std::string(" is mapped and needs to=X:")};
   if (d.kind != DriveKind::Mapped && d.host.empty())
-    throw LineError{setting + " needs host=FOLDER"};
-  c.drives[std::size_t(letter - 'A')] = d;
+    throw LineError{setting + std::string(" needs host=FOLDER")};
+  was = std::move(d);
 }
 
-void ParseUsage(const std::vector<std::string>& t, MachineConfig& c) {
+void ParseUsage(const Values& t, MachineConfig& c) {
   Expect(t, 3, 6);
   std::optional<DriveUsage>& u = c.drives[std::size_t(DriveLetter(t[1]) - 'A')].usage;
   if (t.size() == 3) {
@@ -356,14 +409,14 @@ void ParseUsage(const std::vector<std::string>& t, MachineConfig& c) {
   if (t.size() != 6)
     throw LineError{"used: a folder line has the folder, entries, clusters, stamp"};
   if (!u) throw LineError{"used: a folder line comes after the drive's cluster bytes"};
-  DirUsage& d = u->dirs[t[2]];
+  DirUsage& d = u->dirs[std::string(t[2])];
   d.entries = Number<std::uint32_t>(t[3], 0, UINT32_MAX, "entries");
   d.file_clusters = Number<std::uint64_t>(t[4], 0, UINT64_MAX, "clusters");
   d.stamp = Number<std::uint64_t>(t[5], 0, UINT64_MAX, "stamp", 16);
 }
 
-void ParseVideo(const std::vector<std::string>& t, VideoConfig& v) {
-  for (const auto& [key, value] : Items(t, 1)) {
+void ParseVideo(const Values& t, VideoConfig& v) {
+  ForItems(t, 1, [&](std::string_view key, std::string_view value) {
     if (key == "adapter")
       v.adapter = Choice(kAdapters, value, "adapter");
     else if (key == "columns")
@@ -378,11 +431,11 @@ void ParseVideo(const std::vector<std::string>& t, VideoConfig& v) {
       v.herc_graphics = OnOffValue(value, "graphics");
     else
       UnknownItem("video", key);
-  }
+  });
 }
 
-void ParseLine(const std::vector<std::string>& t, MachineConfig& c) {
-  const std::string& what = t[0];
+void ParseLine(const Values& t, MachineConfig& c) {
+  const std::string_view what = t[0];
   if (what == "drive") {
     ParseDrive(t, c);
   } else if (what == "current") {
@@ -391,7 +444,7 @@ void ParseLine(const std::vector<std::string>& t, MachineConfig& c) {
   } else if (what == "dir") {
     Expect(t, 3, 3);
     if (t[2].empty() || t[2][0] != '\\')
-      throw LineError{"dir must start with \\, not '" + t[2] + "'"};
+      throw LineError{"dir must start with \\, not '" + std::string(t[2]) + "'"};
     c.drives[std::size_t(DriveLetter(t[1]) - 'A')].current_dir = t[2];
   } else if (what == "video") {
     ParseVideo(t, c.video);
@@ -405,15 +458,16 @@ void ParseLine(const std::vector<std::string>& t, MachineConfig& c) {
     else if (SameText(t[1], "host"))
       c.clock.fixed = false;
     else
-      throw LineError{"clock is fixed or host, not '" + t[1] + "'"};
-    std::string start = t[2] + " " + t[3];
+      throw LineError{"clock is fixed or host, not '" + std::string(t[1]) + "'"};
+    std::string start = std::string(t[2]) + " " + std::string(t[3]);
     if (!ValidDateTime(start))
       throw LineError{"clock: '" + start + "' is not a time YYYY-MM-DD HH:MM:SS"};
-    c.clock.start = start;
+    c.clock.start = std::move(start);
   } else if (what == "dos") {
     Expect(t, 2, 2);
     auto dot = t[1].find('.');
-    if (dot == std::string::npos) throw LineError{"dos: '" + t[1] + "' is not a version N.NN"};
+    if (dot == std::string_view::npos)
+      throw LineError{"dos: '" + std::string(t[1]) + "' is not a version N.NN"};
     c.dos_major = Number<std::uint8_t>(t[1].substr(0, dot), 1, 99, "dos major version");
     c.dos_minor = Number<std::uint8_t>(t[1].substr(dot + 1), 0, 99, "dos minor version");
   } else if (what == "envsize") {
@@ -428,10 +482,10 @@ void ParseLine(const std::vector<std::string>& t, MachineConfig& c) {
   } else if (what == "lpt1") {
     Expect(t, 2, 3);
     c.lpt1 = Choice(kPrinters, t[1], "printer state");
-    for (const auto& [key, value] : Items(t, 2)) {
+    ForItems(t, 2, [&](std::string_view key, std::string_view value) {
       if (key != "file" || value.empty()) UnknownItem("lpt1", key);
       c.lpt1_file = value;
-    }
+    });
   } else if (what == "break") {
     Expect(t, 2, 2);
     c.break_check = OnOffValue(t[1], "break");
@@ -440,10 +494,10 @@ void ParseLine(const std::vector<std::string>& t, MachineConfig& c) {
   } else if (what == "attr") {
     Expect(t, 3, 3);
     if (t[1].size() < 3 || t[1][1] != ':' || t[1][2] != '\\')
-      throw LineError{"attr: '" + t[1] + "' is not a full DOS path"};
-    c.attributes[t[1]] = Number<std::uint8_t>(t[2], 0, 0xFF, "attributes", 16);
+      throw LineError{"attr: '" + std::string(t[1]) + "' is not a full DOS path"};
+    c.attributes[std::string(t[1])] = Number<std::uint8_t>(t[2], 0, 0xFF, "attributes", 16);
   } else {
-    throw LineError{"unknown setting '" + what + "'"};
+    throw LineError{"unknown setting '" + std::string(what) + "'"};
   }
 }
 
@@ -459,7 +513,7 @@ std::string WriteConfig(const MachineConfig& c) {
   out << "current " << c.current_drive << ":\n";
   for (std::size_t i = 0; i < c.drives.size(); ++i)
     if (c.drives[i].kind != DriveKind::None && c.drives[i].current_dir != "\\")
-      out << "dir " << char('A' + i) << ": " << Quote(c.drives[i].current_dir) << '\n';
+      out << "dir " << char('A' + i) << ": " << Quote{c.drives[i].current_dir} << '\n';
   const VideoConfig& v = c.video;
   out << "video adapter=" << TextOf(kAdapters, v.adapter) << " columns=" << v.columns
       << " rows=" << v.rows << " retrace=" << OnOff(v.herc_retrace)
@@ -474,12 +528,11 @@ std::string WriteConfig(const MachineConfig& c) {
   else
     out << "all";
   out << '\n';
-  out << "lpt1 " << TextOf(kPrinters, c.lpt1) << " file=" << Quote(c.lpt1_file.string()) << '\n';
+  out << "lpt1 " << TextOf(kPrinters, c.lpt1) << " file=" << Quote{c.lpt1_file.native()} << '\n';
   out << "break " << OnOff(c.break_check) << '\n';
   for (const auto& [path, a] : c.attributes) {
-    char buf[4];
-    std::snprintf(buf, sizeof buf, "%02X", a);
-    out << "attr " << Quote(path) << ' ' << buf << '\n';
+    constexpr char kHex[] = "0123456789ABCDEF";
+    out << "attr " << Quote{path} << ' ' << kHex[a >> 4] << kHex[a & 0xF] << '\n';
   }
   for (std::size_t i = 0; i < c.drives.size(); ++i)
     if (c.drives[i].kind != DriveKind::None && c.drives[i].usage)
@@ -487,9 +540,12 @@ std::string WriteConfig(const MachineConfig& c) {
   return std::move(out).str();
 }
 
-MachineConfig ParseConfig(std::string_view text, const std::string& file) {
+MachineConfig ParseConfig(std::string_view text, std::string_view file) {
   MachineConfig c;
   std::array<int, 26> drive_lines{};
+  Values values;
+  values.t.reserve(16);
+  values.decoded.reserve(256);
   int line_no = 0;
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -502,16 +558,16 @@ MachineConfig ParseConfig(std::string_view text, const std::string& file) {
     std::size_t first = line.find_first_not_of(" \t");
     if (first == std::string_view::npos || line[first] == '#') continue;
     try {
-      auto tokens = Tokens(line);
-      ParseLine(tokens, c);
-      if (tokens[0] == "drive") drive_lines[std::size_t(DriveLetter(tokens[1]) - 'A')] = line_no;
+      Tokens(line, values);
+      ParseLine(values, c);
+      if (values[0] == "drive") drive_lines[std::size_t(DriveLetter(values[1]) - 'A')] = line_no;
     } catch (const LineError& e) {
-      throw MachineError(file + " line " + std::to_string(line_no) + ": " + e.text);
+      throw MachineError(std::string(file) + " line " + std::to_string(line_no) + ": " + e.text);
     }
   }
   if (c.drives[std::size_t(c.current_drive - 'A')].kind == DriveKind::None)
-    throw MachineError(file + ": the current drive " + std::string(1, c.current_drive) +
-                       ": is not a drive of the machine");
+    throw MachineError(std::string(file) + ": the current drive " +
+                       std::string(1, c.current_drive) + ": is not a drive of the machine");
   CheckMappings(c, drive_lines, file);
   return c;
 }

@@ -29,8 +29,8 @@ namespace {
 constexpr const char* kMarkerHeader = "lanternbrook state";
 constexpr const char* kMarkerEnd = "end";  // the marker's last line: one cut short has none
 
-fs::path NewOf(const fs::path& p) {
-  return fs::path(p.string() + ".new");
+std::string NewOf(const std::string& p) {
+  return p + ".new";
 }
 
 bool AllZero(const std::uint8_t* p, std::size_t n) {
@@ -56,13 +56,13 @@ std::string MarkerLine(const char* file, std::size_t size, std::uint64_t sum) {
   return buf;
 }
 
-[[noreturn]] void Fail(const fs::path& p, const char* what, int e) {
-  throw MachineError(p.string() + ": " + what + ": " + std::strerror(e));
+[[noreturn]] void Fail(const std::string& p, const char* what, int e) {
+  throw MachineError(p + ": " + what + ": " + std::strerror(e));
 }
 
 // A new file written by `fill`, synced and closed; removed again when any step fails.
 template <typename Fill>
-void WriteSynced(const fs::path& p, Fill fill) {
+void WriteSynced(const std::string& p, Fill fill) {
   int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) Fail(p, "can't write", errno);
   bool ok = fill(fd) && ::fdatasync(fd) == 0;
@@ -72,17 +72,21 @@ void WriteSynced(const fs::path& p, Fill fill) {
     e = errno;
   }
   if (!ok) {
-    std::error_code ec;
-    fs::remove(p, ec);
+    ::unlink(p.c_str());
     Fail(p, "can't write", e);
   }
 }
 
 void SyncFolder(const fs::path& folder) {
-  if (!SyncEntry(folder)) Fail(folder, "can't store the state", errno);
+  if (!SyncEntry(folder)) Fail(folder.native(), "can't store the state", errno);
 }
 
-std::string ReadAll(const fs::path& p, bool& ok) {
+bool Exists(const std::string& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0;
+}
+
+std::string ReadAll(const std::string& p, bool& ok) {
   int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
   ok = false;
   if (fd < 0) return {};
@@ -104,7 +108,7 @@ bool Parsed(std::string_view text, N& n, int base) {
 }
 
 // Whether `p` holds `size` bytes with checksum `sum`.
-bool Holds(const fs::path& p, std::size_t size, std::uint64_t sum) {
+bool Holds(const std::string& p, std::size_t size, std::uint64_t sum) {
   bool ok = false;
   std::string bytes = ReadAll(p, ok);
   return ok && bytes.size() == size && ChecksumOf(bytes) == sum;
@@ -115,13 +119,14 @@ bool SameBytes(const std::uint8_t* now, const std::uint8_t* was, std::size_t fro
   return was ? std::memcmp(now + from, was + from, to - from) == 0 : AllZero(now + from, to - from);
 }
 
-// A state file opened for reading, `st` its status. Throws for one that is missing, can't be
-// read or is no plain file (saying it is not `what`).
-int OpenStateFile(const fs::path& p, const char* what, struct stat& st) {
-  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+// A state file opened for reading, `st` its status, from what its open gave (`fd`, or -1 and
+// the open's errno). Throws for one that is missing, can't be read or is no plain file (saying
+// it is not `what`).
+int CheckedStateFile(const std::string& p, int fd, int open_error, const char* what,
+                     struct stat& st) {
   if (fd < 0) {
-    if (errno == ENOENT) throw MachineError(p.string() + " is missing");
-    Fail(p, "can't read", errno);
+    if (open_error == ENOENT) throw MachineError(p + " is missing");
+    Fail(p, "can't read", open_error);
   }
   if (::fstat(fd, &st) != 0) {
     int e = errno;
@@ -130,16 +135,18 @@ int OpenStateFile(const fs::path& p, const char* what, struct stat& st) {
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    throw MachineError(p.string() + " is " +
-                       (S_ISDIR(st.st_mode) ? "a folder" : "not a plain file") + ", not " + what);
+    throw MachineError(p + " is " + (S_ISDIR(st.st_mode) ? "a folder" : "not a plain file") +
+                       ", not " + what);
   }
   return fd;
 }
 
 }  // namespace
 
-std::string ReadConfigText(const fs::path& cfg, struct stat& st) {
-  int fd = OpenStateFile(cfg, "the machine's settings file", st);
+std::optional<std::string> ReadConfigText(const std::string& cfg, struct stat& st) {
+  int fd = ::open(cfg.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) return std::nullopt;
+  fd = CheckedStateFile(cfg, fd, errno, "the machine's settings file", st);
   std::string text(std::size_t(st.st_size), '\0');
   bool ok = ReadAt(fd, text.data(), text.size(), 0);
   int e = errno;
@@ -148,28 +155,34 @@ std::string ReadConfigText(const fs::path& cfg, struct stat& st) {
   return text;
 }
 
-void ReadImage(const fs::path& img, Memory& into, struct stat& st) {
-  int fd = OpenStateFile(img, "a machine's memory image", st);
-  if (st.st_size != off_t(kMemoryBytes)) {
-    ::close(fd);
-    throw MachineError(img.string() + ": " + std::to_string(st.st_size) +
-                       " bytes, a machine's memory is " + std::to_string(kMemoryBytes));
-  }
-  try {
-    into.MapFile(fd);
-  } catch (const std::bad_alloc&) {
-    ::close(fd);
-    throw MachineError(img.string() + ": can't map it into memory");
-  }
-  ::close(fd);
+int OpenImage(const std::string& img) {
+  const int fd = ::open(img.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) throw MachineError(img + " is missing");
+  return fd;
 }
 
-bool ImageUnchanged(const fs::path& folder, const Memory& memory) {
+void ReadImage(const std::string& img, int fd, int open_error, Memory& into, struct stat& st) {
+  fd = CheckedStateFile(img, fd, open_error, "a machine's memory image", st);
+  if (st.st_size != off_t(kMemoryBytes)) {
+    ::close(fd);
+    throw MachineError(img + ": " + std::to_string(st.st_size) + " bytes, a machine's memory is " +
+                       std::to_string(kMemoryBytes));
+  }
+  try {
+    into.MapFile(fd);  // the memory keeps the descriptor
+  } catch (const std::bad_alloc&) {
+    throw MachineError(img + ": can't map it into memory");
+  }
+}
+
+bool ImageUnchanged(const fs::path& folder, const Memory& memory, bool mapped_is_stored) {
   constexpr std::size_t kTicks = Memory::Lin(kBiosDataSeg, offsetof(BiosData, timer_ticks));
   static_assert(kTicks + 4 <= kPageBytes);
   const std::bitset<kPages> written = memory.PagesWritten();
-  const fs::path img = folder / kMemoryFile;
-  int fd = ::open(img.c_str(), O_RDONLY | O_CLOEXEC);
+  if (written.none()) return true;
+  const bool own = !mapped_is_stored || memory.MappedFile() < 0;
+  const int fd =
+      own ? ::open(FileOf(folder, kMemoryFile).c_str(), O_RDONLY | O_CLOEXEC) : memory.MappedFile();
   if (fd < 0) return false;
   bool same = true;
   std::uint8_t was[kPageBytes];
@@ -180,13 +193,13 @@ bool ImageUnchanged(const fs::path& folder, const Memory& memory) {
            (i == 0 ? SameBytes(now, was, 0, kTicks) && SameBytes(now, was, kTicks + 4, kPageBytes)
                    : SameBytes(now, was, 0, kPageBytes));
   }
-  ::close(fd);
+  if (own) ::close(fd);
   return same;
 }
 
 void Store(const fs::path& folder, const std::string* config_text, const Memory* memory) {
   if (!config_text && !memory) return;
-  const fs::path cfg = folder / kConfigFile, img = folder / kMemoryFile;
+  const std::string cfg = FileOf(folder, kConfigFile), img = FileOf(folder, kMemoryFile);
   std::string marker = std::string(kMarkerHeader) + "\n";
   if (config_text) {
     WriteSynced(NewOf(cfg),
@@ -224,23 +237,23 @@ void Store(const fs::path& folder, const std::string* config_text, const Memory*
   }
 
   marker += std::string(kMarkerEnd) + "\n";
-  WriteSynced(folder / kCommitFile,
-              [&](int fd) { return WriteAt(fd, marker.data(), marker.size(), 0); });
+  const std::string commit = FileOf(folder, kCommitFile);
+  WriteSynced(commit, [&](int fd) { return WriteAt(fd, marker.data(), marker.size(), 0); });
   SyncFolder(folder);
-  std::error_code ec;
-  if (config_text) fs::rename(NewOf(cfg), cfg, ec);
-  if (!ec && memory) fs::rename(NewOf(img), img, ec);
-  if (ec) throw MachineError(cfg.string() + ": can't store: " + ec.message());
+  bool ok = !config_text || ::rename(NewOf(cfg).c_str(), cfg.c_str()) == 0;
+  ok = ok && (!memory || ::rename(NewOf(img).c_str(), img.c_str()) == 0);
+  if (!ok) Fail(cfg, "can't store", errno);
   SyncFolder(folder);
-  fs::remove(folder / kCommitFile, ec);
+  std::remove(commit.c_str());
 }
 
 void Recover(const fs::path& folder) {
-  std::error_code ec;
-  const fs::path files[] = {folder / kConfigFile, folder / kMemoryFile};
-  const fs::path commit = folder / kCommitFile;
-  if (!fs::exists(fs::symlink_status(commit, ec))) {
-    for (const auto& f : files) fs::remove(NewOf(f), ec);
+  const std::string files[] = {FileOf(folder, kConfigFile), FileOf(folder, kMemoryFile)};
+  const char* const names[] = {kConfigFile, kMemoryFile};
+  const std::string commit = FileOf(folder, kCommitFile);
+  struct stat st {};
+  if (::lstat(commit.c_str(), &st) != 0) {
+    for (const auto& f : files) std::remove(NewOf(f).c_str());
     return;
   }
   // What the marker promises: a line for each file the save replaces, in the files' order,
@@ -260,23 +273,22 @@ void Recover(const fs::path& folder) {
     std::uint64_t sum = 0;
     ok = fields.size() == 3 && Parsed(fields[1], size, 10) && Parsed(fields[2], sum, 16);
     const std::string_view name = ok ? fields[0] : std::string_view();
-    while (ok && next < 2 && name != files[next].filename().string()) ++next;
+    while (ok && next < 2 && name != names[next]) ++next;
     ok = ok && next < 2 &&
-         Holds(fs::exists(NewOf(files[next]), ec) ? NewOf(files[next]) : files[next], size, sum);
+         Holds(Exists(NewOf(files[next])) ? NewOf(files[next]) : files[next], size, sum);
     if (ok) promised[next++] = true;
   }
   ok = ok && ended && (promised[0] || promised[1]);
   for (std::size_t i = 0; i < 2; ++i) {
-    const fs::path& f = files[i];
-    if (ok && promised[i] && fs::exists(NewOf(f), ec)) {
-      fs::rename(NewOf(f), f, ec);
-      if (ec) throw MachineError(f.string() + ": can't finish a save: " + ec.message());
+    const std::string& f = files[i];
+    if (ok && promised[i] && Exists(NewOf(f))) {
+      if (::rename(NewOf(f).c_str(), f.c_str()) != 0) Fail(f, "can't finish a save", errno);
     } else {
-      fs::remove(NewOf(f), ec);  // not promised: a leftover of a save cut short earlier
+      std::remove(NewOf(f).c_str());  // not promised: a leftover of a save cut short earlier
     }
   }
   if (ok) SyncFolder(folder);
-  fs::remove(commit, ec);
+  std::remove(commit.c_str());
 }
 
 std::string CommitMarker(std::string_view config_text, std::string_view image) {
@@ -286,7 +298,7 @@ std::string CommitMarker(std::string_view config_text, std::string_view image) {
 }
 
 void WriteSmallFile(const fs::path& p, std::string_view text) {
-  WriteSynced(p, [&](int fd) { return WriteAt(fd, text.data(), text.size(), 0); });
+  WriteSynced(p.native(), [&](int fd) { return WriteAt(fd, text.data(), text.size(), 0); });
 }
 
 }  // namespace lb::platform::detail

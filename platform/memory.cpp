@@ -42,16 +42,16 @@ void Memory::Clear() {
 }
 
 void Memory::MapFile(int fd) {
-  int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  if (own < 0) throw std::bad_alloc();
-  void* p = ::mmap(bytes_, kMemoryBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, own, 0);
+  void* p = ::mmap(bytes_, kMemoryBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0);
   if (p == MAP_FAILED) {
-    ::close(own);
+    ::close(fd);
     MapZeroPages(bytes_);
+    if (file_fd_ >= 0) ::close(file_fd_);
+    file_fd_ = -1;
     throw std::bad_alloc();
   }
   if (file_fd_ >= 0) ::close(file_fd_);
-  file_fd_ = own;
+  file_fd_ = fd;
 }
 
 std::bitset<kPages> Memory::PagesWritten() const {

@@ -48,8 +48,11 @@ class Memory {
   // All zero again, as fresh pages that cost nothing until they are touched.
   void Clear();
   // The 1 MiB image file `fd` as the memory, copy-on-write: a page comes from the file when it
-  // is first read, and writes change the memory only. The memory keeps a descriptor of its own.
+  // is first read, and writes change the memory only. The memory takes the descriptor over
+  // (closed when it fails, with std::bad_alloc).
   void MapFile(int fd);
+  // The descriptor of the file mapped, -1 for a memory of zero pages.
+  int MappedFile() const { return file_fd_; }
 
   // The pages that may differ from the mapped file (written since it was mapped), or for a
   // memory not mapped from a file, that may differ from zero (touched since it was made or

@@ -13,6 +13,6 @@ std::string WriteConfig(const MachineConfig& config);
 
 // Reads machine.cfg text. A line that is not a setting throws MachineError
 // "<file> line N: ..." (`file` names the file in the message).
-MachineConfig ParseConfig(std::string_view text, const std::string& file = "machine.cfg");
+MachineConfig ParseConfig(std::string_view text, std::string_view file = "machine.cfg");
 
 }  // namespace lb::platform::detail
