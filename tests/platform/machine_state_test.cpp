@@ -510,6 +510,74 @@ TEST(MachineState, AnUnchangedStateIsNotWrittenAgain) {
   EXPECT_EQ(mem().Byte(0x9F000), 0);
 }
 
+// A save compares the pages written with the file the memory maps only while no save replaced
+// that file: a byte stored and then put back as it was mapped is a change to store.
+TEST(MachineState, AByteStoredAndPutBackIsStoredAgain) {
+  TempMachine tm;
+  dos::EndProgramRun();
+  SaveMachine();
+  UnloadMachine();
+  LoadMachine(tm.folder);
+  const std::uint8_t was = mem().Byte(kMark);
+  mem().SetByte(kMark, std::uint8_t(was + 1));
+  SaveMachine();
+  mem().SetByte(kMark, was);
+  SaveMachine();
+  UnloadMachine();
+  LoadMachine(tm.folder);
+  EXPECT_EQ(mem().Byte(kMark), was);
+}
+
+// After a child run (here a forked process on this process's lock) the state is read again
+// file by file: what the child stored is taken, what it left is kept, and a save then stores
+// only what this process changes.
+TEST(MachineState, AReloadTakesWhatAChildStoredAndKeepsTheRest) {
+  TempMachine tm;
+  dos::EndProgramRun();
+  mem().SetByte(kMark, 'P');
+  SaveMachine();
+  auto child = [&](bool memory, bool settings, char mark) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      int code = 0;
+      try {
+        LoadMachine(tm.folder);
+        if (memory) mem().SetByte(kMark, std::uint8_t(mark));
+        if (settings) machine().config.mouse = !machine().config.mouse;
+        SaveMachine();
+      } catch (...) {
+        code = 1;
+      }
+      ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ReloadMachine();
+  };
+  const bool mouse = machine().config.mouse;
+  child(true, false, 'A');
+  EXPECT_EQ(mem().Byte(kMark), 'A');
+  EXPECT_EQ(machine().config.mouse, mouse);
+  child(false, true, 0);
+  EXPECT_EQ(mem().Byte(kMark), 'A');
+  EXPECT_EQ(machine().config.mouse, !mouse);
+  child(true, true, 'B');
+  EXPECT_EQ(mem().Byte(kMark), 'B');
+  EXPECT_EQ(machine().config.mouse, mouse);
+  child(false, false, 0);
+  EXPECT_EQ(mem().Byte(kMark), 'B');
+
+  const std::string cfg = Slurp(tm.folder / "machine.cfg");
+  mem().SetByte(kMark, 'C');
+  SaveMachine();
+  EXPECT_EQ(Slurp(tm.folder / "machine.cfg"), cfg);
+  UnloadMachine();
+  LoadMachine(tm.folder);
+  EXPECT_EQ(mem().Byte(kMark), 'C');
+  EXPECT_EQ(machine().config.mouse, mouse);
+}
+
 // Two processes load, change the master environment and save at once: the lock makes them
 // take turns, so both changes are there.
 TEST(MachineState, TwoProcessesTakeTurns) {
