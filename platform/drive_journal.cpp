@@ -544,7 +544,7 @@ namespace {
 
 bool Settle(const fs::path& folder) {
   Forget();
-  const fs::path p = folder / kJournalFile;
+  const std::string p = FileOf(folder, kJournalFile);
   int fd = ::open(p.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) {
     if (errno != ENOENT) Fail(p, "can't read", errno);

@@ -157,15 +157,10 @@ bool Plain(const fs::path& p) {
   return true;
 }
 
-// The machine folder as an absolute path in its plain form, made when it is missing.
-fs::path PresentFolder(const fs::path& folder_in) {
-  fs::path folder = Plain(folder_in) ? folder_in : Absolute(folder_in);
-  struct stat st {};
-  if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return folder;
-  std::error_code ec;
-  fs::create_directories(folder, ec);
-  if (ec) throw MachineError(folder.string() + ": can't make the machine folder: " + ec.message());
-  return folder;
+// The machine folder as an absolute path in its plain form (the lock makes it when it is
+// missing).
+fs::path PlainFolder(const fs::path& folder_in) {
+  return Plain(folder_in) ? folder_in : Absolute(folder_in);
 }
 
 fs::path SelfDir() {
@@ -223,7 +218,7 @@ bool Settle(const fs::path& folder) {
 }
 
 void Load(const fs::path& folder_in, bool memory) {
-  const fs::path folder = PresentFolder(folder_in);
+  const fs::path folder = PlainFolder(folder_in);
   bool took = Lock(folder);
   try {
     // A machine handed over is settled: its holder loaded or stored it just before.
@@ -370,7 +365,7 @@ MachineConfig DefaultConfig() {
 
 void InitMachine(const fs::path& folder_in, const fs::path& install_from,
                  const std::function<void(MachineConfig&)>& setup) {
-  const fs::path folder = PresentFolder(folder_in);
+  const fs::path folder = PlainFolder(folder_in);
   bool took = Lock(folder);
   try {
     Settle(folder);

@@ -209,6 +209,13 @@ bool Blank(char c) {
   return c == ' ' || c == '\t';
 }
 
+// The characters that end a plain value: blanks, and a quote, after which it is decoded.
+constexpr auto kValueEnd = [] {
+  std::array<bool, 256> end{};
+  end[' '] = end['\t'] = end['"'] = true;
+  return end;
+}();
+
 void Tokens(std::string_view line, Values& v) {
   v.t.clear();
   v.decoded.clear();
@@ -219,7 +226,7 @@ void Tokens(std::string_view line, Values& v) {
     while (i < line.size() && Blank(line[i])) ++i;
     if (i >= line.size()) break;
     const std::size_t from = i;
-    while (i < line.size() && !Blank(line[i]) && line[i] != '"') ++i;
+    while (i < line.size() && !kValueEnd[static_cast<unsigned char>(line[i])]) ++i;
     if (i == line.size() || line[i] != '"') {
       v.t.push_back(line.substr(from, i - from));
       continue;

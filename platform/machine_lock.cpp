@@ -177,6 +177,13 @@ int LockFolder(const fs::path& folder, bool& handed) {
     ::close(fd);
   }
   fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec)
+      throw MachineError(folder.string() + ": can't make the machine folder: " + ec.message());
+    fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
   if (fd < 0) Fail(folder, "can't open the machine folder", errno, -1);
   const auto start = std::chrono::steady_clock::now();
   auto pause = std::chrono::microseconds(200);

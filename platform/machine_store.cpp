@@ -248,14 +248,15 @@ void Store(const fs::path& folder, const std::string* config_text, const Memory*
 }
 
 void Recover(const fs::path& folder) {
-  const std::string files[] = {FileOf(folder, kConfigFile), FileOf(folder, kMemoryFile)};
   const char* const names[] = {kConfigFile, kMemoryFile};
   const std::string commit = FileOf(folder, kCommitFile);
   struct stat st {};
   if (::lstat(commit.c_str(), &st) != 0) {
-    for (const auto& f : files) std::remove(NewOf(f).c_str());
+    // No save got as far as its marker: what one cut short before it left goes.
+    for (const char* name : names) std::remove(NewOf(FileOf(folder, name)).c_str());
     return;
   }
+  const std::string files[] = {FileOf(folder, kConfigFile), FileOf(folder, kMemoryFile)};
   // What the marker promises: a line for each file the save replaces, in the files' order,
   // checked on the new file, or on the old name once renamed.
   bool ok = false;

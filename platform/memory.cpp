@@ -55,22 +55,21 @@ void Memory::MapFile(int fd) {
 }
 
 std::bitset<kPages> Memory::PagesWritten() const {
-  std::bitset<kPages> written;
-  written.set();
+  std::bitset<kPages> every;
+  every.set();
   static const long page = ::sysconf(_SC_PAGESIZE);
-  if (page != long(kPageBytes)) return written;
+  if (page != long(kPageBytes)) return every;
   int fd = ::open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return written;
+  if (fd < 0) return every;
   // One 64-bit entry a page: bit 63 present, 62 swapped, 61 a page of a file (not a copy).
   std::uint64_t entries[kPages];
   const off_t at = off_t(reinterpret_cast<std::uintptr_t>(bytes_) / kPageBytes * sizeof entries[0]);
   ssize_t got = ::pread(fd, entries, sizeof entries, at);
   ::close(fd);
-  if (got != ssize_t(sizeof entries)) return written;
-  for (std::size_t i = 0; i < kPages; ++i) {
-    const std::uint64_t e = entries[i];
-    written[i] = (e >> 62) != 0 && !((e >> 61) & 1);
-  }
+  if (got != ssize_t(sizeof entries)) return every;
+  std::bitset<kPages> written;
+  for (std::size_t i = 0; i < kPages; ++i)
+    if ((entries[i] >> 62) != 0 && !((entries[i] >> 61) & 1)) written.set(i);
   return written;
 }
 

@@ -125,10 +125,12 @@ void BeginSession(int argc, char** argv, std::string_view exe_name, RunKind kind
     }
     // The interpreter itself, not what the 2Eh vector says: a test may break the vector.
     Segment interpreter = dos::kInterpreterPsp;
-    Segment parent_psp = HexValue(Env("LB_PARENT_PSP"), interpreter);
-    Segment parent_env = Env("LB_PARENT_ENV") ? HexValue(Env("LB_PARENT_ENV"), 0)
-                                              : dos::InterpreterEnvironment(interpreter).start.seg;
-    const bool resident = kind == RunKind::Interpreter && !Env("LB_PARENT_PSP");
+    const char* psp_text = Env("LB_PARENT_PSP");
+    const char* env_text = Env("LB_PARENT_ENV");
+    Segment parent_psp = HexValue(psp_text, interpreter);
+    Segment parent_env =
+        env_text ? HexValue(env_text, 0) : dos::InterpreterEnvironment(interpreter).start.seg;
+    const bool resident = kind == RunKind::Interpreter && !psp_text;
     auto e = resident ? dos::StartResidentInterpreter(path, tail)
                       : dos::StartProgram(path, tail, parent_env, parent_psp);
     if (e != dos::err::kNone)

@@ -93,18 +93,22 @@ void PrintOverview(Out& os) {
   if (!platform::keyscript::Notation().ends_with('\n')) os << '\n';
 }
 
-std::filesystem::path SelfDir(const char* argv0) {
+}  // namespace
+
+std::filesystem::path SelfDir(const Context& ctx) {
   char self[4096];
   const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self);
   std::error_code ec;
   if (n <= 0 || std::size_t(n) == sizeof self)
-    return std::filesystem::absolute(argv0, ec).parent_path();
+    return std::filesystem::absolute(ctx.argv0, ec).parent_path();
   return std::filesystem::path(std::string(self, std::size_t(n))).parent_path();
 }
 
+namespace {
+
 int Main(int argc, char** argv) {
   Context ctx;
-  ctx.self_dir = SelfDir(argv[0]);
+  ctx.argv0 = argv[0];
   Args args(argv + 1, argv + argc);
   std::optional<std::filesystem::path> machine_arg;
 

@@ -27,9 +27,13 @@ struct CommandError : std::runtime_error {
 };
 
 struct Context {
-  std::filesystem::path machine;   // the machine folder
-  std::filesystem::path self_dir;  // the folder lbdos itself lies in (bin/)
+  std::filesystem::path machine;  // the machine folder
+  const char* argv0 = "lbdos";
 };
+
+// The folder lbdos itself lies in (bin/), where the built programs are; asked only by the
+// subcommands that link them.
+std::filesystem::path SelfDir(const Context& ctx);
 
 // Whether a subcommand takes a machine whose settings name a drive folder that is not there:
 // every one refuses it with the same line, except those that show the machine or can put the

@@ -21,7 +21,7 @@ int CmdInit(const Context& ctx, const Args& args) {
                  std::filesystem::exists(ctx.machine / "memory.img", ec)))
     throw CommandError("a machine exists in " + ctx.machine.string() +
                        " (lbdos init --force replaces it)");
-  InitMachine(ctx.machine, ctx.self_dir);
+  InitMachine(ctx.machine, SelfDir(ctx));
   UnloadMachine();
   cout << "new machine in " << ctx.machine.string() << '\n';
   return 0;
@@ -79,12 +79,13 @@ int CmdInstall(const Context& ctx, const Args& args_in) {
     return 0;
   }
   std::vector<std::string> linked;
-  const std::vector<std::string> kept = InstallPrograms(ctx.self_dir, force, &linked);
+  const std::filesystem::path from = SelfDir(ctx);
+  const std::vector<std::string> kept = InstallPrograms(from, force, &linked);
   std::string report = which;
   if (linked.empty()) {
-    report += "nothing linked: no built programs in " + ctx.self_dir.string() + "\n";
+    report += "nothing linked: no built programs in " + from.string() + "\n";
   } else {
-    report += "programs linked from " + ctx.self_dir.string() + ":";
+    report += "programs linked from " + from.string() + ":";
     for (const auto& l : linked) report += ' ' + l;
     report += '\n';
   }

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <iterator>
+#include <string_view>
 #include <vector>
 
 #include "platform/display.h"
@@ -188,23 +189,31 @@ void ForwardToChild(int sig) {
 
 // What the program is told: its machine, its DOS path, its keys, and the descriptor through
 // which it holds the machine already (taken over from this run, so no other run gets in
-// between).
-void SetProgramEnvironment(const Context& ctx, const RunRequest& r, const Found& f,
-                           const std::vector<std::string>& lock) {
-  setenv("LB_MACHINE", ctx.machine.c_str(), 1);
-  setenv("LB_DOS_PATH", f.dos_path.c_str(), 1);
+// between). Built as the program's environment, this process's own with those entries in
+// place (all of them named LB_...); the strings stay in `set`.
+std::vector<char*> ProgramEnvironment(const Context& ctx, const RunRequest& r, const Found& f,
+                                      const std::vector<std::string>& lock,
+                                      std::vector<std::string>& set) {
+  set = {"LB_MACHINE=" + ctx.machine.native(), "LB_DOS_PATH=" + f.dos_path};
   // --keys or --keys-file take the place of a script the caller's environment names.
-  if (r.keys || r.keys_file) {
-    unsetenv("LB_KEYS");
-    unsetenv("LB_KEYS_FILE");
-  }
-  if (r.keys) setenv("LB_KEYS", r.keys->c_str(), 1);
-  if (r.keys_file) setenv("LB_KEYS_FILE", r.keys_file->c_str(), 1);
-  for (const std::string& v : lock) {
-    const std::size_t eq = v.find('=');
-    setenv(v.substr(0, eq).c_str(), v.c_str() + eq + 1, 1);
-  }
-  KeepLockOpenAcrossExec();
+  const bool keys = r.keys || r.keys_file;
+  if (r.keys) set.push_back("LB_KEYS=" + *r.keys);
+  if (r.keys_file) set.push_back("LB_KEYS_FILE=" + r.keys_file->native());
+  set.insert(set.end(), lock.begin(), lock.end());
+  auto replaced = [&](std::string_view entry) {
+    if (!entry.starts_with("LB_")) return false;
+    const std::string_view name = entry.substr(0, entry.find('='));
+    if (keys && (name == "LB_KEYS" || name == "LB_KEYS_FILE")) return true;
+    for (const std::string& v : set)
+      if (std::string_view(v).substr(0, v.find('=')) == name) return true;
+    return false;
+  };
+  std::vector<char*> envp;
+  for (char** e = environ; *e; ++e)
+    if (!replaced(*e)) envp.push_back(*e);
+  for (std::string& v : set) envp.push_back(v.data());
+  envp.push_back(nullptr);
+  return envp;
 }
 
 std::vector<char*> ArgvOf(std::vector<std::string>& argv_s) {
@@ -220,9 +229,11 @@ int BecomeProgram(const Context& ctx, const RunRequest& r, const Found& f) {
   std::vector<std::string> argv_s{f.host.string()};
   argv_s.insert(argv_s.end(), r.program_args.begin(), r.program_args.end());
   std::vector<char*> argv = ArgvOf(argv_s);
+  std::vector<std::string> set;
+  std::vector<char*> envp = ProgramEnvironment(ctx, r, f, LockHandOver(), set);
   cout.flush();
-  SetProgramEnvironment(ctx, r, f, LockHandOver());
-  execv(argv[0], argv.data());
+  KeepLockOpenAcrossExec();
+  execve(argv[0], argv.data(), envp.data());
   cerr << "lbdos run: can't start " << argv[0] << ": " << std::strerror(errno) << '\n';
   return 127;
 }
@@ -231,7 +242,8 @@ int RunChild(const Context& ctx, const RunRequest& r, const Found& f, LoadedMach
   std::vector<std::string> argv_s{f.host.string()};
   argv_s.insert(argv_s.end(), r.program_args.begin(), r.program_args.end());
   std::vector<char*> argv = ArgvOf(argv_s);
-  const std::vector<std::string> lock = LockHandOver();
+  std::vector<std::string> set;
+  std::vector<char*> envp = ProgramEnvironment(ctx, r, f, LockHandOver(), set);
 
   // Ctrl-C belongs to the program while it runs.
   struct sigaction ignore {
@@ -260,8 +272,8 @@ int RunChild(const Context& ctx, const RunRequest& r, const Found& f, LoadedMach
     for (std::size_t i = 0; i < std::size(kForwardedSignals); ++i)
       sigaction(kForwardedSignals[i], &old_forwarded[i], nullptr);
     sigprocmask(SIG_SETMASK, &old_mask, nullptr);
-    SetProgramEnvironment(ctx, r, f, lock);
-    execv(argv[0], argv.data());
+    KeepLockOpenAcrossExec();
+    execve(argv[0], argv.data(), envp.data());
     std::fprintf(stderr, "lbdos run: can't start %s: %s\n", argv[0], std::strerror(errno));
     _exit(127);
   }

@@ -20,7 +20,7 @@ inline constexpr const char* kLockTokenVariable = "LB_LOCK_TOKEN";
 // itself, before an exec) and the token is still there to take: there is no wait then. Anything
 // else named there is let go, and the run waits as any other. Another process holding the
 // folder is waited for; after a moment the wait says on stderr which process it is and since
-// when. Throws MachineError.
+// when. A folder that is not there is made. Throws MachineError.
 // `handed` tells whether the lock was handed over.
 int LockFolder(const std::filesystem::path& folder, bool& handed);
 
