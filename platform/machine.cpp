@@ -59,6 +59,7 @@ struct Held {
   // The two files as last read or stored: a child run that left them so stored nothing.
   std::optional<FileStamp> cfg_stamp, img_stamp;
   std::optional<FileStamp> mapped_stamp;  // the image file the memory maps
+  bool config_new = true;                 // machine.config as MachineConfig{} made it
   int lock_fd = -1;
   int token_fd = -1;    // the hand-over's token, until the child has it
   bool handed = false;  // the lock was handed over by the run that held it
@@ -118,14 +119,19 @@ bool ReadState(const fs::path& folder, Machine& into, std::string& stored_text, 
   if (!text && no_image) return false;
   if (!text) throw MachineError(cfg + " is missing");
   if (no_image) throw MachineError(img + " is missing");
-  into.config = [&] {
-    try {
-      return detail::ParseConfig(*text, cfg);
-    } catch (...) {
-      if (img_fd >= 0) ::close(img_fd);
-      throw;
+  try {
+    // The first load of a process reads into the settings as they were made, the others into
+    // new ones, so that a damaged file leaves those loaded before as they are.
+    if (held.config_new) {
+      held.config_new = false;
+      detail::ParseConfigInto(*text, cfg, into.config);
+    } else {
+      into.config = detail::ParseConfig(*text, cfg);
     }
-  }();
+  } catch (...) {
+    if (img_fd >= 0) ::close(img_fd);
+    throw;
+  }
   if (into.folder.native() != folder.native()) into.folder = folder;
   stored_text = std::move(*text);
   held.cfg_stamp = StampOf(st);
@@ -372,6 +378,7 @@ void InitMachine(const fs::path& folder_in, const fs::path& install_from,
     Machine& m = held.machine;
     m.folder = folder;
     m.config = DefaultConfig();
+    held.config_new = false;
     if (setup) setup(m.config);
     detail::BuildMemory(m.memory, m.config);
     held.memory_read = true;

@@ -549,6 +549,11 @@ std::string WriteConfig(const MachineConfig& c) {
 
 MachineConfig ParseConfig(std::string_view text, std::string_view file) {
   MachineConfig c;
+  ParseConfigInto(text, file, c);
+  return c;
+}
+
+void ParseConfigInto(std::string_view text, std::string_view file, MachineConfig& c) {
   std::array<int, 26> drive_lines{};
   Values values;
   values.t.reserve(16);
@@ -576,7 +581,6 @@ MachineConfig ParseConfig(std::string_view text, std::string_view file) {
     throw MachineError(std::string(file) + ": the current drive " +
                        std::string(1, c.current_drive) + ": is not a drive of the machine");
   CheckMappings(c, drive_lines, file);
-  return c;
 }
 
 }  // namespace lb::platform::detail

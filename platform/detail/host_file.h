@@ -43,6 +43,14 @@ class Checksum {
   void Block(std::size_t index, const void* data, std::size_t n) {
     const auto* p = static_cast<const std::uint8_t*>(data);
     Mix(index + 1);
+    for (; n >= 32; p += 32, n -= 32) {  // four words a turn: a page is summed on every save
+      std::uint64_t w[4];
+      std::memcpy(w, p, 32);
+      Mix(w[0]);
+      Mix(w[1]);
+      Mix(w[2]);
+      Mix(w[3]);
+    }
     for (; n >= 8; p += 8, n -= 8) {
       std::uint64_t w;
       std::memcpy(&w, p, 8);

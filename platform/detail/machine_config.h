@@ -14,5 +14,8 @@ std::string WriteConfig(const MachineConfig& config);
 // Reads machine.cfg text. A line that is not a setting throws MachineError
 // "<file> line N: ..." (`file` names the file in the message).
 MachineConfig ParseConfig(std::string_view text, std::string_view file = "machine.cfg");
+// The same into `config`, which holds what MachineConfig{} does (nothing was read into it); on
+// a throw it holds part of the text.
+void ParseConfigInto(std::string_view text, std::string_view file, MachineConfig& config);
 
 }  // namespace lb::platform::detail
