@@ -13,12 +13,13 @@ namespace {
 constexpr const char* kRunnable[] = {"COM", "EXE", "BAT"};
 
 // The full path of a plain file (not a directory or label), or nullopt.
-std::optional<std::string> ExistingFile(const std::string& candidate) {
+std::optional<std::string> ExistingFile(const std::string& candidate,
+                                        dos::DirectorySearch& search) {
   dos::DosPath p;
   if (dos::ParseDosPath(candidate, dos::PathUse::File, p) != dos::err::kNone) return std::nullopt;
   std::string full = p.Text();
   std::uint8_t a = 0;
-  if (dos::GetFileAttributes(full, a) != dos::err::kNone) return std::nullopt;
+  if (dos::GetFileAttributes(full, a, search) != dos::err::kNone) return std::nullopt;
   if (a & (dos::attr::kDirectory | dos::attr::kVolume)) return std::nullopt;
   return full;
 }
@@ -43,14 +44,16 @@ std::optional<std::string> FindProgram(std::string_view word_in, std::string_vie
     for (const char* r : kRunnable) runnable = runnable || ext == r;
     if (!runnable) return std::nullopt;
   }
+  // Each directory is resolved once for the names tried in it.
+  dos::DirectorySearch search;
   auto try_in = [&](const std::string& dir) -> std::optional<std::string> {
     std::string prefix = dir;
     if (!prefix.empty() && !prefix.ends_with('\\') && !prefix.ends_with(':')) prefix += '\\';
     for (const char* r : kRunnable) {
       if (!ext.empty() && ext != r) continue;
       const std::string candidate = prefix + base + "." + r;
-      if (auto found = ExistingFile(candidate)) return found;
-      if (gone && gone->empty() && dos::GoneProgramOf(candidate)) *gone = Upper(candidate);
+      if (auto found = ExistingFile(candidate, search)) return found;
+      if (gone && gone->empty() && dos::GoneProgramOf(candidate, &search)) *gone = Upper(candidate);
     }
     return std::nullopt;
   };

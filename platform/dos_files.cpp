@@ -133,14 +133,14 @@ bool HasDrive(std::string_view path) {
 struct Target {
   DosPath path;
   DosPath phys;
-  fs::path parent;
+  std::string parent;  // the host folder it lies in
   std::optional<HostEntry> entry;
   Device device = Device::None;
 };
 
 // Parses and looks up a file path. Device names need only an existing directory (none at all
 // when the path names neither drive nor directory).
-ErrorCode Resolve(std::string_view text, bool write, Target& t) {
+ErrorCode Resolve(std::string_view text, bool write, Target& t, DirectorySearch* search = nullptr) {
   if (ErrorCode e = ParseDosPath(text, PathUse::File, t.path)) return e;
   if (t.path.parts.empty()) return err::kPathNotFound;
   t.device = DeviceNamed(t.path.parts.back());
@@ -149,7 +149,7 @@ ErrorCode Resolve(std::string_view text, bool write, Target& t) {
   if (bare_device) return err::kNone;
   if (ErrorCode e = CheckDrive(t.path.drive, write && t.device == Device::None)) return e;
   t.phys = ToPhysical(t.path);
-  return LocateEntry(t.phys, t.parent, t.entry);
+  return LocateEntry(t.phys, t.parent, t.entry, search);
 }
 
 std::uint8_t AttributesOf(const Target& t) {
@@ -482,14 +482,25 @@ ErrorCode DeleteFile(std::string_view path) {
   return err::kNone;
 }
 
-ErrorCode GetFileAttributes(std::string_view path, std::uint8_t& attributes) {
+namespace {
+ErrorCode AttributesAt(std::string_view path, std::uint8_t& attributes, DirectorySearch* search) {
   attributes = 0;
   Target t;
-  if (ErrorCode e = Resolve(path, false, t)) return e;
+  if (ErrorCode e = Resolve(path, false, t, search)) return e;
   if (t.device != Device::None) return err::kNone;
   if (!t.entry) return err::kFileNotFound;
   attributes = AttributesOf(t);
   return err::kNone;
+}
+}  // namespace
+
+ErrorCode GetFileAttributes(std::string_view path, std::uint8_t& attributes) {
+  return AttributesAt(path, attributes, nullptr);
+}
+
+ErrorCode GetFileAttributes(std::string_view path, std::uint8_t& attributes,
+                            DirectorySearch& search) {
+  return AttributesAt(path, attributes, &search);
 }
 
 ErrorCode SetFileAttributes(std::string_view path, std::uint8_t attributes) {

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <ctime>
 #include <map>
+#include <span>
 #include <system_error>
 
-#include "platform/detail/disk_usage.h"
 #include "platform/detail/host_file.h"
 #include "platform/machine.h"
 
@@ -42,6 +42,7 @@ const DriveConfig* DriveOf(char letter) {
 // Components of a "\DIR\SUB" text, canonical; nullopt when one is not a DOS name.
 std::optional<std::vector<std::string>> SplitDirText(std::string_view text) {
   std::vector<std::string> parts;
+  parts.reserve(4);
   std::size_t i = 0;
   while (i < text.size()) {
     while (i < text.size() && IsSeparator(text[i])) ++i;
@@ -63,30 +64,33 @@ std::size_t DirTextLength(const std::vector<std::string>& parts, std::size_t cou
   return n;
 }
 
-bool IsInside(const fs::path& p, const fs::path& root) {
-  auto r = root.begin();
-  auto q = p.begin();
-  for (; r != root.end(); ++r, ++q) {
-    if (r->empty()) continue;  // a trailing separator of the root
-    if (q == p.end() || *q != *r) return false;
-  }
-  return true;
+// Host paths are put together as text: a std::filesystem::path splits itself into its
+// components whenever it is made or copied, and a lookup would make many.
+std::string Join(std::string_view dir, std::string_view name) {
+  std::string out;
+  out.reserve(dir.size() + 1 + name.size());
+  out += dir;
+  if (!out.empty() && out.back() != '/') out += '/';
+  out += name;
+  return out;
 }
 
-bool IsExecutableFile(const fs::path& p) {
-  struct stat st {};
-  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXUSR);
+// Whether resolved host path `p` is `root` or lies below it.
+bool IsInside(std::string_view p, std::string_view root) {
+  while (root.size() > 1 && root.back() == '/') root.remove_suffix(1);
+  if (!p.starts_with(root)) return false;
+  return p.size() == root.size() || root.back() == '/' || p[root.size()] == '/';
 }
 
 // Where a link leads, resolved whole; empty when it leads nowhere. The answers are kept for
 // the run, by the link's identity: resolving takes a system call for each component.
-fs::path LinkTarget(const fs::path& link, const struct stat& st) {
+std::string LinkTarget(const std::string& link, const struct stat& st) {
   struct Known {
     ino_t inode;
     timespec ctime;
-    fs::path target;
+    std::string target;
   };
-  static std::map<fs::path, Known> known;
+  static std::map<std::string, Known, std::less<>> known;
   if (auto it = known.find(link); it != known.end() && it->second.inode == st.st_ino &&
                                   it->second.ctime.tv_sec == st.st_ctim.tv_sec &&
                                   it->second.ctime.tv_nsec == st.st_ctim.tv_nsec)
@@ -94,33 +98,50 @@ fs::path LinkTarget(const fs::path& link, const struct stat& st) {
   std::error_code ec;
   fs::path target = platform::detail::ResolvedPath(link, ec);
   if (ec) return {};
-  known[link] = Known{st.st_ino, st.st_ctim, target};
-  return target;
+  known[link] = Known{st.st_ino, st.st_ctim, target.native()};
+  return target.native();
 }
+
+// An entry as a lookup sees it, its host paths as text.
+struct Seen {
+  std::string name;       // canonical DOS name
+  std::string host_name;  // its name in the host folder
+  std::string target;     // a link: where it leads, resolved
+  bool directory = false;
+  bool program_link = false;
+  std::uintmax_t size = 0;
+  std::time_t mtime = 0;
+};
+
+// What a lookup learnt of the host name it tried: whether it looked, and found a link.
+struct Tried {
+  bool looked = false;
+  bool link = false;
+};
 
 // The entry of host name `host_name` in folder `dir` (open as `dir_fd`, or AT_FDCWD): one stat,
 // two for a link.
-std::optional<ListedEntry> EntryOf(const fs::path& dir, int dir_fd, const std::string& host_name,
-                                   const fs::path& root) {
+std::optional<Seen> EntryOf(std::string_view dir, int dir_fd, const std::string& host_name,
+                            std::string_view root, Tried* tried = nullptr) {
   auto name = CanonicalName(host_name);
   if (!name || IsDeviceName(*name)) return std::nullopt;
-  ListedEntry e;
-  e.name = std::move(*name);
-  e.host_name = host_name;
-  const std::string at = dir_fd == AT_FDCWD ? (dir / host_name).string() : host_name;
+  std::string full;
+  if (dir_fd == AT_FDCWD) full = Join(dir, host_name);
+  const char* at = dir_fd == AT_FDCWD ? full.c_str() : host_name.c_str();
   struct stat st {};
-  if (::fstatat(dir_fd, at.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return std::nullopt;
+  const bool there = ::fstatat(dir_fd, at, &st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (tried) *tried = Tried{true, there && S_ISLNK(st.st_mode)};
+  if (!there) return std::nullopt;
+  Seen e;
   if (S_ISLNK(st.st_mode)) {
-    fs::path target = LinkTarget(dir / host_name, st);
-    if (target.empty()) return std::nullopt;
-    if (IsInside(target, root)) {
-      e.target = std::move(target);
-    } else if (IsExecutableFile(target)) {
+    if (full.empty()) full = Join(dir, host_name);
+    e.target = LinkTarget(full, st);
+    // The place it leads to, stated: what a stat through the link gives.
+    if (e.target.empty() || ::stat(e.target.c_str(), &st) != 0) return std::nullopt;
+    if (!IsInside(e.target, root)) {
+      if (!S_ISREG(st.st_mode) || !(st.st_mode & S_IXUSR)) return std::nullopt;
       e.program_link = true;
-    } else {
-      return std::nullopt;
     }
-    if (::fstatat(dir_fd, at.c_str(), &st, 0) != 0) return std::nullopt;
   }
   if (S_ISDIR(st.st_mode)) {
     e.directory = true;
@@ -129,25 +150,32 @@ std::optional<ListedEntry> EntryOf(const fs::path& dir, int dir_fd, const std::s
   } else {
     return std::nullopt;
   }
+  e.name = std::move(*name);
+  e.host_name = host_name;
   e.mtime = st.st_mtime;
   return e;
 }
 
-HostEntry HostEntryOf(const fs::path& dir, ListedEntry&& l) {
+HostEntry HostEntryOf(std::string_view dir, Seen&& s) {
   HostEntry e;
-  e.entry = dir / l.host_name;
-  e.host = l.target.empty() ? e.entry : std::move(l.target);
-  e.name = std::move(l.name);
-  e.directory = l.directory;
-  e.program_link = l.program_link;
-  e.size = l.size;
-  e.mtime = l.mtime;
+  e.entry = Join(dir, s.host_name);
+  if (s.program_link) {
+    e.program = std::move(s.target);
+    e.host = e.entry;
+  } else {
+    e.host = s.target.empty() ? e.entry : std::move(s.target);
+  }
+  e.name = std::move(s.name);
+  e.directory = s.directory;
+  e.program_link = s.program_link;
+  e.size = s.size;
+  e.mtime = s.mtime;
   return e;
 }
 
 // An open host folder, closed when it goes.
 struct Folder {
-  explicit Folder(const fs::path& dir) : d(::opendir(dir.c_str())) {}
+  explicit Folder(const char* dir) : d(::opendir(dir)) {}
   ~Folder() {
     if (d) ::closedir(d);
   }
@@ -160,30 +188,37 @@ bool IsDotName(const char* n) {
   return n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0));
 }
 
+// The bytes a DOS name may hold, by value: every name a lookup meets is checked byte by byte.
+constexpr std::array<bool, 256> kNameChars = [] {
+  std::array<bool, 256> ok{};
+  for (std::size_t c = 0x80; c < ok.size(); ++c) ok[c] = true;
+  for (char c = 'A'; c <= 'Z'; ++c) ok[std::size_t(c)] = ok[std::size_t(c - 'A' + 'a')] = true;
+  for (char c = '0'; c <= '9'; ++c) ok[std::size_t(c)] = true;
+  for (char c : std::string_view("!#$%&'()-@^_`{}~")) ok[std::size_t(c)] = true;
+  return ok;
+}();
 }  // namespace
 
 bool IsDosNameChar(char ch) {
-  auto c = static_cast<unsigned char>(ch);
-  if (c >= 0x80) return true;
-  if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) return true;
-  constexpr std::string_view kPunct = "!#$%&'()-@^_`{}~";
-  return kPunct.find(ch) != std::string_view::npos;
+  return kNameChars[static_cast<unsigned char>(ch)];
 }
 
 std::optional<std::string> CanonicalName(std::string_view name, bool wildcards) {
-  auto ok = [&](char c) { return IsDosNameChar(c) || (wildcards && (c == '*' || c == '?')); };
-  std::size_t dot = name.find('.');
-  std::string_view base = name.substr(0, dot);
-  std::string_view ext = dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
-  if (base.empty() || base.size() > 8 || ext.size() > 3) return std::nullopt;
-  if (!std::all_of(base.begin(), base.end(), ok) || !std::all_of(ext.begin(), ext.end(), ok)) {
-    return std::nullopt;  // also refuses a second dot
-  }
-  std::string out;
-  for (char c : base) out += Upper(c);
-  if (!ext.empty()) {
-    out += '.';
-    for (char c : ext) out += Upper(c);
+  const std::size_t dot = name.find('.');
+  const std::size_t base = std::min(dot, name.size());
+  const std::size_t ext = dot == std::string_view::npos ? 0 : name.size() - dot - 1;
+  if (base == 0 || base > 8 || ext > 3) return std::nullopt;
+  std::string out(base + (ext ? ext + 1 : 0), '.');
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    if (i == dot) {
+      at += ext ? 1 : 0;
+      continue;
+    }
+    // A second dot is no name character either.
+    if (!IsDosNameChar(c) && !(wildcards && (c == '*' || c == '?'))) return std::nullopt;
+    out[at++] = Upper(c);
   }
   return out;
 }
@@ -270,47 +305,36 @@ ErrorCode ParseDosPath(std::string_view text, PathUse use, DosPath& out) {
   if (text.empty() || !IsSeparator(text.front())) {
     auto cur = SplitDirText(drive.current_dir);
     if (!cur) return err::kPathNotFound;  // a damaged current directory: start nowhere
-    out.parts = *cur;
+    out.parts = std::move(*cur);
   }
   if (out.bare_drive) return use == PathUse::Directory ? err::kNone : err::kPathNotFound;
 
-  // Split into components; the leading separator (absolute path) gives an empty first one.
-  std::vector<std::string_view> comps;
-  std::size_t i = 0;
-  if (IsSeparator(text.front())) i = 1;
-  bool trailing = false;
-  while (i <= text.size()) {
+  // The components in turn; the leading separator (absolute path) starts at the root. An
+  // empty component is refused ("A\\B"), but for a trailing separator, which only a
+  // directory may have.
+  std::size_t i = IsSeparator(text.front()) ? 1 : 0;
+  out.parts.reserve(out.parts.size() + 4);
+  for (bool first = true;; first = false) {
     std::size_t j = i;
     while (j < text.size() && !IsSeparator(text[j])) ++j;
-    std::string_view c = text.substr(i, j - i);
+    const std::string_view c = text.substr(i, j - i);
+    const bool last = j == text.size();
     if (c.empty()) {
-      if (j == text.size()) {
-        trailing = !comps.empty() || i > 0;
-        break;
-      }
-      return err::kPathNotFound;  // "A\\B"
-    }
-    comps.push_back(c);
-    if (j == text.size()) break;
-    i = j + 1;
-  }
-  if (trailing && use != PathUse::Directory) return err::kPathNotFound;
-
-  for (std::size_t k = 0; k < comps.size(); ++k) {
-    const bool last = k + 1 == comps.size();
-    std::string_view c = comps[k];
-    if (last && use == PathUse::Pattern && (c == "." || c == "..")) {
-      out.parts.emplace_back(c);
+      if (!last) return err::kPathNotFound;
+      if ((!first || i > 0) && use != PathUse::Directory) return err::kPathNotFound;
       break;
     }
-    if (c == ".") continue;
-    if (c == "..") {
+    if (last && use == PathUse::Pattern && (c == "." || c == "..")) {
+      out.parts.emplace_back(c);
+    } else if (c == "..") {
       if (!out.parts.empty()) out.parts.pop_back();
-      continue;
+    } else if (c != ".") {
+      auto name = CanonicalName(c, last && use == PathUse::Pattern);
+      if (!name) return last ? bad_last : err::kPathNotFound;
+      out.parts.push_back(std::move(*name));
     }
-    auto name = CanonicalName(c, last && use == PathUse::Pattern);
-    if (!name) return last ? bad_last : err::kPathNotFound;
-    out.parts.push_back(*name);
+    if (last) break;
+    i = j + 1;
   }
   std::size_t dir_count = out.parts.size();
   if (use != PathUse::Directory && dir_count > 0) --dir_count;
@@ -360,75 +384,139 @@ DosPath ToPhysical(const DosPath& path) {
   return out;
 }
 
-fs::path DriveRootFolder(char physical) {
+namespace {
+// The host folder of each drive letter's root, worked out from the machine's folder and the
+// drive's host setting and kept with them: a slot is worked out again when either differs from
+// what it was worked out from (another machine loaded, a drive given another folder, a state
+// read again whose settings differ). Its resolved form is kept as long: a link on the way to a
+// drive's folder that the host points elsewhere while a process runs is not followed anew.
+struct DriveRoot {
+  bool known = false;
+  std::string machine_folder;  // what it was worked out from
+  std::string host_setting;
+  fs::path folder;  // DriveRootFolder
+  bool resolved = false;
+  fs::path canonical;  // CanonicalRoot
+};
+
+DriveRoot& RootSlot(char physical) {
+  static std::array<DriveRoot, 27> roots;  // A: to Z:, and one for a letter that is none
+  const char letter = Upper(physical);
+  const bool lettered = letter >= 'A' && letter <= 'Z';
+  DriveRoot& r = roots[lettered ? std::size_t(letter - 'A') : 26];
   const Machine& m = machine();
-  const DriveConfig* d = DriveOf(physical);
-  fs::path host = d ? d->host : fs::path{};
-  if (host.empty()) host = fs::path("drives") / std::string(1, Upper(physical));
-  return host.is_absolute() ? host : m.folder / host;
+  const DriveConfig* d = DriveOf(letter);
+  static const fs::path kNoHost;
+  const fs::path& host = d ? d->host : kNoHost;
+  if (lettered && r.known && r.machine_folder == m.folder.native() &&
+      r.host_setting == host.native())
+    return r;
+  r = DriveRoot{};
+  r.known = true;
+  r.machine_folder = m.folder.native();
+  r.host_setting = host.native();
+  fs::path folder = host.empty() ? fs::path("drives") / std::string(1, letter) : host;
+  r.folder = folder.is_absolute() ? folder : m.folder / folder;
+  return r;
+}
+
+// Every lookup starts from it and resolving it takes system calls, so it is resolved once for
+// its slot.
+const DriveRoot& ResolvedRoot(char physical) {
+  DriveRoot& r = RootSlot(physical);
+  if (!r.resolved) {
+    std::error_code ec;
+    fs::path root = platform::detail::ResolvedFolder(r.folder, ec);
+    if (ec) {
+      r.canonical = r.folder;  // tried again next time
+    } else {
+      r.canonical = std::move(root);
+      r.resolved = true;
+    }
+  }
+  return r;
+}
+}  // namespace
+
+const fs::path& DriveRootFolder(char physical) {
+  return RootSlot(physical).folder;
 }
 
 // --- Host entries --------------------------------------------------------------------------
 
-// Every lookup needs it and resolving it takes a system call per component, so the answers
-// are kept for the run.
-fs::path CanonicalRoot(char physical) {
-  static std::map<fs::path, fs::path> known;
-  fs::path folder = DriveRootFolder(physical);
-  if (auto it = known.find(folder); it != known.end()) return it->second;
-  std::error_code ec;
-  fs::path root = platform::detail::ResolvedFolder(folder, ec);
-  if (ec) return folder;
-  return known.emplace(folder, root).first->second;
+const fs::path& CanonicalRoot(char physical) {
+  return ResolvedRoot(physical).canonical;
 }
 
-std::vector<ListedEntry> ListDosEntries(char physical, const fs::path& dir) {
-  std::vector<ListedEntry> out;
-  Folder folder(dir);
+namespace {
+// The DOS-visible entries of a host folder, one per DOS name.
+std::vector<Seen> ListSeen(char physical, const fs::path& dir) {
+  std::vector<Seen> out;
+  Folder folder(dir.c_str());
   if (!folder.d) return out;
-  const fs::path root = CanonicalRoot(physical);
+  const std::string_view root = CanonicalRoot(physical).native();
   const int fd = ::dirfd(folder.d);
   while (const dirent* de = ::readdir(folder.d)) {
     if (IsDotName(de->d_name)) continue;
-    if (auto e = EntryOf(dir, fd, de->d_name, root)) out.push_back(std::move(*e));
+    if (auto e = EntryOf(dir.native(), fd, de->d_name, root)) out.push_back(std::move(*e));
   }
   // Several host names can fold to one DOS name: the one already in upper case wins, then the
   // first by host name, so the choice does not depend on the host's listing order.
-  std::sort(out.begin(), out.end(), [](const ListedEntry& a, const ListedEntry& b) {
+  std::sort(out.begin(), out.end(), [](const Seen& a, const Seen& b) {
     if (a.name != b.name) return a.name < b.name;
     bool au = a.host_name == a.name, bu = b.host_name == b.name;
     if (au != bu) return au;
     return a.host_name < b.host_name;
   });
-  out.erase(
-      std::unique(out.begin(), out.end(),
-                  [](const ListedEntry& a, const ListedEntry& b) { return a.name == b.name; }),
-      out.end());
+  out.erase(std::unique(out.begin(), out.end(),
+                        [](const Seen& a, const Seen& b) { return a.name == b.name; }),
+            out.end());
+  return out;
+}
+}  // namespace
+
+std::vector<ListedEntry> ListDosEntries(char physical, const fs::path& dir) {
+  std::vector<ListedEntry> out;
+  for (Seen& e : ListSeen(physical, dir)) {
+    ListedEntry l;
+    l.name = std::move(e.name);
+    l.host_name = std::move(e.host_name);
+    if (!e.program_link) l.target = std::move(e.target);
+    l.directory = e.directory;
+    l.program_link = e.program_link;
+    l.size = e.size;
+    l.mtime = e.mtime;
+    out.push_back(std::move(l));
+  }
   return out;
 }
 
 std::vector<HostEntry> ListHostDirectory(char physical, const fs::path& dir) {
   std::vector<HostEntry> out;
-  for (auto& e : ListDosEntries(physical, dir)) out.push_back(HostEntryOf(dir, std::move(e)));
+  for (Seen& e : ListSeen(physical, dir)) out.push_back(HostEntryOf(dir.native(), std::move(e)));
   return out;
 }
 
 namespace {
 // The host names of one folder by the DOS name each folds to, for lookups of a name that is
 // not there in upper case. A folder's entries can't change without a new change time, so an
-// index stays good while the folder's stamp does. A stamp taken within kSettled of a change
-// may be one that the next change (by this run, or a child) gets too, on a host whose file
-// times are coarse; such an index is kept only while this run sees no change on the drives.
+// index stays good while the folder's stamp does, once the stamp is older than a tick of the
+// host's file times: a change made later, by this run, a child or another process on the
+// host, gets a newer time. A listing within a tick of the folder's last change could see a
+// stamp that the next change repeats, so it serves the lookup (or search) that made it only.
 struct NameIndex {
-  fs::path dir;
+  std::string dir;
+  std::uint64_t serial = 0;  // which listing it holds, for a search that keeps it
   timespec mtime{}, ctime{};
   ino_t inode = 0;
-  bool settled = false;       // the stamp was older than kSettled when the folder was listed
-  std::uint64_t changes = 0;  // detail::DriveChanges() when it was listed
+  bool settled = false;  // the stamp was older than a tick when the folder was listed
   std::map<std::string, std::vector<std::string>> names;  // host names in their order
 };
 
-constexpr std::int64_t kSettledNs = 2'000'000'000;
+// A tick of file times: a tenth of a second where they have a fraction (the kernel's clock
+// tick is far shorter), two seconds where they come in whole seconds (the coarsest hosts).
+constexpr std::int64_t kFineTickNs = 100'000'000;
+constexpr std::int64_t kCoarseTickNs = 2'000'000'000;
 // A PATH search goes through a few folders again and again.
 constexpr std::size_t kIndexes = 8;
 
@@ -436,83 +524,145 @@ std::int64_t Ns(const timespec& t) {
   return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
-const NameIndex* IndexOf(const fs::path& dir) {
-  static std::array<NameIndex, kIndexes> indexes;
+bool Settled(const struct stat& st) {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const bool fine = st.st_mtim.tv_nsec != 0 || st.st_ctim.tv_nsec != 0;
+  return Ns(now) - std::max(Ns(st.st_mtim), Ns(st.st_ctim)) > (fine ? kFineTickNs : kCoarseTickNs);
+}
+
+std::array<NameIndex, kIndexes> g_indexes;
+
+const NameIndex* IndexOf(const std::string& dir) {
   static std::size_t next = 0;  // the slot a new folder takes, in turn
+  static std::uint64_t listings = 0;
   struct stat st {};
   if (::stat(dir.c_str(), &st) != 0) return nullptr;
   NameIndex* slot = nullptr;
-  for (NameIndex& index : indexes)
+  for (NameIndex& index : g_indexes)
     if (index.dir == dir) slot = &index;
-  if (slot && slot->inode == st.st_ino && Ns(slot->mtime) == Ns(st.st_mtim) &&
-      Ns(slot->ctime) == Ns(st.st_ctim) &&
-      (slot->settled || slot->changes == detail::DriveChanges()))
+  if (slot && slot->settled && slot->inode == st.st_ino && Ns(slot->mtime) == Ns(st.st_mtim) &&
+      Ns(slot->ctime) == Ns(st.st_ctim))
     return slot;
-  Folder folder(dir);
+  Folder folder(dir.c_str());
   if (!folder.d) return nullptr;
   NameIndex fresh;
   fresh.dir = dir;
+  fresh.serial = ++listings;
   fresh.mtime = st.st_mtim;
   fresh.ctime = st.st_ctim;
   fresh.inode = st.st_ino;
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  fresh.settled = Ns(now) - std::max(Ns(st.st_mtim), Ns(st.st_ctim)) > kSettledNs;
-  fresh.changes = detail::DriveChanges();
+  fresh.settled = Settled(st);
   while (const dirent* de = ::readdir(folder.d)) {
     if (IsDotName(de->d_name)) continue;
     if (auto name = CanonicalName(de->d_name)) fresh.names[*name].emplace_back(de->d_name);
   }
   for (auto& [name, hosts] : fresh.names) std::sort(hosts.begin(), hosts.end());
   if (!slot) {
-    slot = &indexes[next];
+    slot = &g_indexes[next];
     next = (next + 1) % kIndexes;
   }
   *slot = std::move(fresh);
   return slot;
 }
 
+// The index a search looked at for `dir` a moment ago, still in its slot; else IndexOf.
+const NameIndex* IndexFor(const std::string& dir, DirectorySearch* search) {
+  if (search && search->index && search->host == dir)
+    for (const NameIndex& index : g_indexes)
+      if (index.serial == search->index && index.dir == dir) return &index;
+  const NameIndex* index = IndexOf(dir);
+  if (search && search->host == dir) search->index = index ? index->serial : 0;
+  return index;
+}
+
 // The entry ListHostDirectory would give for `name`, without making entries of the others:
 // the host name in upper case when it makes one, else the first other spelling by host name.
-std::optional<HostEntry> FindIn(char physical, const fs::path& dir, const std::string& name) {
-  const fs::path root = CanonicalRoot(physical);
-  if (auto e = EntryOf(dir, AT_FDCWD, name, root)) return HostEntryOf(dir, std::move(*e));
-  const NameIndex* index = IndexOf(dir);
+std::optional<Seen> FindIn(const std::string& dir, const std::string& name, std::string_view root,
+                           DirectorySearch* search = nullptr) {
+  Tried tried;
+  auto e = EntryOf(dir, AT_FDCWD, name, root, &tried);
+  if (search && tried.looked) {
+    search->tried = Join(dir, name);
+    search->tried_link = tried.link;
+  }
+  if (e) return e;
+  const NameIndex* index = IndexFor(dir, search);
   if (!index) return std::nullopt;
   auto it = index->names.find(name);
   if (it == index->names.end()) return std::nullopt;
   for (const std::string& host : it->second) {
     if (host == name) continue;
-    if (auto e = EntryOf(dir, AT_FDCWD, host, root)) return HostEntryOf(dir, std::move(*e));
+    if (auto other = EntryOf(dir, AT_FDCWD, host, root)) return other;
   }
   return std::nullopt;
+}
+
+// HostDirectory with the folder as text.
+ErrorCode HostFolder(char physical, std::span<const std::string> parts, std::string& dir) {
+  const std::string_view root = CanonicalRoot(physical).native();
+  dir = root;
+  for (const auto& p : parts) {
+    auto e = FindIn(dir, p, root);
+    if (!e || !e->directory) return err::kPathNotFound;
+    dir = e->target.empty() ? Join(dir, e->host_name) : std::move(e->target);
+  }
+  return err::kNone;
+}
+
+// HostFolder, once for each directory of a search.
+ErrorCode SearchFolder(char physical, std::span<const std::string> parts, std::string& dir,
+                       DirectorySearch* search) {
+  if (!search) return HostFolder(physical, parts, dir);
+  if (!search->resolved || search->drive != physical ||
+      !std::equal(parts.begin(), parts.end(), search->parts.begin(), search->parts.end())) {
+    search->drive = physical;
+    search->parts.assign(parts.begin(), parts.end());
+    search->error = HostFolder(physical, parts, search->host);
+    search->resolved = true;
+    search->index = 0;
+  }
+  dir = search->host;
+  return search->error;
+}
+
+std::span<const std::string> DirectoryParts(const DosPath& path) {
+  return {path.parts.data(), path.parts.empty() ? 0 : path.parts.size() - 1};
 }
 }  // namespace
 
 ErrorCode HostDirectory(char physical, const std::vector<std::string>& parts, fs::path& dir) {
-  dir = CanonicalRoot(physical);
-  for (const auto& p : parts) {
-    auto e = FindIn(physical, dir, p);
-    if (!e || !e->directory) return err::kPathNotFound;
-    dir = e->host;
-  }
-  return err::kNone;
+  std::string folder;
+  const ErrorCode e = HostFolder(physical, parts, folder);
+  dir = std::move(folder);
+  return e;
 }
 
-ErrorCode LocateEntry(const DosPath& path, fs::path& parent_dir, std::optional<HostEntry>& found) {
+ErrorCode LocateEntry(const DosPath& path, std::string& parent_dir, std::optional<HostEntry>& found,
+                      DirectorySearch* search) {
   found.reset();
+  const fs::path& root = CanonicalRoot(path.drive);
   if (path.parts.empty()) {
-    parent_dir = CanonicalRoot(path.drive);
-    HostEntry root;
-    root.host = parent_dir;
-    root.directory = true;
-    found = root;
+    parent_dir = root.native();
+    HostEntry entry;
+    entry.host = root.native();
+    entry.directory = true;
+    found = std::move(entry);
     return err::kNone;
   }
-  std::vector<std::string> dirs(path.parts.begin(), path.parts.end() - 1);
-  if (ErrorCode e = HostDirectory(path.drive, dirs, parent_dir)) return e;
-  found = FindIn(path.drive, parent_dir, path.parts.back());
-  return err::kNone;
+  const ErrorCode e = SearchFolder(path.drive, DirectoryParts(path), parent_dir, search);
+  if (e == err::kNone)
+    if (auto s = FindIn(parent_dir, path.parts.back(), root.native(), search))
+      found = HostEntryOf(parent_dir, std::move(*s));
+  return e;
+}
+
+ErrorCode LocateEntry(const DosPath& path, fs::path& parent_dir, std::optional<HostEntry>& found,
+                      DirectorySearch* search) {
+  std::string parent;
+  const ErrorCode e = LocateEntry(path, parent, found, search);
+  parent_dir = std::move(parent);
+  return e;
 }
 
 ErrorCode NewEntryPath(const fs::path& dir, const std::string& name, fs::path& host) {
@@ -523,34 +673,40 @@ ErrorCode NewEntryPath(const fs::path& dir, const std::string& name, fs::path& h
 }
 
 ErrorCode MakeHostDirectory(char physical, const std::vector<std::string>& parts, fs::path& dir) {
-  dir = CanonicalRoot(physical);
+  const std::string_view root = CanonicalRoot(physical).native();
+  std::string folder(root);
   std::error_code ec;
-  fs::create_directories(dir, ec);  // a drive's root folder may not exist yet
+  fs::create_directories(folder, ec);  // a drive's root folder may not exist yet
   for (const auto& p : parts) {
-    if (auto e = FindIn(physical, dir, p)) {
+    if (auto e = FindIn(folder, p, root)) {
       if (!e->directory) return err::kPathNotFound;
-      dir = e->host;
+      folder = e->target.empty() ? Join(folder, e->host_name) : std::move(e->target);
       continue;
     }
     fs::path next;
-    if (ErrorCode e = NewEntryPath(dir, p, next)) return e;
+    if (ErrorCode e = NewEntryPath(folder, p, next)) return e;
     if (!fs::create_directory(next, ec) || ec) return err::kPathNotFound;
-    dir = next;
+    folder = next.native();
   }
+  dir = std::move(folder);
   return err::kNone;
 }
 
-std::optional<std::filesystem::path> GoneProgramOf(std::string_view path) {
+std::optional<std::filesystem::path> GoneProgramOf(std::string_view path, DirectorySearch* search) {
   DosPath p;
   if (ParseDosPath(path, PathUse::File, p) != err::kNone || p.parts.empty()) return std::nullopt;
-  DosPath phys = ToPhysical(p);
-  fs::path dir;
-  if (HostDirectory(phys.drive, phys.Parent().parts, dir) != err::kNone) return std::nullopt;
-  const fs::path link = dir / phys.parts.back();
+  const DosPath phys = ToPhysical(p);
+  std::string dir;
+  if (SearchFolder(phys.drive, DirectoryParts(phys), dir, search) != err::kNone)
+    return std::nullopt;
+  const std::string link = Join(dir, phys.parts.back());
+  // The search's lookup of this name looked at it a moment ago.
+  if (search && search->tried == link && !search->tried_link) return std::nullopt;
+  struct stat st {};
+  if (::lstat(link.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return std::nullopt;
+  if (::stat(link.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(link.c_str(), X_OK) == 0)
+    return std::nullopt;
   std::error_code ec;
-  if (!fs::is_symlink(fs::symlink_status(link, ec))) return std::nullopt;
-  fs::file_status target = fs::status(link, ec);
-  if (fs::is_regular_file(target) && ::access(link.c_str(), X_OK) == 0) return std::nullopt;
   return fs::read_symlink(link, ec);
 }
 

@@ -87,17 +87,20 @@ char PhysicalDrive(char letter);
 DosPath ToPhysical(const DosPath& path);
 
 // The host folder behind a physical drive's root.
-std::filesystem::path DriveRootFolder(char physical);
+const std::filesystem::path& DriveRootFolder(char physical);
 // The same folder with links resolved, as far as it exists (drive folders are made lazily,
 // for writes).
-std::filesystem::path CanonicalRoot(char physical);
+const std::filesystem::path& CanonicalRoot(char physical);
 
 // --- Host entries --------------------------------------------------------------------------
 
+// Its host paths are text (a path splits itself into components whenever it is made, and
+// most lookups only ask what is there).
 struct HostEntry {
-  std::string name;             // canonical DOS name
-  std::filesystem::path host;   // host path to open (links inside the drive resolved)
-  std::filesystem::path entry;  // the host directory entry itself (the link, for a link)
+  std::string name;     // canonical DOS name
+  std::string host;     // host path to open (links inside the drive resolved)
+  std::string entry;    // the host directory entry itself (the link, for a link)
+  std::string program;  // a program link: the executable it leads to
   bool directory = false;
   bool program_link = false;  // a link to an executable outside the drive: read only
   std::uintmax_t size = 0;    // files
@@ -128,10 +131,29 @@ std::vector<HostEntry> ListHostDirectory(char physical, const std::filesystem::p
 ErrorCode HostDirectory(char physical, const std::vector<std::string>& parts,
                         std::filesystem::path& dir);
 
+// What a search that looks up several names in the same few directories keeps between its
+// lookups, so that it resolves each directory once: a program search tries .COM, .EXE and
+// .BAT in each directory of PATH, and then asks of the names it did not find whether a
+// program link lies there. It holds what it saw for one search only: a lookup without it
+// (every DOS service) looks at the host folders afresh.
+struct DirectorySearch {
+  char drive = 0;  // the physical directory looked in last
+  std::vector<std::string> parts;
+  bool resolved = false;
+  ErrorCode error = err::kNone;  // HostDirectory's answer for it
+  std::string host;              // its host folder
+  std::uint64_t index = 0;       // the name index of it the search looked at, 0 for none
+  std::string tried;             // the upper-case host path a lookup tried last
+  bool tried_link = false;       // whether that was a link
+};
+
 // Looks up a path's last component in its directory (the parent must exist, else 3). `found`
 // is empty when the entry is missing. For the root, `found` is a directory entry.
 ErrorCode LocateEntry(const DosPath& physical_path, std::filesystem::path& parent_dir,
-                      std::optional<HostEntry>& found);
+                      std::optional<HostEntry>& found, DirectorySearch* search = nullptr);
+// The same with the parent folder as text, for a service that may not need it as a path.
+ErrorCode LocateEntry(const DosPath& physical_path, std::string& parent_dir,
+                      std::optional<HostEntry>& found, DirectorySearch* search = nullptr);
 
 // Where a new entry `name` (canonical) goes in the host folder `dir`: its upper-case host name,
 // which must be free. What DOS does not see there (a link that leaves the drive or points
@@ -148,6 +170,7 @@ ErrorCode MakeHostDirectory(char physical, const std::vector<std::string>& parts
 // Where a program link at a full DOS path leads when that is no program any more (its build
 // was moved or removed); nullopt for anything else. DOS does not see such a link; the machine
 // names it so that a user learns what went and that lbdos install puts it back.
-std::optional<std::filesystem::path> GoneProgramOf(std::string_view path);
+std::optional<std::filesystem::path> GoneProgramOf(std::string_view path,
+                                                   DirectorySearch* search = nullptr);
 
 }  // namespace lb::platform::dos

@@ -79,11 +79,15 @@ ErrorCode ChildExecutable(const std::string& dos_path, std::string& full, fs::pa
   std::optional<HostEntry> found;
   if (ErrorCode e = LocateEntry(ToPhysical(p), parent, found); e != err::kNone) return e;
   if (!found || found->directory) return err::kFileNotFound;
-  std::error_code ec;
-  if (!fs::is_symlink(found->entry, ec)) return err::kFileNotFound;
-  exe = platform::detail::ResolvedPath(found->entry, ec);
-  if (ec || !fs::is_regular_file(exe, ec) || ::access(exe.c_str(), X_OK) != 0)
-    return err::kFileNotFound;
+  if (found->program_link) {
+    exe = found->program;  // the lookup resolved the link and found a program there
+  } else {
+    std::error_code ec;
+    if (!fs::is_symlink(found->entry, ec)) return err::kFileNotFound;
+    exe = platform::detail::ResolvedPath(found->entry, ec);
+    if (ec || !fs::is_regular_file(exe, ec)) return err::kFileNotFound;
+  }
+  if (::access(exe.c_str(), X_OK) != 0) return err::kFileNotFound;
   full = p.Text();
   link = found->entry;
   return err::kNone;

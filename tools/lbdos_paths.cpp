@@ -15,14 +15,15 @@ std::optional<std::string> FullDosPath(std::string_view path, dos::ErrorCode* er
   return p.Text();
 }
 
-std::optional<std::filesystem::path> HostFileOf(std::string_view path) {
+std::optional<std::filesystem::path> HostFileOf(std::string_view path,
+                                                dos::DirectorySearch* search) {
   dos::DosPath p;
   if (dos::ParseDosPath(path, dos::PathUse::File, p) != dos::err::kNone || p.parts.empty() ||
       dos::CheckDrive(p.drive, false) != dos::err::kNone)
     return std::nullopt;
-  std::filesystem::path parent;
+  std::string parent;
   std::optional<dos::HostEntry> found;
-  if (dos::LocateEntry(dos::ToPhysical(p), parent, found) != dos::err::kNone || !found ||
+  if (dos::LocateEntry(dos::ToPhysical(p), parent, found, search) != dos::err::kNone || !found ||
       found->directory)
     return std::nullopt;
   return found->host;

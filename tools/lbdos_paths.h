@@ -9,6 +9,10 @@
 
 #include "platform/dos_error.h"
 
+namespace lb::platform::dos {
+struct DirectorySearch;
+}
+
 namespace lb::tools {
 
 // "x.exe" -> "C:\DIR\X.EXE": drive and current directory filled in, "." and ".." folded,
@@ -16,7 +20,9 @@ namespace lb::tools {
 std::optional<std::string> FullDosPath(std::string_view path,
                                        platform::dos::ErrorCode* error = nullptr);
 // The host file behind a full DOS path of a file, following mapped letters; nullopt when the
-// drive can't be read or no file is there.
-std::optional<std::filesystem::path> HostFileOf(std::string_view path);
+// drive can't be read or no file is there. A search of several names hands its `search`, so
+// that each directory is resolved once (platform/dos_path.h).
+std::optional<std::filesystem::path> HostFileOf(std::string_view path,
+                                                platform::dos::DirectorySearch* search = nullptr);
 
 }  // namespace lb::tools

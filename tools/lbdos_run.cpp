@@ -95,6 +95,7 @@ struct Search {
   std::optional<Found> hit;
   std::string gone_path;
   std::filesystem::path gone_target;
+  dos::DirectorySearch directories;  // each resolved once for the names tried in it
 };
 
 // The candidates for one name in one directory: as given when it has an extension, else
@@ -111,12 +112,12 @@ void TryIn(const std::string& dir, const std::string& name, Search& s) {
   for (const auto& t : tries) {
     auto full = FullDosPath(t);
     if (!full) continue;
-    if (auto host = HostFileOf(*full)) {
+    if (auto host = HostFileOf(*full, &s.directories)) {
       s.hit = Found{*full, *host};
       return;
     }
     if (s.gone_path.empty())
-      if (auto target = dos::GoneProgramOf(*full)) {
+      if (auto target = dos::GoneProgramOf(*full, &s.directories)) {
         s.gone_path = *full;
         s.gone_target = *target;
       }

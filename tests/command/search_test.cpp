@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "platform/dos_drives.h"
 #include "tests/support/temp_machine.h"
@@ -52,6 +55,55 @@ TEST_F(FindProgramTest, WhatIsNotAProgramIsNotFound) {
   // A path names one place: PATH is not searched for it.
   Make("C:\\BIN\\TOOL.EXE");
   EXPECT_EQ(FindProgram("C:\\ELSEWHERE\\TOOL", path), std::nullopt);
+}
+
+// Each search looks at the folders as they are: what the host changed between two searches
+// (a program link removed or pointed at a build that is gone, the build itself removed or no
+// program any more, a folder made again in another spelling) is what the next one finds.
+TEST_F(FindProgramTest, WhatTheHostChangedBetweenTwoSearchesIsWhatTheNextFinds) {
+  namespace fs = std::filesystem;
+  const fs::path build = m_.folder / "build";
+  fs::create_directories(build);
+  std::ofstream(build / "tool") << "program";
+  fs::permissions(build / "tool", fs::perms::owner_all);
+  const fs::path bin = m_.HostPath("C:\\BIN"), link = bin / "TOOL.EXE";
+  fs::create_directories(bin);
+  fs::create_symlink(build / "tool", link);
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::optional<std::string> found;
+    std::string gone;
+  } steps[] = {
+      {"a program link", [] {}, "C:\\BIN\\TOOL.EXE", ""},
+      {"its build no program", [&] { fs::permissions(build / "tool", fs::perms::owner_read); },
+       std::nullopt, "C:\\BIN\\TOOL.EXE"},
+      {"its build removed", [&] { fs::remove(build / "tool"); }, std::nullopt, "C:\\BIN\\TOOL.EXE"},
+      {"its build made again",
+       [&] {
+         std::ofstream(build / "tool") << "program";
+         fs::permissions(build / "tool", fs::perms::owner_all);
+       },
+       "C:\\BIN\\TOOL.EXE", ""},
+      {"the link removed", [&] { fs::remove(link); }, std::nullopt, ""},
+      {"a link to a build elsewhere that is gone",
+       [&] { fs::create_symlink(m_.folder / "gone" / "tool", link); }, std::nullopt,
+       "C:\\BIN\\TOOL.EXE"},
+      {"the folder made again as bin with tool.com",
+       [&] {
+         fs::remove_all(bin);
+         fs::create_directories(bin.parent_path() / "bin");
+         std::ofstream(bin.parent_path() / "bin" / "tool.com") << "x";
+       },
+       "C:\\BIN\\TOOL.COM", ""},
+      {"the folder removed", [&] { fs::remove_all(bin.parent_path() / "bin"); }, std::nullopt, ""},
+  };
+  for (const auto& step : steps) {
+    step.change();
+    std::string gone;
+    EXPECT_EQ(FindProgram("tool", "C:\\LB;C:\\BIN", &gone), step.found) << step.what;
+    EXPECT_EQ(gone, step.gone) << step.what;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <thread>
 
 #include "platform/detail/disk_usage.h"
@@ -384,6 +386,123 @@ TEST_F(DosPathTest, NamesMadeAfterAFolderWasSearchedAreFound) {
   for (const char* dos : {"C:\\QUIET\\NEW.TXT", "C:\\BUSY\\NEW.TXT"}) {
     ASSERT_EQ(OpenFile(dos, OpenMode::Read, h), 0) << dos;
     CloseFile(h);
+  }
+}
+
+// What a file path leads to, in a word: its content, "missing" (2) or "no path" (3).
+std::string Looked(const char* dos) {
+  Handle h = 0;
+  if (ErrorCode e = OpenFile(dos, OpenMode::Read, h))
+    return e == err::kFileNotFound ? "missing" : e == err::kPathNotFound ? "no path" : "error";
+  char buf[32] = {};
+  std::uint16_t done = 0;
+  ReadFile(h, buf, sizeof buf, done);
+  CloseFile(h);
+  return std::string(buf, done);
+}
+
+// The folder behind a letter is kept between lookups, and looked at afresh as soon as the
+// machine's settings name another one: the drive given another folder (lbdos drive), another
+// machine loaded, a mapped letter mapped elsewhere.
+TEST_F(DosPathTest, ADriveGivenAnotherFolderIsLookedUpThere) {
+  Put('C', "X.TXT", "first");
+  Put('C', "SUB/X.TXT", "sub");
+  fs::create_directories(Folder() / "other");
+  std::ofstream(Folder() / "other" / "x.txt") << "other";
+  const fs::path second = Folder() / "second";
+  fs::create_directories(second / "drives" / "C");
+  std::ofstream(second / "drives" / "C" / "X.TXT") << "second";
+  Drive('D').kind = DriveKind::Mapped;
+  Drive('D').mapped_to = 'C';
+  Drive('D').mapped_dir = "\\";
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* c_x;
+    const char* d_x;
+  } steps[] = {
+      {"as set up", [] {}, "first", "first"},
+      {"D: mapped to C:\\SUB", [] { Drive('D').mapped_dir = "\\SUB"; }, "first", "sub"},
+      {"C: given another folder", [&] { Drive('C').host = Folder() / "other"; }, "other",
+       "no path"},
+      {"another machine",
+       [&] {
+         Drive('C').host = "drives/C";
+         machine().folder = second;
+       },
+       "second", "no path"},
+  };
+  for (const auto& step : steps) {
+    step.change();
+    EXPECT_EQ(Looked("C:\\X.TXT"), step.c_x) << step.what;
+    EXPECT_EQ(Looked("D:\\X.TXT"), step.d_x) << step.what;
+  }
+  EXPECT_EQ(DriveRootFolder('C'), second / "drives/C");
+}
+
+// A folder removed from the host and made again, another spelling of it, a file or a link
+// that leaves the drive in its place: each lookup sees the folder as it is, also a search
+// that tries several names in it and one that resolved it just before.
+TEST_F(DosPathTest, AFolderRemovedAndMadeAgainFromTheHostIsLookedUpAfresh) {
+  const fs::path work = Root('C') / "WORK";
+  Put('C', "WORK/a.txt", "a");
+  fs::create_directories(Folder() / "outside");
+  std::ofstream(Folder() / "outside" / "B.TXT") << "outside";
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* a;
+    const char* b;
+  } steps[] = {
+      {"as made", [] {}, "a", "missing"},
+      {"made again with b.txt",
+       [&] {
+         fs::remove_all(work);
+         fs::create_directories(work);
+         std::ofstream(work / "b.txt") << "b";
+       },
+       "missing", "b"},
+      {"made again as work with both",
+       [&] {
+         fs::remove_all(work);
+         fs::create_directories(Root('C') / "work");
+         std::ofstream(Root('C') / "work" / "a.txt") << "a2";
+         std::ofstream(Root('C') / "work" / "B.txt") << "b2";
+       },
+       "a2", "b2"},
+      {"a file in its place",
+       [&] {
+         fs::remove_all(Root('C') / "work");
+         std::ofstream(work) << "file";
+       },
+       "no path", "no path"},
+      {"a link out of the drive in its place",
+       [&] {
+         fs::remove(work);
+         fs::create_directory_symlink(Folder() / "outside", work);
+       },
+       "no path", "no path"},
+      {"a folder again",
+       [&] {
+         fs::remove(work);
+         fs::create_directories(work);
+         std::ofstream(work / "b.txt") << "b3";
+       },
+       "missing", "b3"},
+  };
+  for (const auto& step : steps) {
+    step.change();
+    EXPECT_EQ(Looked("C:\\WORK\\A.TXT"), step.a) << step.what;
+    EXPECT_EQ(Looked("C:\\WORK\\B.TXT"), step.b) << step.what;
+    // A search that tries both names there resolves the folder once and sees the same.
+    DirectorySearch search;
+    for (const auto& [dos, seen] :
+         {std::pair{"C:\\WORK\\A.TXT", step.a}, std::pair{"C:\\WORK\\B.TXT", step.b}}) {
+      std::uint8_t attributes = 0;
+      const bool there = std::string_view(seen) != "missing" && std::string_view(seen) != "no path";
+      EXPECT_EQ(GetFileAttributes(dos, attributes, search) == err::kNone, there)
+          << step.what << ": " << dos;
+    }
   }
 }
 

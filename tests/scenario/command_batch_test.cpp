@@ -172,6 +172,23 @@ TEST_F(CommandBatch, ProgramsLeaveTheDirectoryAndEnvironmentForTheNextLine) {
   EXPECT_FALSE(Contains(r.out, "wrong")) << r.out;
 }
 
+// What one line leaves on the drives is what the next line's search finds: a program found
+// along PATH, then removed by a program on the next line, is found by neither the search nor
+// an exec of it by path on the lines after.
+TEST_F(CommandBatch, AProgramRemovedByOneLineIsGoneForTheNext) {
+  ASSERT_EQ(m.Lbdos({"install", BinPath("filestep").string(), "C:\\TEST\\FILESTEP.EXE"}).status, 0);
+  WriteDosFile("C:\\GONE.BAT", Batch({"@ECHO OFF", "PATH C:\\LB;C:\\TEST", "ENVTEST",
+                                      "FILESTEP D:C:\\TEST\\ENVTEST.EXE", "ENVTEST",
+                                      "FILESTEP /EXEC:C:\\TEST\\ENVTEST.EXE", "ECHO after"}));
+  auto r = OneLine("GONE");
+  EXPECT_TRUE(HasLine(r.out, "PROGRAM C:\\TEST\\ENVTEST.EXE")) << r.out;
+  EXPECT_TRUE(
+      HasLinesInOrder(r.out, {"D C:\\TEST\\ENVTEST.EXE 0", "END", "Bad command or file name",
+                              "CHILD not run: 2", "END", "after"}))
+      << r.out;
+  EXPECT_FALSE(std::filesystem::exists(m.Drive('C') / "TEST" / "ENVTEST.EXE"));
+}
+
 TEST_F(CommandBatch, PauseWaitsAndCtrlBreakOffersToTerminate) {
   WriteDosFile("C:\\P.BAT",
                Batch({"@ECHO OFF", "ECHO before", "PAUSE", "ECHO between", "PAUSE", "ECHO after"}));
