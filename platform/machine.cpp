@@ -344,11 +344,13 @@ std::optional<std::string> MissingDriveFolder() {
     if (d.kind == DriveKind::None || d.kind == DriveKind::Mapped ||
         (d.kind == DriveKind::Floppy && d.diskette == DisketteState::None))
       continue;
-    fs::path folder = d.host.is_absolute() ? d.host : held.machine.folder / d.host;
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec))
-      return (held.machine.folder / detail::kConfigFile).string() + ": drive " +
-             std::string(1, char('A' + i)) + ": has no folder " + folder.string() +
+    const std::string folder = d.host.is_absolute()
+                                   ? d.host.native()
+                                   : detail::FileOf(held.machine.folder, d.host.c_str());
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+      return detail::FileOf(held.machine.folder, detail::kConfigFile) + ": drive " +
+             std::string(1, char('A' + i)) + ": has no folder " + folder +
              " (host=" + d.host.string() + ")";
   }
   return std::nullopt;

@@ -90,6 +90,13 @@ std::bitset<kPages> Memory::PagesInUse() const {
 }
 
 std::string Memory::ReadAsciiz(Linear lin, std::size_t max_len) const {
+  lin &= kMemoryBytes - 1;
+  if (max_len <= kMemoryBytes - lin) {  // the common case: it does not wrap
+    const auto* at = bytes_ + lin;
+    const void* zero = std::memchr(at, 0, max_len);
+    return std::string(reinterpret_cast<const char*>(at),
+                       zero ? std::size_t(static_cast<const std::uint8_t*>(zero) - at) : max_len);
+  }
   std::string s;
   for (std::size_t i = 0; i < max_len; ++i) {
     std::uint8_t c = Byte(Linear(lin + i));

@@ -75,15 +75,28 @@ class Memory {
   std::uint16_t Word(Segment s, Offset o) const { return Word(Lin(s, o)); }
   void SetWord(Segment s, Offset o, std::uint16_t v) { SetWord(Lin(s, o), v); }
 
+  // Ranges wrap at 1 MiB as single bytes do; one that does not wrap is copied in one piece.
   void Fill(Linear lin, std::size_t n, std::uint8_t v) {
+    if (InOnePiece(lin, n)) {
+      std::memset(bytes_ + lin, v, n);
+      return;
+    }
     for (std::size_t i = 0; i < n; ++i) SetByte(Linear(lin + i), v);
   }
   void Read(Linear lin, void* out, std::size_t n) const {
     auto* p = static_cast<std::uint8_t*>(out);
+    if (InOnePiece(lin, n)) {
+      std::memmove(p, bytes_ + lin, n);
+      return;
+    }
     for (std::size_t i = 0; i < n; ++i) p[i] = Byte(Linear(lin + i));
   }
   void Write(Linear lin, const void* in, std::size_t n) {
     const auto* p = static_cast<const std::uint8_t*>(in);
+    if (InOnePiece(lin, n)) {
+      std::memmove(bytes_ + lin, p, n);
+      return;
+    }
     for (std::size_t i = 0; i < n; ++i) SetByte(Linear(lin + i), p[i]);
   }
   // Zero-ended string starting at lin, at most max_len bytes.
@@ -108,6 +121,9 @@ class Memory {
 
  private:
   static Linear Checked(Linear lin, std::size_t n);
+  static bool InOnePiece(Linear lin, std::size_t n) {
+    return lin < kMemoryBytes && n <= kMemoryBytes - lin && n > 0;
+  }
   std::uint8_t* bytes_;
   int file_fd_ = -1;  // the image file mapped, -1 for zero pages
 };

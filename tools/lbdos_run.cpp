@@ -202,7 +202,6 @@ std::vector<char*> ProgramEnvironment(const Context& ctx, const RunRequest& r, c
   if (r.keys_file) set.push_back("LB_KEYS_FILE=" + r.keys_file->native());
   set.insert(set.end(), lock.begin(), lock.end());
   auto replaced = [&](std::string_view entry) {
-    if (!entry.starts_with("LB_")) return false;
     const std::string_view name = entry.substr(0, entry.find('='));
     if (keys && (name == "LB_KEYS" || name == "LB_KEYS_FILE")) return true;
     for (const std::string& v : set)
@@ -210,8 +209,9 @@ std::vector<char*> ProgramEnvironment(const Context& ctx, const RunRequest& r, c
     return false;
   };
   std::vector<char*> envp;
+  envp.reserve(64);
   for (char** e = environ; *e; ++e)
-    if (!replaced(*e)) envp.push_back(*e);
+    if (std::strncmp(*e, "LB_", 3) != 0 || !replaced(*e)) envp.push_back(*e);
   for (std::string& v : set) envp.push_back(v.data());
   envp.push_back(nullptr);
   return envp;

@@ -22,7 +22,8 @@ inline constexpr const char* kCommitFile = "state.commit";
 // A file of the machine folder by its name, as text: what a run opens on each load and save is
 // not taken apart into a path's components.
 inline std::string FileOf(const std::filesystem::path& folder, const char* name) {
-  return folder.native() + "/" + name;
+  const std::string& text = folder.native();
+  return text + (text.ends_with('/') ? "" : "/") + name;
 }
 
 // machine.cfg's text, nullopt when there is no such file. Throws MachineError naming the file

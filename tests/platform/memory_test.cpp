@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "platform/guest.h"
 
@@ -40,6 +41,34 @@ TEST(Memory, WordsAreLittleEndianAndWrap) {
   m->SetWord(0xFFFFF, 0x1234);  // the high byte lands at 0
   EXPECT_EQ(m->Byte(0xFFFFF), 0x34);
   EXPECT_EQ(m->Byte(0), 0x12);
+}
+
+// A range is copied, filled or read as single bytes would be, also where it crosses the top of
+// the megabyte and goes on at 0.
+TEST(Memory, RangesAndStringsWrapAt1MiB) {
+  struct Range {
+    Linear at;
+    std::size_t n;
+  };
+  const Range ranges[] = {{0x500, 7}, {0xFFFF0, 16}, {0xFFFFD, 7}, {0xFFFFF, 1}, {0, 0}};
+  for (const Range& r : ranges) {
+    SCOPED_TRACE(r.at);
+    auto m = std::make_unique<Memory>();
+    const std::string text = "ABCDEFGHIJKLMNOP";
+    m->Write(r.at, text.data(), r.n);
+    for (std::size_t i = 0; i < r.n; ++i) EXPECT_EQ(m->Byte(Linear(r.at + i)), text[i]) << i;
+    std::string back(r.n, '?');
+    m->Read(r.at, back.data(), r.n);
+    EXPECT_EQ(back, text.substr(0, r.n));
+    EXPECT_EQ(m->ReadAsciiz(r.at, r.n), text.substr(0, r.n));
+    m->Fill(r.at, r.n, 'z');
+    for (std::size_t i = 0; i < r.n; ++i) EXPECT_EQ(m->Byte(Linear(r.at + i)), 'z') << i;
+    EXPECT_EQ(m->Byte(Linear(r.at + r.n)), 0);  // nothing beyond
+  }
+  auto m = std::make_unique<Memory>();
+  m->Write(0xFFFFE, "AB\0", 3);  // the zero lands at 0
+  m->SetByte(1, 'X');
+  EXPECT_EQ(m->ReadAsciiz(0xFFFFE), "AB");
 }
 
 TEST(Memory, StringsAndTypedViews) {
