@@ -91,6 +91,8 @@ const char* TextOf(const Name<E> (&names)[N], E v) {
 
 template <typename E, std::size_t N>
 std::optional<E> ValueOf(const Name<E> (&names)[N], std::string_view text) {
+  for (const auto& n : names)  // as machine.cfg is written, first
+    if (n.text == text) return n.value;
   for (const auto& n : names)
     if (SameText(n.text, text) || (n.old && SameText(n.old, text))) return n.value;
   return std::nullopt;
@@ -262,6 +264,7 @@ T Number(std::string_view text, T min, T max, std::string_view what, int base = 
 }
 
 bool OnOffValue(std::string_view text, std::string_view what) {
+  if (text == "on" || text == "off") return text == "on";
   if (SameText(text, "on")) return true;
   if (SameText(text, "off")) return false;
   throw LineError{std::string(what) + " is on or off, not '" + std::string(text) + "'"};
@@ -309,8 +312,8 @@ void ForItems(const Values& t, std::size_t from, Take take) {
   throw LineError{"unknown item '" + std::string(key) + "' for " + std::string(setting)};
 }
 
+// "YYYY-MM-DD HH:MM:SS", a time from 1980 on.
 bool ValidDateTime(std::string_view s) {
-  // YYYY-MM-DD HH:MM:SS
   if (s.size() != 19) return false;
   for (std::size_t i = 0; i < s.size(); ++i) {
     char want = i == 4 || i == 7 ? '-' : i == 10 ? ' ' : i == 13 || i == 16 ? ':' : '0';
@@ -466,10 +469,10 @@ void ParseLine(const Values& t, MachineConfig& c) {
       c.clock.fixed = false;
     else
       throw LineError{"clock is fixed or host, not '" + std::string(t[1]) + "'"};
-    std::string start = std::string(t[2]) + " " + std::string(t[3]);
+    std::string& start = c.clock.start;
+    start.assign(t[2]).append(" ").append(t[3]);
     if (!ValidDateTime(start))
       throw LineError{"clock: '" + start + "' is not a time YYYY-MM-DD HH:MM:SS"};
-    c.clock.start = std::move(start);
   } else if (what == "dos") {
     Expect(t, 2, 2);
     auto dot = t[1].find('.');

@@ -186,8 +186,10 @@ bool ImageUnchanged(const fs::path& folder, const Memory& memory, bool mapped_is
   if (fd < 0) return false;
   bool same = true;
   std::uint8_t was[kPageBytes];
-  for (std::size_t i = 0; same && i < kPages; ++i) {
+  // A run writes a few pages at the bottom of the memory, and the screen's.
+  for (std::size_t i = 0, left = written.count(); same && left > 0; ++i) {
     if (!written[i]) continue;  // still the file's page
+    --left;
     const std::uint8_t* now = memory.Data() + i * kPageBytes;
     same = ReadAt(fd, was, kPageBytes, off_t(i * kPageBytes)) &&
            (i == 0 ? SameBytes(now, was, 0, kTicks) && SameBytes(now, was, kTicks + 4, kPageBytes)
@@ -252,8 +254,14 @@ void Recover(const fs::path& folder) {
   const std::string commit = FileOf(folder, kCommitFile);
   struct stat st {};
   if (::lstat(commit.c_str(), &st) != 0) {
-    // No save got as far as its marker: what one cut short before it left goes.
-    for (const char* name : names) std::remove(NewOf(FileOf(folder, name)).c_str());
+    // No save got as far as its marker: what one cut short before it left goes. (Each name in
+    // turn takes the marker's place after the folder's.)
+    std::string left = commit;
+    const std::size_t name_at = left.size() - std::strlen(kCommitFile);
+    for (const char* name : names) {
+      left.replace(name_at, std::string::npos, name).append(".new");
+      std::remove(left.c_str());
+    }
     return;
   }
   const std::string files[] = {FileOf(folder, kConfigFile), FileOf(folder, kMemoryFile)};
