@@ -86,6 +86,12 @@ bool Lock(const fs::path& folder) {
   return true;
 }
 
+// New settings in place of those loaded, kept apart so that their room on the stack is taken
+// only by a load that reads them (a first load reads into the settings as made).
+[[gnu::noinline]] void ParseAnew(std::string_view text, std::string_view file, Machine& into) {
+  into.config = detail::ParseConfig(text, file);
+}
+
 void MapImage(const std::string& img, int fd, int open_error, Machine& into) {
   struct stat st {};
   detail::ReadImage(img, fd, open_error, into.memory, st);
@@ -126,7 +132,7 @@ bool ReadState(const fs::path& folder, Machine& into, std::string& stored_text, 
       held.config_new = false;
       detail::ParseConfigInto(*text, cfg, into.config);
     } else {
-      into.config = detail::ParseConfig(*text, cfg);
+      ParseAnew(*text, cfg, into);
     }
   } catch (...) {
     if (img_fd >= 0) ::close(img_fd);

@@ -76,8 +76,9 @@ int InheritedLock(const fs::path& folder) {
       by_fd.st_dev != by_name.st_dev || by_fd.st_ino != by_name.st_ino)
     return -1;
   // The lock must be held already (LockFolder then checks that the open file handed over is
-  // the one that holds it).
-  const bool from_holder = (holder == ::getppid() || holder == ::getpid()) && FolderHeld(folder);
+  // the one that holds it). This very process held it before its exec, through this
+  // descriptor, which an exec keeps open and locked; a parent's hand-over is looked at.
+  const bool from_holder = holder == ::getpid() || (holder == ::getppid() && FolderHeld(folder));
   if (!from_holder || !TakeToken(int(token))) {
     // This run's share of the folder goes, so that it can't keep a lock it waits for itself.
     ::close(int(fd));
