@@ -12,16 +12,11 @@ namespace {
 
 constexpr const char* kRunnable[] = {"COM", "EXE", "BAT"};
 
-// The full path of a plain file (not a directory or label), or nullopt.
-std::optional<std::string> ExistingFile(const std::string& candidate,
-                                        dos::DirectorySearch& search) {
-  dos::DosPath p;
-  if (dos::ParseDosPath(candidate, dos::PathUse::File, p) != dos::err::kNone) return std::nullopt;
-  std::string full = p.Text();
+// Whether a path names a plain file (not a directory or label).
+bool IsPlainFile(const dos::DosPath& p, dos::DirectorySearch& search) {
   std::uint8_t a = 0;
-  if (dos::GetFileAttributes(full, a, search) != dos::err::kNone) return std::nullopt;
-  if (a & (dos::attr::kDirectory | dos::attr::kVolume)) return std::nullopt;
-  return full;
+  if (dos::GetFileAttributes(p, a, search) != dos::err::kNone) return false;
+  return !(a & (dos::attr::kDirectory | dos::attr::kVolume));
 }
 
 }  // namespace
@@ -44,16 +39,28 @@ std::optional<std::string> FindProgram(std::string_view word_in, std::string_vie
     for (const char* r : kRunnable) runnable = runnable || ext == r;
     if (!runnable) return std::nullopt;
   }
-  // Each directory is resolved once for the names tried in it.
+  // Each directory is parsed and resolved once for the names tried in it: a candidate is the
+  // directory's path with the name put on, as parsing "DIR\NAME.EXT" gives it.
   dos::DirectorySearch search;
+  const std::string file = base.substr(name_at);
   auto try_in = [&](const std::string& dir) -> std::optional<std::string> {
     std::string prefix = dir;
     if (!prefix.empty() && !prefix.ends_with('\\') && !prefix.ends_with(':')) prefix += '\\';
+    const std::string dir_text = prefix + base.substr(0, name_at);
+    dos::DosPath where;
+    if (dos::ParseDosPath(dir_text.empty() ? "." : dir_text, dos::PathUse::Directory, where) !=
+        dos::err::kNone)
+      return std::nullopt;
+    where.bare_drive = false;
     for (const char* r : kRunnable) {
       if (!ext.empty() && ext != r) continue;
-      const std::string candidate = prefix + base + "." + r;
-      if (auto found = ExistingFile(candidate, search)) return found;
-      if (gone && gone->empty() && dos::GoneProgramOf(candidate, &search)) *gone = Upper(candidate);
+      auto name = dos::CanonicalName(file + "." + r);
+      if (!name) continue;
+      dos::DosPath candidate = where;
+      candidate.parts.push_back(std::move(*name));
+      if (IsPlainFile(candidate, search)) return candidate.Text();
+      if (gone && gone->empty() && dos::GoneProgramOf(candidate, &search))
+        *gone = Upper(prefix + base + "." + r);
     }
     return std::nullopt;
   };

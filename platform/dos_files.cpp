@@ -138,18 +138,22 @@ struct Target {
   Device device = Device::None;
 };
 
-// Parses and looks up a file path. Device names need only an existing directory (none at all
-// when the path names neither drive nor directory).
-ErrorCode Resolve(std::string_view text, bool write, Target& t, DirectorySearch* search = nullptr) {
-  if (ErrorCode e = ParseDosPath(text, PathUse::File, t.path)) return e;
+// Looks up the file path parsed into `t.path`. A device name needs only an existing directory,
+// or none at all when the path named neither drive nor directory (`bare`).
+ErrorCode Locate(Target& t, bool write, bool bare, DirectorySearch* search) {
   if (t.path.parts.empty()) return err::kPathNotFound;
   t.device = DeviceNamed(t.path.parts.back());
-  const bool bare_device = t.device != Device::None && !HasDrive(text) &&
-                           text.find_first_of("\\/") == std::string_view::npos;
-  if (bare_device) return err::kNone;
+  if (bare && t.device != Device::None) return err::kNone;
   if (ErrorCode e = CheckDrive(t.path.drive, write && t.device == Device::None)) return e;
   t.phys = ToPhysical(t.path);
   return LocateEntry(t.phys, t.parent, t.entry, search);
+}
+
+// Parses and looks up a file path.
+ErrorCode Resolve(std::string_view text, bool write, Target& t) {
+  if (ErrorCode e = ParseDosPath(text, PathUse::File, t.path)) return e;
+  return Locate(t, write, !HasDrive(text) && text.find_first_of("\\/") == std::string_view::npos,
+                nullptr);
 }
 
 std::uint8_t AttributesOf(const Target& t) {
@@ -483,10 +487,9 @@ ErrorCode DeleteFile(std::string_view path) {
 }
 
 namespace {
-ErrorCode AttributesAt(std::string_view path, std::uint8_t& attributes, DirectorySearch* search) {
+ErrorCode AttributesOfTarget(Target& t, ErrorCode located, std::uint8_t& attributes) {
   attributes = 0;
-  Target t;
-  if (ErrorCode e = Resolve(path, false, t, search)) return e;
+  if (located) return located;
   if (t.device != Device::None) return err::kNone;
   if (!t.entry) return err::kFileNotFound;
   attributes = AttributesOf(t);
@@ -495,12 +498,15 @@ ErrorCode AttributesAt(std::string_view path, std::uint8_t& attributes, Director
 }  // namespace
 
 ErrorCode GetFileAttributes(std::string_view path, std::uint8_t& attributes) {
-  return AttributesAt(path, attributes, nullptr);
+  Target t;
+  return AttributesOfTarget(t, Resolve(path, false, t), attributes);
 }
 
-ErrorCode GetFileAttributes(std::string_view path, std::uint8_t& attributes,
+ErrorCode GetFileAttributes(const DosPath& path, std::uint8_t& attributes,
                             DirectorySearch& search) {
-  return AttributesAt(path, attributes, &search);
+  Target t;
+  t.path = path;
+  return AttributesOfTarget(t, Locate(t, false, false, &search), attributes);
 }
 
 ErrorCode SetFileAttributes(std::string_view path, std::uint8_t attributes) {

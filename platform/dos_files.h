@@ -15,6 +15,7 @@ namespace lb::platform::dos {
 using Handle = std::uint16_t;
 
 struct DirectorySearch;
+struct DosPath;
 
 enum class OpenMode : std::uint8_t { Read = 0, Write = 1, ReadWrite = 2 };
 enum class SeekFrom : std::uint8_t { Start = 0, Current = 1, End = 2 };
@@ -44,10 +45,10 @@ ErrorCode SeekFile(Handle handle, std::int32_t distance, SeekFrom from,
 ErrorCode GetFileAttributes(std::string_view path, std::uint8_t& attributes);  // 4300h
 ErrorCode SetFileAttributes(std::string_view path, std::uint8_t attributes);   // 4301h
 ErrorCode RenameFile(std::string_view from, std::string_view to);              // 56h
-// GetFileAttributes in a search that looks up several names in the same few directories (a
-// program search): `search` (dos_path.h) keeps the directory it resolved for the next name.
-ErrorCode GetFileAttributes(std::string_view path, std::uint8_t& attributes,
-                            DirectorySearch& search);
+// GetFileAttributes of a path already parsed (ParseDosPath), in a search that looks up several
+// names in the same few directories (a program search): `search` (dos_path.h) keeps the
+// directory it resolved for the next name. A device name needs its directory to be there.
+ErrorCode GetFileAttributes(const DosPath& path, std::uint8_t& attributes, DirectorySearch& search);
 // 4400h / 4401h: device information word of a handle (bit 7 set for a device, bit 5 raw).
 ErrorCode GetDeviceInfo(Handle handle, std::uint16_t& info);
 ErrorCode SetDeviceInfo(Handle handle, std::uint16_t info);

@@ -119,12 +119,10 @@ struct Tried {
   bool link = false;
 };
 
-// The entry of host name `host_name` in folder `dir` (open as `dir_fd`, or AT_FDCWD): one stat,
-// two for a link.
-std::optional<Seen> EntryOf(std::string_view dir, int dir_fd, const std::string& host_name,
-                            std::string_view root, Tried* tried = nullptr) {
-  auto name = CanonicalName(host_name);
-  if (!name || IsDeviceName(*name)) return std::nullopt;
+// The entry of host name `host_name`, which folds to DOS name `name`, in folder `dir` of drive
+// `physical` (open as `dir_fd`, or AT_FDCWD): one stat, two for a link.
+std::optional<Seen> EntryNamed(std::string name, std::string_view dir, int dir_fd,
+                               const std::string& host_name, char physical, Tried* tried) {
   std::string full;
   if (dir_fd == AT_FDCWD) full = Join(dir, host_name);
   const char* at = dir_fd == AT_FDCWD ? full.c_str() : host_name.c_str();
@@ -138,7 +136,7 @@ std::optional<Seen> EntryOf(std::string_view dir, int dir_fd, const std::string&
     e.target = LinkTarget(full, st);
     // The place it leads to, stated: what a stat through the link gives.
     if (e.target.empty() || ::stat(e.target.c_str(), &st) != 0) return std::nullopt;
-    if (!IsInside(e.target, root)) {
+    if (!IsInside(e.target, CanonicalRoot(physical).native())) {
       if (!S_ISREG(st.st_mode) || !(st.st_mode & S_IXUSR)) return std::nullopt;
       e.program_link = true;
     }
@@ -150,10 +148,18 @@ std::optional<Seen> EntryOf(std::string_view dir, int dir_fd, const std::string&
   } else {
     return std::nullopt;
   }
-  e.name = std::move(*name);
+  e.name = std::move(name);
   e.host_name = host_name;
   e.mtime = st.st_mtime;
   return e;
+}
+
+// The same for a host name DOS may see, as it folds to a DOS name that is no device.
+std::optional<Seen> EntryOf(std::string_view dir, int dir_fd, const std::string& host_name,
+                            char physical, Tried* tried = nullptr) {
+  auto name = CanonicalName(host_name);
+  if (!name || IsDeviceName(*name)) return std::nullopt;
+  return EntryNamed(std::move(*name), dir, dir_fd, host_name, physical, tried);
 }
 
 HostEntry HostEntryOf(std::string_view dir, Seen&& s) {
@@ -454,11 +460,10 @@ std::vector<Seen> ListSeen(char physical, const fs::path& dir) {
   std::vector<Seen> out;
   Folder folder(dir.c_str());
   if (!folder.d) return out;
-  const std::string_view root = CanonicalRoot(physical).native();
   const int fd = ::dirfd(folder.d);
   while (const dirent* de = ::readdir(folder.d)) {
     if (IsDotName(de->d_name)) continue;
-    if (auto e = EntryOf(dir.native(), fd, de->d_name, root)) out.push_back(std::move(*e));
+    if (auto e = EntryOf(dir.native(), fd, de->d_name, physical)) out.push_back(std::move(*e));
   }
   // Several host names can fold to one DOS name: the one already in upper case wins, then the
   // first by host name, so the choice does not depend on the host's listing order.
@@ -566,64 +571,119 @@ const NameIndex* IndexOf(const std::string& dir) {
   return slot;
 }
 
-// The index a search looked at for `dir` a moment ago, still in its slot; else IndexOf.
+// The index of `dir` kept from an earlier lookup, if its folder is still as it was listed.
+const NameIndex* KeptIndex(const std::string& dir) {
+  for (const NameIndex& index : g_indexes) {
+    if (index.dir != dir || !index.settled) continue;
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0 || index.inode != st.st_ino ||
+        Ns(index.mtime) != Ns(st.st_mtim) || Ns(index.ctime) != Ns(st.st_ctim))
+      return nullptr;
+    return &index;
+  }
+  return nullptr;
+}
+
+// The index a search holds of its folder `dir`: one kept from before, looked at once in the
+// search, or one the search listed; it lasts the search, whatever the index's own rules.
+const NameIndex* SearchIndex(const std::string& dir, DirectorySearch& search) {
+  if (search.host != dir) return nullptr;
+  if (!search.index_looked) {
+    search.index_looked = true;
+    if (const NameIndex* kept = KeptIndex(dir)) search.index = kept->serial;
+  }
+  if (!search.index) return nullptr;
+  for (const NameIndex& index : g_indexes)
+    if (index.serial == search.index) return &index;
+  return nullptr;
+}
+
+// IndexOf, noted in the search of that folder.
 const NameIndex* IndexFor(const std::string& dir, DirectorySearch* search) {
-  if (search && search->index && search->host == dir)
-    for (const NameIndex& index : g_indexes)
-      if (index.serial == search->index && index.dir == dir) return &index;
   const NameIndex* index = IndexOf(dir);
   if (search && search->host == dir) search->index = index ? index->serial : 0;
   return index;
 }
 
-// The entry ListHostDirectory would give for `name`, without making entries of the others:
-// the host name in upper case when it makes one, else the first other spelling by host name.
-std::optional<Seen> FindIn(const std::string& dir, const std::string& name, std::string_view root,
-                           DirectorySearch* search = nullptr) {
-  Tried tried;
-  auto e = EntryOf(dir, AT_FDCWD, name, root, &tried);
-  if (search && tried.looked) {
-    search->tried = Join(dir, name);
-    search->tried_link = tried.link;
+void NoteTried(DirectorySearch* search, const std::string& dir, const std::string& name,
+               Tried tried) {
+  if (!search || search->host != dir) return;
+  if (!tried.looked) {
+    search->tried.clear();
+    return;
   }
-  if (e) return e;
-  const NameIndex* index = IndexFor(dir, search);
-  if (!index) return std::nullopt;
-  auto it = index->names.find(name);
-  if (it == index->names.end()) return std::nullopt;
-  for (const std::string& host : it->second) {
+  search->tried = name;
+  search->tried_link = tried.link;
+}
+
+// The entry ListHostDirectory would give for canonical DOS name `name`, without making entries
+// of the others: the host name in upper case when it makes one, else the first other spelling
+// by host name. A search that holds an index of the folder takes what is there from it, and
+// looks at no name that is not.
+std::optional<Seen> FindIn(const std::string& dir, const std::string& name, char physical,
+                           DirectorySearch* search = nullptr) {
+  const NameIndex* index = search ? SearchIndex(dir, *search) : nullptr;
+  const std::vector<std::string>* hosts = nullptr;
+  if (index) {
+    auto it = index->names.find(name);
+    if (it == index->names.end()) {
+      NoteTried(search, dir, name, Tried{true, false});
+      return std::nullopt;
+    }
+    hosts = &it->second;
+  }
+  if (!hosts || std::find(hosts->begin(), hosts->end(), name) != hosts->end()) {
+    Tried tried;
+    auto e =
+        IsDeviceName(name) ? std::nullopt : EntryNamed(name, dir, AT_FDCWD, name, physical, &tried);
+    NoteTried(search, dir, name, tried);
+    if (e) return e;
+  } else {
+    NoteTried(search, dir, name, Tried{true, false});
+  }
+  if (!hosts) {
+    index = IndexFor(dir, search);
+    if (!index) return std::nullopt;
+    auto it = index->names.find(name);
+    if (it == index->names.end()) return std::nullopt;
+    hosts = &it->second;
+  }
+  for (const std::string& host : *hosts) {
     if (host == name) continue;
-    if (auto other = EntryOf(dir, AT_FDCWD, host, root)) return other;
+    if (auto other = EntryOf(dir, AT_FDCWD, host, physical)) return other;
   }
   return std::nullopt;
 }
 
 // HostDirectory with the folder as text.
 ErrorCode HostFolder(char physical, std::span<const std::string> parts, std::string& dir) {
-  const std::string_view root = CanonicalRoot(physical).native();
-  dir = root;
+  dir = CanonicalRoot(physical).native();
   for (const auto& p : parts) {
-    auto e = FindIn(dir, p, root);
+    auto e = FindIn(dir, p, physical);
     if (!e || !e->directory) return err::kPathNotFound;
-    dir = e->target.empty() ? Join(dir, e->host_name) : std::move(e->target);
+    if (!e->target.empty()) {
+      dir = std::move(e->target);
+      continue;
+    }
+    if (dir.back() != '/') dir += '/';
+    dir += e->host_name;
   }
   return err::kNone;
 }
 
-// HostFolder, once for each directory of a search.
-ErrorCode SearchFolder(char physical, std::span<const std::string> parts, std::string& dir,
-                       DirectorySearch* search) {
-  if (!search) return HostFolder(physical, parts, dir);
-  if (!search->resolved || search->drive != physical ||
-      !std::equal(parts.begin(), parts.end(), search->parts.begin(), search->parts.end())) {
-    search->drive = physical;
-    search->parts.assign(parts.begin(), parts.end());
-    search->error = HostFolder(physical, parts, search->host);
-    search->resolved = true;
-    search->index = 0;
+// HostFolder, once for each directory of a search, into `search.host`.
+ErrorCode SearchFolder(char physical, std::span<const std::string> parts, DirectorySearch& search) {
+  if (!search.resolved || search.drive != physical ||
+      !std::equal(parts.begin(), parts.end(), search.parts.begin(), search.parts.end())) {
+    search.drive = physical;
+    search.parts.assign(parts.begin(), parts.end());
+    search.error = HostFolder(physical, parts, search.host);
+    search.resolved = true;
+    search.index_looked = false;
+    search.index = 0;
+    search.tried.clear();
   }
-  dir = search->host;
-  return search->error;
+  return search.error;
 }
 
 std::span<const std::string> DirectoryParts(const DosPath& path) {
@@ -641,18 +701,23 @@ ErrorCode HostDirectory(char physical, const std::vector<std::string>& parts, fs
 ErrorCode LocateEntry(const DosPath& path, std::string& parent_dir, std::optional<HostEntry>& found,
                       DirectorySearch* search) {
   found.reset();
-  const fs::path& root = CanonicalRoot(path.drive);
   if (path.parts.empty()) {
-    parent_dir = root.native();
+    parent_dir = CanonicalRoot(path.drive).native();
     HostEntry entry;
-    entry.host = root.native();
+    entry.host = parent_dir;
     entry.directory = true;
     found = std::move(entry);
     return err::kNone;
   }
-  const ErrorCode e = SearchFolder(path.drive, DirectoryParts(path), parent_dir, search);
+  ErrorCode e;
+  if (search) {
+    e = SearchFolder(path.drive, DirectoryParts(path), *search);
+    parent_dir = search->host;
+  } else {
+    e = HostFolder(path.drive, DirectoryParts(path), parent_dir);
+  }
   if (e == err::kNone)
-    if (auto s = FindIn(parent_dir, path.parts.back(), root.native(), search))
+    if (auto s = FindIn(parent_dir, path.parts.back(), path.drive, search))
       found = HostEntryOf(parent_dir, std::move(*s));
   return e;
 }
@@ -673,12 +738,11 @@ ErrorCode NewEntryPath(const fs::path& dir, const std::string& name, fs::path& h
 }
 
 ErrorCode MakeHostDirectory(char physical, const std::vector<std::string>& parts, fs::path& dir) {
-  const std::string_view root = CanonicalRoot(physical).native();
-  std::string folder(root);
+  std::string folder = CanonicalRoot(physical).native();
   std::error_code ec;
   fs::create_directories(folder, ec);  // a drive's root folder may not exist yet
   for (const auto& p : parts) {
-    if (auto e = FindIn(folder, p, root)) {
+    if (auto e = FindIn(folder, p, physical)) {
       if (!e->directory) return err::kPathNotFound;
       folder = e->target.empty() ? Join(folder, e->host_name) : std::move(e->target);
       continue;
@@ -692,22 +756,32 @@ ErrorCode MakeHostDirectory(char physical, const std::vector<std::string>& parts
   return err::kNone;
 }
 
-std::optional<std::filesystem::path> GoneProgramOf(std::string_view path, DirectorySearch* search) {
-  DosPath p;
-  if (ParseDosPath(path, PathUse::File, p) != err::kNone || p.parts.empty()) return std::nullopt;
-  const DosPath phys = ToPhysical(p);
-  std::string dir;
-  if (SearchFolder(phys.drive, DirectoryParts(phys), dir, search) != err::kNone)
+std::optional<std::filesystem::path> GoneProgramOf(const DosPath& path, DirectorySearch* search) {
+  if (path.parts.empty()) return std::nullopt;
+  const DosPath phys = ToPhysical(path);
+  std::string own;
+  const std::string* dir = &own;
+  if (search) {
+    if (SearchFolder(phys.drive, DirectoryParts(phys), *search) != err::kNone) return std::nullopt;
+    dir = &search->host;
+    // The search's lookup of this name looked at it a moment ago.
+    if (search->tried == phys.parts.back() && !search->tried_link) return std::nullopt;
+  } else if (HostFolder(phys.drive, DirectoryParts(phys), own) != err::kNone) {
     return std::nullopt;
-  const std::string link = Join(dir, phys.parts.back());
-  // The search's lookup of this name looked at it a moment ago.
-  if (search && search->tried == link && !search->tried_link) return std::nullopt;
+  }
+  const std::string link = Join(*dir, phys.parts.back());
   struct stat st {};
   if (::lstat(link.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return std::nullopt;
   if (::stat(link.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(link.c_str(), X_OK) == 0)
     return std::nullopt;
   std::error_code ec;
   return fs::read_symlink(link, ec);
+}
+
+std::optional<std::filesystem::path> GoneProgramOf(std::string_view path, DirectorySearch* search) {
+  DosPath p;
+  if (ParseDosPath(path, PathUse::File, p) != err::kNone) return std::nullopt;
+  return GoneProgramOf(p, search);
 }
 
 }  // namespace lb::platform::dos

@@ -134,16 +134,18 @@ ErrorCode HostDirectory(char physical, const std::vector<std::string>& parts,
 // What a search that looks up several names in the same few directories keeps between its
 // lookups, so that it resolves each directory once: a program search tries .COM, .EXE and
 // .BAT in each directory of PATH, and then asks of the names it did not find whether a
-// program link lies there. It holds what it saw for one search only: a lookup without it
-// (every DOS service) looks at the host folders afresh.
+// program link lies there. Which names a folder holds it takes from the folder's name index
+// while that is still good (one stat), and stats only the names there. It holds what it saw
+// for one search only: a lookup without it (every DOS service) looks at the folders afresh.
 struct DirectorySearch {
   char drive = 0;  // the physical directory looked in last
   std::vector<std::string> parts;
   bool resolved = false;
   ErrorCode error = err::kNone;  // HostDirectory's answer for it
   std::string host;              // its host folder
-  std::uint64_t index = 0;       // the name index of it the search looked at, 0 for none
-  std::string tried;             // the upper-case host path a lookup tried last
+  bool index_looked = false;     // whether the search looked for a name index of it kept
+  std::uint64_t index = 0;       // the name index of it the search holds, 0 for none
+  std::string tried;             // the name a lookup there looked at last, in upper case
   bool tried_link = false;       // whether that was a link
 };
 
@@ -171,6 +173,9 @@ ErrorCode MakeHostDirectory(char physical, const std::vector<std::string>& parts
 // was moved or removed); nullopt for anything else. DOS does not see such a link; the machine
 // names it so that a user learns what went and that lbdos install puts it back.
 std::optional<std::filesystem::path> GoneProgramOf(std::string_view path,
+                                                   DirectorySearch* search = nullptr);
+// The same for a path already parsed (PathUse::File).
+std::optional<std::filesystem::path> GoneProgramOf(const DosPath& path,
                                                    DirectorySearch* search = nullptr);
 
 }  // namespace lb::platform::dos

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/dos_drives.h"
 #include "tests/support/temp_machine.h"
@@ -103,6 +105,33 @@ TEST_F(FindProgramTest, WhatTheHostChangedBetweenTwoSearchesIsWhatTheNextFinds) 
     std::string gone;
     EXPECT_EQ(FindProgram("tool", "C:\\LB;C:\\BIN", &gone), step.found) << step.what;
     EXPECT_EQ(gone, step.gone) << step.what;
+  }
+}
+
+// A search takes which names a folder holds from the folder's index kept from an earlier
+// search, while the folder is as it was listed; a name the host made or removed since is seen.
+TEST_F(FindProgramTest, ANameTheHostMadeOrRemovedSinceTheLastSearchIsSeen) {
+  namespace fs = std::filesystem;
+  Make("C:\\BIN\\TOOL.COM");
+  const fs::path bin = m_.HostPath("C:\\BIN");
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));  // its stamp a tick old: kept
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* word;
+    std::optional<std::string> found;
+  } steps[] = {
+      {"a name not there", [] {}, "other", std::nullopt},
+      {"a name there", [] {}, "tool", "C:\\BIN\\TOOL.COM"},
+      {"made since in lower case", [&] { std::ofstream(bin / "other.exe") << "x"; }, "other",
+       "C:\\BIN\\OTHER.EXE"},
+      {"removed since", [&] { fs::remove(bin / "TOOL.COM"); }, "tool", std::nullopt},
+      {"made since in upper case", [&] { std::ofstream(bin / "TOOL.BAT") << "x"; }, "tool",
+       "C:\\BIN\\TOOL.BAT"},
+  };
+  for (const auto& step : steps) {
+    step.change();
+    EXPECT_EQ(FindProgram(step.word, "C:\\BIN"), step.found) << step.what;
   }
 }
 

@@ -498,9 +498,11 @@ TEST_F(DosPathTest, AFolderRemovedAndMadeAgainFromTheHostIsLookedUpAfresh) {
     DirectorySearch search;
     for (const auto& [dos, seen] :
          {std::pair{"C:\\WORK\\A.TXT", step.a}, std::pair{"C:\\WORK\\B.TXT", step.b}}) {
+      DosPath p;
+      ASSERT_EQ(ParseDosPath(dos, PathUse::File, p), 0);
       std::uint8_t attributes = 0;
       const bool there = std::string_view(seen) != "missing" && std::string_view(seen) != "no path";
-      EXPECT_EQ(GetFileAttributes(dos, attributes, search) == err::kNone, there)
+      EXPECT_EQ(GetFileAttributes(p, attributes, search) == err::kNone, there)
           << step.what << ": " << dos;
     }
   }
