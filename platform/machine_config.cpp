@@ -172,13 +172,20 @@ void WriteDrive(TextOut& out, char letter, const DriveConfig& d) {
 
 void WriteUsage(TextOut& out, char letter, const DriveUsage& u) {
   out << "used " << letter << ": " << u.cluster_bytes << '\n';
+  // A line a folder, so the line's head and its numbers are each put together first.
+  char head[] = "used X: ";
+  head[5] = letter;
   for (const auto& [dir, d] : u.dirs) {
-    char stamp[17];
+    char numbers[64], *at = numbers;
+    for (const std::uint64_t n : {std::uint64_t(d.entries), d.file_clusters}) {
+      *at++ = ' ';
+      at = std::to_chars(at, at + 20, n).ptr;  // 20 digits hold any 64-bit number
+    }
+    *at++ = ' ';
     constexpr char kHex[] = "0123456789abcdef";
-    for (int i = 0; i < 16; ++i) stamp[i] = kHex[(d.stamp >> (60 - 4 * i)) & 0xF];
-    stamp[16] = '\0';
-    out << "used " << letter << ": " << Quote{dir} << ' ' << d.entries << ' ' << d.file_clusters
-        << ' ' << std::string_view(stamp, 16) << '\n';
+    for (int i = 0; i < 16; ++i) *at++ = kHex[(d.stamp >> (60 - 4 * i)) & 0xF];
+    *at++ = '\n';
+    out << head << Quote{dir} << std::string_view(numbers, std::size_t(at - numbers));
   }
 }
 
@@ -409,6 +416,20 @@ void ParseDrive(const Values& t, MachineConfig& c) {
   was = std::move(d);
 }
 
+// A folder's stamp: hexadecimal digits, read by hand (there is one a folder of every drive).
+// One that isn't goes to Number, which says what is wrong with it.
+std::uint64_t Stamp(std::string_view text) {
+  std::uint64_t v = 0;
+  bool ok = !text.empty();
+  for (char c : text) {
+    const int digit = HexDigit(c);
+    ok = ok && digit >= 0 && (v >> 60) == 0;
+    if (!ok) break;
+    v = v << 4 | std::uint64_t(digit);
+  }
+  return ok ? v : Number<std::uint64_t>(text, 0, UINT64_MAX, "stamp", 16);
+}
+
 void ParseUsage(const Values& t, MachineConfig& c) {
   Expect(t, 3, 6);
   std::optional<DriveUsage>& u = c.drives[std::size_t(DriveLetter(t[1]) - 'A')].usage;
@@ -419,10 +440,11 @@ void ParseUsage(const Values& t, MachineConfig& c) {
   if (t.size() != 6)
     throw LineError{"used: a folder line has the folder, entries, clusters, stamp"};
   if (!u) throw LineError{"used: a folder line comes after the drive's cluster bytes"};
-  DirUsage& d = u->dirs[std::string(t[2])];
+  // The folders are written in order, so each goes in at the end (a repeated one: the last).
+  DirUsage& d = u->dirs.try_emplace(u->dirs.end(), std::string(t[2]))->second;
   d.entries = Number<std::uint32_t>(t[3], 0, UINT32_MAX, "entries");
   d.file_clusters = Number<std::uint64_t>(t[4], 0, UINT64_MAX, "clusters");
-  d.stamp = Number<std::uint64_t>(t[5], 0, UINT64_MAX, "stamp", 16);
+  d.stamp = Stamp(t[5]);
 }
 
 void ParseVideo(const Values& t, VideoConfig& v) {
@@ -446,7 +468,9 @@ void ParseVideo(const Values& t, VideoConfig& v) {
 
 void ParseLine(const Values& t, MachineConfig& c) {
   const std::string_view what = t[0];
-  if (what == "drive") {
+  if (what == "used") {  // first: a used drive has a line for each of its folders
+    ParseUsage(t, c);
+  } else if (what == "drive") {
     ParseDrive(t, c);
   } else if (what == "current") {
     Expect(t, 2, 2);
@@ -499,8 +523,6 @@ void ParseLine(const Values& t, MachineConfig& c) {
   } else if (what == "break") {
     Expect(t, 2, 2);
     c.break_check = OnOffValue(t[1], "break");
-  } else if (what == "used") {
-    ParseUsage(t, c);
   } else if (what == "attr") {
     Expect(t, 3, 3);
     if (t[1].size() < 3 || t[1][1] != ':' || t[1][2] != '\\')

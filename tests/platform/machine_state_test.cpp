@@ -163,6 +163,50 @@ TEST(MachineConfigText, OlderSettingNamesAreStillRead) {
   EXPECT_EQ(SettingName(PrinterState::NotConnected), "unplugged");
 }
 
+// A folder's stamp is hexadecimal in either case, leading zeros allowed, up to 64 bits; the
+// folders come back in their order whatever order the lines had, a repeated one as last said.
+TEST(MachineConfigText, UsedFolderLinesAndTheirStamps) {
+  struct Case {
+    const char* stamp;
+    std::uint64_t value;  // 0 with `refused`
+    bool refused;
+  };
+  const Case cases[] = {
+      {"0", 0, false},
+      {"5f1e0c93a2b4d7e1", 0x5f1e0c93a2b4d7e1ull, false},
+      {"FFFFFFFFFFFFFFFF", ~0ull, false},
+      {"0000000000000000000a", 10, false},
+      {"10000000000000000", 0, true},
+      {"12g4", 0, true},
+      {"-1", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stamp);
+    const std::string text =
+        "drive C: fixed host=drives/C\nused C: 4096\nused C: LB 2 3 " + std::string(c.stamp) + "\n";
+    if (c.refused) {
+      try {
+        detail::ParseConfig(text, "m.cfg");
+        ADD_FAILURE() << "accepted";
+      } catch (const MachineError& e) {
+        EXPECT_EQ(std::string(e.what()), "m.cfg line 3: stamp '" + std::string(c.stamp) +
+                                             "' is not a number from 0 to 18446744073709551615");
+      }
+      continue;
+    }
+    const MachineConfig config = detail::ParseConfig(text);
+    ASSERT_TRUE(config.drives[2].usage);
+    EXPECT_EQ(config.drives[2].usage->dirs.at("LB"), (DirUsage{2, 3, c.value}));
+  }
+  const MachineConfig config = detail::ParseConfig(
+      "drive C: fixed host=drives/C\nused C: 4096\nused C: X 1 1 1\nused C: \"\" 2 2 2\n"
+      "used C: X 3 3 3\n");
+  const auto& dirs = config.drives[2].usage->dirs;
+  ASSERT_EQ(dirs.size(), 2u);
+  EXPECT_EQ(dirs.begin()->first, "");
+  EXPECT_EQ(dirs.at("X"), (DirUsage{3, 3, 3}));
+}
+
 TEST(MachineConfigText, CommentsBlankLinesAndCrLfAreAccepted) {
   MachineConfig c = detail::ParseConfig(
       "# a machine\r\n\r\n   # indented comment\ndrive C: fixed host=drives/C\r\nmouse on\r\n");
