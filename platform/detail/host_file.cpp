@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <charconv>
 #include <string_view>
 
 namespace lb::platform::detail {
@@ -100,8 +100,9 @@ std::filesystem::path ResolvedPath(const std::filesystem::path& p, std::error_co
     return {};
   }
   // The kernel names what the descriptor opened by its resolved path.
-  char link[32], name[4096];
-  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  char link[32] = "/proc/self/fd/", name[4096];
+  constexpr std::size_t kPrefix = sizeof "/proc/self/fd/" - 1;
+  *std::to_chars(link + kPrefix, link + sizeof link - 1, fd).ptr = '\0';
   const ssize_t n = ::readlink(link, name, sizeof name);
   ::close(fd);
   const std::string_view got(name, n > 0 ? std::size_t(n) : 0);
