@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 #include "platform/clock.h"
@@ -48,8 +49,10 @@ struct FileEntry {
   char letter = 0;    // as the program named it (device info)
   char physical = 0;  // where the file lies
   std::string key;    // attributes key
-  fs::path dir;       // the host folder it lies in
-  fs::path host;      // the host file, whose changes the journal keeps
+  std::string dir;    // the host folder it lies in
+  std::string host;   // the host file, whose changes the journal keeps
+  // The two as paths, made when the file is first written (a read needs neither).
+  std::optional<fs::path> dir_path, host_path;
   bool raw = false;
   bool written = false;
   std::string input;  // CON: the rest of the line read last
@@ -174,7 +177,7 @@ int HostFlags(OpenMode m) {
 // `host` is the file to open: the entry's, or a new one's from NewEntryPath. A file that is
 // written is never reached through a link: entries inside the drive are opened at their
 // resolved place already.
-ErrorCode OpenTarget(const Target& t, const fs::path& host, OpenMode mode, int extra_flags,
+ErrorCode OpenTarget(const Target& t, const std::string& host, OpenMode mode, int extra_flags,
                      Handle& handle) {
   auto f = std::make_shared<FileEntry>();
   f->mode = mode;
@@ -199,6 +202,11 @@ ErrorCode OpenTarget(const Target& t, const fs::path& host, OpenMode mode, int e
 void MarkArchive(const std::string& key) {
   detail::StoreAttributes(key, std::uint8_t(detail::StoredAttributes(key, false) | attr::kArchive),
                           false);
+}
+
+const fs::path& AsPath(std::optional<fs::path>& made, const std::string& text) {
+  if (!made) made.emplace(text);
+  return *made;
 }
 
 // The file's position: its host file's offset.
@@ -359,7 +367,7 @@ ErrorCode CreateFile(std::string_view path, std::uint8_t attributes, Handle& han
     fs::create_directories(t.parent, ec);  // a drive's root folder may not exist yet
     flags = O_CREAT | O_EXCL;
   }
-  if (ErrorCode e = OpenTarget(t, host, OpenMode::ReadWrite, flags, handle)) return e;
+  if (ErrorCode e = OpenTarget(t, host.native(), OpenMode::ReadWrite, flags, handle)) return e;
   if (t.entry) {
     detail::FileResized(t.phys.drive, t.parent, t.entry->size, 0);
   } else {
@@ -432,19 +440,20 @@ ErrorCode WriteFile(Handle handle, const void* buffer, std::uint16_t count, std:
   const std::uint64_t old_size = std::uint64_t(st.st_size);
   const std::uint32_t position = PositionOf(*s);
   if (count == 0) {  // DOS: a write of nothing cuts the file at the position
-    if (!journal::BeforeWriteTo(s->fd, s->host, position) ||
+    if (!journal::BeforeWriteTo(s->fd, AsPath(s->host_path, s->host), position) ||
         ::ftruncate(s->fd, off_t(position)) != 0)
       return err::kWriteFault;
-    detail::FileResized(s->physical, s->dir, old_size, position);
+    detail::FileResized(s->physical, AsPath(s->dir_path, s->dir), old_size, position);
     return err::kNone;
   }
   const std::uint32_t fits = BytesThatFit(*s, old_size, position, count);
   if (fits == 0) return err::kNone;
-  if (!journal::BeforeWriteTo(s->fd, s->host, position)) return err::kWriteFault;
+  if (!journal::BeforeWriteTo(s->fd, AsPath(s->host_path, s->host), position))
+    return err::kWriteFault;
   ssize_t n = ::write(s->fd, bytes, fits);
   if (n < 0) return err::kWriteFault;
   done = std::uint16_t(n);
-  detail::FileResized(s->physical, s->dir, old_size,
+  detail::FileResized(s->physical, AsPath(s->dir_path, s->dir), old_size,
                       std::max<std::uint64_t>(old_size, std::uint64_t(position) + done));
   return err::kNone;
 }

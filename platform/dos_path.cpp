@@ -119,20 +119,12 @@ struct Tried {
   bool link = false;
 };
 
-// The entry of host name `host_name`, which folds to DOS name `name`, in folder `dir` of drive
-// `physical` (open as `dir_fd`, or AT_FDCWD): one stat, two for a link.
-std::optional<Seen> EntryNamed(std::string name, std::string_view dir, int dir_fd,
-                               const std::string& host_name, char physical, Tried* tried) {
-  std::string full;
-  if (dir_fd == AT_FDCWD) full = Join(dir, host_name);
-  const char* at = dir_fd == AT_FDCWD ? full.c_str() : host_name.c_str();
-  struct stat st {};
-  const bool there = ::fstatat(dir_fd, at, &st, AT_SYMLINK_NOFOLLOW) == 0;
-  if (tried) *tried = Tried{true, there && S_ISLNK(st.st_mode)};
-  if (!there) return std::nullopt;
+// The entry at host path `full`, of host name `host_name`, which folds to DOS name `name`, on
+// drive `physical`, as its lstat `st` shows it: a second stat for a link.
+std::optional<Seen> EntryAt(std::string name, const std::string& full, const std::string& host_name,
+                            char physical, struct stat st) {
   Seen e;
   if (S_ISLNK(st.st_mode)) {
-    if (full.empty()) full = Join(dir, host_name);
     e.target = LinkTarget(full, st);
     // The place it leads to, stated: what a stat through the link gives.
     if (e.target.empty() || ::stat(e.target.c_str(), &st) != 0) return std::nullopt;
@@ -152,6 +144,22 @@ std::optional<Seen> EntryNamed(std::string name, std::string_view dir, int dir_f
   e.host_name = host_name;
   e.mtime = st.st_mtime;
   return e;
+}
+
+// The entry of host name `host_name`, which folds to DOS name `name`, in folder `dir` of drive
+// `physical` (open as `dir_fd`, or AT_FDCWD): one stat, two for a link.
+std::optional<Seen> EntryNamed(std::string name, std::string_view dir, int dir_fd,
+                               const std::string& host_name, char physical, Tried* tried) {
+  // A listing names its entries by the open folder, and needs the full path of a link only.
+  std::string full;
+  if (dir_fd == AT_FDCWD) full = Join(dir, host_name);
+  const char* at = dir_fd == AT_FDCWD ? full.c_str() : host_name.c_str();
+  struct stat st {};
+  const bool there = ::fstatat(dir_fd, at, &st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (tried) *tried = Tried{true, there && S_ISLNK(st.st_mode)};
+  if (!there) return std::nullopt;
+  if (full.empty() && S_ISLNK(st.st_mode)) full = Join(dir, host_name);
+  return EntryAt(std::move(name), full, host_name, physical, st);
 }
 
 // The same for a host name DOS may see, as it folds to a DOS name that is no device.
@@ -214,19 +222,20 @@ std::optional<std::string> CanonicalName(std::string_view name, bool wildcards) 
   const std::size_t base = std::min(dot, name.size());
   const std::size_t ext = dot == std::string_view::npos ? 0 : name.size() - dot - 1;
   if (base == 0 || base > 8 || ext > 3) return std::nullopt;
-  std::string out(base + (ext ? ext + 1 : 0), '.');
+  char out[12];  // "NAME1234.EXT"
   std::size_t at = 0;
   for (std::size_t i = 0; i < name.size(); ++i) {
     const char c = name[i];
     if (i == dot) {
-      at += ext ? 1 : 0;
+      if (ext) out[at++] = '.';
       continue;
     }
     // A second dot is no name character either.
-    if (!IsDosNameChar(c) && !(wildcards && (c == '*' || c == '?'))) return std::nullopt;
+    if (!kNameChars[static_cast<unsigned char>(c)] && !(wildcards && (c == '*' || c == '?')))
+      return std::nullopt;
     out[at++] = Upper(c);
   }
-  return out;
+  return std::string(out, at);
 }
 
 bool IsDeviceName(std::string_view name) {
@@ -616,6 +625,26 @@ void NoteTried(DirectorySearch* search, const std::string& dir, const std::strin
   search->tried_link = tried.link;
 }
 
+// The entry of another host spelling of canonical DOS name `name` in folder `dir` than the name
+// itself, the first by host name, from the folder's index (the host names that fold to it, when
+// the caller has them).
+std::optional<Seen> OtherSpelling(const std::string& dir, const std::string& name, char physical,
+                                  DirectorySearch* search,
+                                  const std::vector<std::string>* hosts = nullptr) {
+  if (!hosts) {
+    const NameIndex* index = IndexFor(dir, search);
+    if (!index) return std::nullopt;
+    auto it = index->names.find(name);
+    if (it == index->names.end()) return std::nullopt;
+    hosts = &it->second;
+  }
+  for (const std::string& host : *hosts) {
+    if (host == name) continue;
+    if (auto other = EntryOf(dir, AT_FDCWD, host, physical)) return other;
+  }
+  return std::nullopt;
+}
+
 // The entry ListHostDirectory would give for canonical DOS name `name`, without making entries
 // of the others: the host name in upper case when it makes one, else the first other spelling
 // by host name. A search that holds an index of the folder takes what is there from it, and
@@ -641,31 +670,32 @@ std::optional<Seen> FindIn(const std::string& dir, const std::string& name, char
   } else {
     NoteTried(search, dir, name, Tried{true, false});
   }
-  if (!hosts) {
-    index = IndexFor(dir, search);
-    if (!index) return std::nullopt;
-    auto it = index->names.find(name);
-    if (it == index->names.end()) return std::nullopt;
-    hosts = &it->second;
-  }
-  for (const std::string& host : *hosts) {
-    if (host == name) continue;
-    if (auto other = EntryOf(dir, AT_FDCWD, host, physical)) return other;
-  }
-  return std::nullopt;
+  return OtherSpelling(dir, name, physical, search, hosts);
 }
 
 // HostDirectory with the folder as text.
 ErrorCode HostFolder(char physical, std::span<const std::string> parts, std::string& dir) {
-  dir = CanonicalRoot(physical).native();
+  const std::string& root = CanonicalRoot(physical).native();
+  dir.reserve(root.size() + 13 * parts.size() + 1);
+  dir = root;
   for (const auto& p : parts) {
-    auto e = FindIn(dir, p, physical);
+    const std::size_t at = dir.size();
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    dir += p;
+    // A folder under its own DOS name, as DOS makes them: one stat, nothing else to decide.
+    struct stat st {};
+    const bool there = !IsDeviceName(p) && ::lstat(dir.c_str(), &st) == 0;
+    if (there && S_ISDIR(st.st_mode)) continue;
+    std::optional<Seen> e;
+    if (there) e = EntryAt(p, dir, p, physical, st);
+    dir.resize(at);
+    if (!e) e = OtherSpelling(dir, p, physical, nullptr);
     if (!e || !e->directory) return err::kPathNotFound;
     if (!e->target.empty()) {
       dir = std::move(e->target);
       continue;
     }
-    if (dir.back() != '/') dir += '/';
+    if (!dir.empty() && dir.back() != '/') dir += '/';
     dir += e->host_name;
   }
   return err::kNone;
