@@ -401,6 +401,14 @@ std::string Looked(const char* dos) {
   return std::string(buf, done);
 }
 
+// A change to the machine or its drives, and what two paths lead to after it (Looked).
+struct Step {
+  const char* what;
+  std::function<void()> change;
+  const char* first;
+  const char* second;
+};
+
 // The folder behind a letter is kept between lookups, and looked at afresh as soon as the
 // machine's settings name another one: the drive given another folder (lbdos drive), another
 // machine loaded, a mapped letter mapped elsewhere.
@@ -415,12 +423,7 @@ TEST_F(DosPathTest, ADriveGivenAnotherFolderIsLookedUpThere) {
   Drive('D').kind = DriveKind::Mapped;
   Drive('D').mapped_to = 'C';
   Drive('D').mapped_dir = "\\";
-  struct Step {
-    const char* what;
-    std::function<void()> change;
-    const char* c_x;
-    const char* d_x;
-  } steps[] = {
+  const Step steps[] = {
       {"as set up", [] {}, "first", "first"},
       {"D: mapped to C:\\SUB", [] { Drive('D').mapped_dir = "\\SUB"; }, "first", "sub"},
       {"C: given another folder", [&] { Drive('C').host = Folder() / "other"; }, "other",
@@ -434,8 +437,8 @@ TEST_F(DosPathTest, ADriveGivenAnotherFolderIsLookedUpThere) {
   };
   for (const auto& step : steps) {
     step.change();
-    EXPECT_EQ(Looked("C:\\X.TXT"), step.c_x) << step.what;
-    EXPECT_EQ(Looked("D:\\X.TXT"), step.d_x) << step.what;
+    EXPECT_EQ(Looked("C:\\X.TXT"), step.first) << step.what;
+    EXPECT_EQ(Looked("D:\\X.TXT"), step.second) << step.what;
   }
   EXPECT_EQ(DriveRootFolder('C'), second / "drives/C");
 }
@@ -448,20 +451,17 @@ TEST_F(DosPathTest, AFolderRemovedAndMadeAgainFromTheHostIsLookedUpAfresh) {
   Put('C', "WORK/a.txt", "a");
   fs::create_directories(Folder() / "outside");
   std::ofstream(Folder() / "outside" / "B.TXT") << "outside";
-  struct Step {
-    const char* what;
-    std::function<void()> change;
-    const char* a;
-    const char* b;
-  } steps[] = {
+  // WORK made anew from the host (what was in its place gone), holding b.txt.
+  auto made_with_b = [&](const char* text) {
+    return [&work, text] {
+      fs::remove_all(work);
+      fs::create_directories(work);
+      std::ofstream(work / "b.txt") << text;
+    };
+  };
+  const Step steps[] = {
       {"as made", [] {}, "a", "missing"},
-      {"made again with b.txt",
-       [&] {
-         fs::remove_all(work);
-         fs::create_directories(work);
-         std::ofstream(work / "b.txt") << "b";
-       },
-       "missing", "b"},
+      {"made again with b.txt", made_with_b("b"), "missing", "b"},
       {"made again as work with both",
        [&] {
          fs::remove_all(work);
@@ -482,22 +482,16 @@ TEST_F(DosPathTest, AFolderRemovedAndMadeAgainFromTheHostIsLookedUpAfresh) {
          fs::create_directory_symlink(Folder() / "outside", work);
        },
        "no path", "no path"},
-      {"a folder again",
-       [&] {
-         fs::remove(work);
-         fs::create_directories(work);
-         std::ofstream(work / "b.txt") << "b3";
-       },
-       "missing", "b3"},
+      {"a folder again", made_with_b("b3"), "missing", "b3"},
   };
   for (const auto& step : steps) {
     step.change();
-    EXPECT_EQ(Looked("C:\\WORK\\A.TXT"), step.a) << step.what;
-    EXPECT_EQ(Looked("C:\\WORK\\B.TXT"), step.b) << step.what;
+    EXPECT_EQ(Looked("C:\\WORK\\A.TXT"), step.first) << step.what;
+    EXPECT_EQ(Looked("C:\\WORK\\B.TXT"), step.second) << step.what;
     // A search that tries both names there resolves the folder once and sees the same.
     DirectorySearch search;
     for (const auto& [dos, seen] :
-         {std::pair{"C:\\WORK\\A.TXT", step.a}, std::pair{"C:\\WORK\\B.TXT", step.b}}) {
+         {std::pair{"C:\\WORK\\A.TXT", step.first}, std::pair{"C:\\WORK\\B.TXT", step.second}}) {
       DosPath p;
       ASSERT_EQ(ParseDosPath(dos, PathUse::File, p), 0);
       std::uint8_t attributes = 0;
