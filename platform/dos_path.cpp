@@ -430,8 +430,8 @@ DriveRoot& RootSlot(char physical) {
   r.known = true;
   r.machine_folder = m.folder.native();
   r.host_setting = host.native();
-  fs::path folder = host.empty() ? fs::path("drives") / std::string(1, letter) : host;
-  r.folder = folder.is_absolute() ? folder : m.folder / folder;
+  const std::string folder = host.empty() ? std::string("drives/") + letter : host.native();
+  r.folder = folder.starts_with('/') ? folder : Join(m.folder.native(), folder);
   return r;
 }
 
