@@ -102,7 +102,7 @@ struct MachineConfig {
 struct Machine {
   std::filesystem::path folder;
   MachineConfig config;
-  Memory memory;
+  Memory memory{Memory::Unmapped{}};  // mapped by the load (or InitMachine)
 };
 
 // The machine of this process. Valid between LoadMachine and SaveMachine/UnloadMachine.

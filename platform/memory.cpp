@@ -31,25 +31,27 @@ void* MapZeroPages(void* at) {
 Memory::Memory() : bytes_(static_cast<std::uint8_t*>(MapZeroPages(nullptr))) {}
 
 Memory::~Memory() {
-  ::munmap(bytes_, kMemoryBytes);
+  if (bytes_) ::munmap(bytes_, kMemoryBytes);
   if (file_fd_ >= 0) ::close(file_fd_);
 }
 
 void Memory::Clear() {
-  MapZeroPages(bytes_);
+  bytes_ = static_cast<std::uint8_t*>(MapZeroPages(bytes_));
   if (file_fd_ >= 0) ::close(file_fd_);
   file_fd_ = -1;
 }
 
 void Memory::MapFile(int fd) {
-  void* p = ::mmap(bytes_, kMemoryBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0);
+  const int fixed = bytes_ ? MAP_FIXED : 0;  // in place of the mapping there is
+  void* p = ::mmap(bytes_, kMemoryBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | fixed, fd, 0);
   if (p == MAP_FAILED) {
     ::close(fd);
-    MapZeroPages(bytes_);
+    if (bytes_) MapZeroPages(bytes_);
     if (file_fd_ >= 0) ::close(file_fd_);
     file_fd_ = -1;
     throw std::bad_alloc();
   }
+  bytes_ = static_cast<std::uint8_t*>(p);
   if (file_fd_ >= 0) ::close(file_fd_);
   file_fd_ = fd;
 }

@@ -38,6 +38,10 @@ inline constexpr std::size_t kPages = kMemoryBytes / kPageBytes;
 class Memory {
  public:
   Memory();  // all zero
+  // No mapping yet: MapFile or Clear gives it one, and nothing may touch it before (the
+  // machine of a process, which its load maps from the image: no zero pages mapped first).
+  struct Unmapped {};
+  explicit Memory(Unmapped) : bytes_(nullptr) {}
   ~Memory();
   Memory(const Memory&) = delete;
   Memory& operator=(const Memory&) = delete;
