@@ -206,9 +206,9 @@ bool IsDotName(const char* n) {
 constexpr std::array<bool, 256> kNameChars = [] {
   std::array<bool, 256> ok{};
   for (std::size_t c = 0x80; c < ok.size(); ++c) ok[c] = true;
-  for (char c = 'A'; c <= 'Z'; ++c) ok[std::size_t(c)] = ok[std::size_t(c - 'A' + 'a')] = true;
-  for (char c = '0'; c <= '9'; ++c) ok[std::size_t(c)] = true;
-  for (char c : std::string_view("!#$%&'()-@^_`{}~")) ok[std::size_t(c)] = true;
+  for (unsigned char c = 'A'; c <= 'Z'; ++c) ok[c] = ok[c - 'A' + 'a'] = true;
+  for (unsigned char c = '0'; c <= '9'; ++c) ok[c] = true;
+  for (char c : std::string_view("!#$%&'()-@^_`{}~")) ok[static_cast<unsigned char>(c)] = true;
   return ok;
 }();
 }  // namespace
