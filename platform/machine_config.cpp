@@ -29,6 +29,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/detail/host_file.h"
 #include "platform/dos_path.h"
 
 namespace lb::platform::detail {
@@ -263,8 +264,7 @@ void Tokens(std::string_view line, Values& v) {
 template <typename T>
 T Number(std::string_view text, T min, T max, std::string_view what, int base = 10) {
   T v{};
-  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v, base);
-  if (ec != std::errc() || p != text.data() + text.size() || v < min || v > max)
+  if (!detail::WholeNumber(text, v, base) || v < min || v > max)
     throw LineError{std::string(what) + " '" + std::string(text) + "' is not a number from " +
                     std::to_string(min) + " to " + std::to_string(max)};
   return v;

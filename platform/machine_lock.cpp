@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -88,12 +87,6 @@ int InheritedLock(const fs::path& folder) {
   return int(fd);
 }
 
-// A field of the kernel's tables that is a number and nothing else.
-bool Digits(std::string_view text, unsigned long long& n) {
-  const auto [end, e] = std::from_chars(text.data(), text.data() + text.size(), n);
-  return e == std::errc() && end == text.data() + text.size();
-}
-
 std::string CommandLineOf(long pid) {
   bool ok = false;
   std::string text = ReadToEnd("/proc/" + std::to_string(pid) + "/cmdline", ok);
@@ -113,11 +106,11 @@ std::time_t StartOf(long pid) {
   // After the name: the state is field 3, the start time in ticks field 22.
   const auto fields = Words(std::string_view(stat).substr(paren + 1));
   unsigned long long ticks = 0;
-  if (fields.size() < 20 || !Digits(fields[19], ticks)) return 0;
+  if (fields.size() < 20 || !WholeNumber(fields[19], ticks)) return 0;
   const std::string boot_text = ReadToEnd("/proc/stat", ok);
   const auto words = Words(boot_text);
   for (std::size_t i = 0; i + 1 < words.size(); ++i)
-    if (unsigned long long boot = 0; words[i] == "btime" && Digits(words[i + 1], boot))
+    if (unsigned long long boot = 0; words[i] == "btime" && WholeNumber(words[i + 1], boot))
       return std::time_t(boot + ticks / std::uint64_t(::sysconf(_SC_CLK_TCK)));
   return 0;
 }
@@ -140,7 +133,7 @@ std::string FolderHolder(const fs::path& folder) {
     // number, so it doesn't match.
     const auto f = Words(line);
     unsigned long long who = 0;
-    if (f.size() >= 6 && f[1] == "FLOCK" && f[5] == id && Digits(f[4], who)) {
+    if (f.size() >= 6 && f[1] == "FLOCK" && f[5] == id && WholeNumber(f[4], who)) {
       pid = long(who);
       break;
     }

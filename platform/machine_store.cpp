@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -98,13 +97,6 @@ std::string ReadAll(const std::string& p, bool& ok) {
   }
   ::close(fd);
   return text;
-}
-
-// A number of the marker in base `base`, and nothing after it.
-template <typename N>
-bool Parsed(std::string_view text, N& n, int base) {
-  const auto [end, e] = std::from_chars(text.data(), text.data() + text.size(), n, base);
-  return e == std::errc() && end == text.data() + text.size();
 }
 
 // Whether `p` holds `size` bytes with checksum `sum`.
@@ -280,7 +272,7 @@ void Recover(const fs::path& folder) {
     const auto fields = Words(lines[l]);
     std::size_t size = 0;
     std::uint64_t sum = 0;
-    ok = fields.size() == 3 && Parsed(fields[1], size, 10) && Parsed(fields[2], sum, 16);
+    ok = fields.size() == 3 && WholeNumber(fields[1], size) && WholeNumber(fields[2], sum, 16);
     const std::string_view name = ok ? fields[0] : std::string_view();
     while (ok && next < 2 && name != names[next]) ++next;
     ok = ok && next < 2 &&

@@ -5,12 +5,14 @@
 
 #include <sys/types.h>
 
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace lb::platform::detail {
@@ -27,6 +29,12 @@ std::string ReadToEnd(const std::filesystem::path& p, bool& ok);
 std::vector<std::string_view> Words(std::string_view text);
 // The pieces of `text` between `sep`s, empty ones kept ("a::b" is three).
 std::vector<std::string_view> Fields(std::string_view text, char sep);
+// `text` read as a number in base `base`, all of it; false for anything else or out of range.
+template <typename N>
+bool WholeNumber(std::string_view text, N& n, int base = 10) {
+  const auto [end, e] = std::from_chars(text.data(), text.data() + text.size(), n, base);
+  return e == std::errc() && end == text.data() + text.size();
+}
 
 // A file or folder synced by its name; false with errno set.
 bool SyncEntry(const std::filesystem::path& p);
